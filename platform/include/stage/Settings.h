@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace stage {
+
+// Key-value settings that outlive the application. Every set writes the whole store through to its file
+// (JSON, replaced atomically), so nothing is lost if the process dies; there is no flush call.
+// A key that was never set reads as the caller's default; a key set to false reads false. A value stored
+// under another type also reads as the default (and leaves a debug line).
+class Settings {
+public:
+    static Settings& instance();
+
+    // Loads the store from the file (an absent file is an empty store). Used at start-up and by the test
+    // driver to simulate a restart. Until it is called, the store opens "Settings.json" in the writable
+    // directory on first use.
+    void open(const std::string& filePath);
+    // Forgets the loaded store; the next use opens the default file again.
+    void close();
+    const std::string& filePath();
+
+    bool has(const std::string& key);
+
+    bool getBool(const std::string& key, bool defaultValue = false);
+    void setBool(const std::string& key, bool value);
+    int32_t getInt(const std::string& key, int32_t defaultValue = 0);
+    void setInt(const std::string& key, int32_t value);
+    std::string getString(const std::string& key, const std::string& defaultValue = "");
+    void setString(const std::string& key, const std::string& value);
+
+    // True when the last write reached the disk.
+    bool lastWriteSucceeded() const { return mLastWriteOk; }
+
+private:
+    using Value = std::variant<bool, int32_t, std::string>;
+
+    Settings() = default;
+    void ensureOpen();
+    const Value* find(const std::string& key);
+    void put(const std::string& key, Value value);
+    bool save();
+
+    std::optional<std::string> mPath;
+    std::map<std::string, Value> mValues;
+    bool mLastWriteOk = true;
+};
+
+} // namespace stage

@@ -1,0 +1,84 @@
+#include "ServicesTestSupport.h"
+
+#include "stage/Files.h"
+#include "stage/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using stage::Files;
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(content.data(), 1, content.size(), file);
+    std::fclose(file);
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::instance().reset();
+        Files::instance().setDataRoot(root.path());
+        Files::instance().addSearchPath("res");
+    }
+    void TearDown() override { Files::instance().reset(); }
+
+    stage::test::TempDir root;
+};
+
+TEST_F(FilesTest, SearchPathsPreferDataRootThenRes) {
+    writeFile(root.file("res/Data/a.json"), "root copy");
+    writeFile(root.file("res/res/Data/a.json"), "res copy");
+    writeFile(root.file("res/Data/only-in-res.json"), "x");
+
+    Files& files = Files::instance();
+    EXPECT_EQ(files.fullPath("res/Data/a.json"), root.file("res/Data/a.json"));
+    // Found through the second entry, "res" under the data root.
+    EXPECT_EQ(files.fullPath("Data/only-in-res.json"), root.path() + "/res/Data/only-in-res.json");
+    EXPECT_EQ(files.fullPath("Data/missing.json"), "");
+    EXPECT_EQ(files.fullPath("/no/such/absolute"), "/no/such/absolute");
+    EXPECT_TRUE(files.exists("res/Data/a.json"));
+    EXPECT_FALSE(files.exists("res/Data"));
+    EXPECT_TRUE(files.directoryExists("res/Data"));
+    EXPECT_TRUE(files.directoryExists("Data"));
+    EXPECT_FALSE(files.directoryExists("res/Data/a.json"));
+}
+
+TEST_F(FilesTest, ReadsBytesUnchangedAndReportsMissingFiles) {
+    const std::string binary("a\r\nb\0c\xff", 7);
+    writeFile(root.file("bin.dat"), binary);
+
+    auto bytes = Files::instance().readBytes("bin.dat");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), binary);
+    EXPECT_EQ(Files::instance().readText("bin.dat").value_or(""), binary);
+
+    stage::Log::instance().clear();
+    EXPECT_FALSE(Files::instance().readBytes("nothing.dat").has_value());
+    EXPECT_FALSE(Files::instance().readText("nothing.dat").has_value());
+    EXPECT_TRUE(stage::Log::instance().contains("nothing.dat"));
+}
+
+TEST_F(FilesTest, WritablePathEndsInSlashAndDirectoriesCanBeMade) {
+    Files& files = Files::instance();
+    files.setWritablePath(root.file("home"));
+    EXPECT_EQ(files.writablePath(), root.file("home") + "/");
+    EXPECT_TRUE(files.directoryExists(files.writablePath()));
+
+    const std::string nested = files.writablePath() + "SaveData/deeper/";
+    EXPECT_FALSE(files.directoryExists(nested));
+    EXPECT_TRUE(files.createDirectories(nested));
+    EXPECT_TRUE(files.directoryExists(nested));
+    EXPECT_TRUE(files.createDirectories(nested)); // already there
+
+    writeFile(root.file("plain"), "x");
+    EXPECT_FALSE(files.createDirectories(root.file("plain/sub")));
+}
+
+} // namespace

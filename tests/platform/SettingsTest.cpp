@@ -1,0 +1,102 @@
+#include "ServicesTestSupport.h"
+
+#include "stage/Files.h"
+#include "stage/Log.h"
+#include "stage/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using stage::Settings;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Settings::instance().open(home.file("Settings.json")); }
+    void TearDown() override { Settings::instance().close(); }
+
+    // What a new process sees: the store read back from disk only.
+    void restart() {
+        Settings::instance().close();
+        Settings::instance().open(home.file("Settings.json"));
+    }
+
+    stage::test::TempDir home;
+};
+
+TEST_F(SettingsTest, AbsentKeyGivesDefaultWhileStoredFalseStaysFalse) {
+    Settings& settings = Settings::instance();
+    EXPECT_FALSE(settings.has("Tutorial3"));
+    EXPECT_TRUE(settings.getBool("Tutorial3", true));
+
+    settings.setBool("Tutorial3", false);
+    EXPECT_TRUE(settings.has("Tutorial3"));
+    EXPECT_FALSE(settings.getBool("Tutorial3", true));
+
+    restart();
+    EXPECT_TRUE(Settings::instance().has("Tutorial3"));
+    EXPECT_FALSE(Settings::instance().getBool("Tutorial3", true));
+    EXPECT_TRUE(Settings::instance().getBool("Tutorial4", true));
+}
+
+TEST_F(SettingsTest, EveryTypeSurvivesARestart) {
+    Settings& settings = Settings::instance();
+    settings.setBool("Achievement0", true);
+    settings.setInt("HistoryID", 12);
+    settings.setInt("Negative", -2147483647 - 1);
+    settings.setString("UUID", "dGVzdA==");
+    settings.setString("Quoted", "a \"b\"\n\xe5\x9f\x8e");
+    settings.setInt("HistoryID", 13); // the last set wins
+
+    restart();
+    Settings& again = Settings::instance();
+    EXPECT_TRUE(again.getBool("Achievement0", false));
+    EXPECT_EQ(again.getInt("HistoryID", 0), 13);
+    EXPECT_EQ(again.getInt("Negative", 0), -2147483647 - 1);
+    EXPECT_EQ(again.getString("UUID", ""), "dGVzdA==");
+    EXPECT_EQ(again.getString("Quoted", ""), "a \"b\"\n\xe5\x9f\x8e");
+    EXPECT_EQ(again.getString("Missing", "fallback"), "fallback");
+    EXPECT_FALSE(std::filesystem::exists(home.file("Settings.json.tmp")));
+}
+
+TEST_F(SettingsTest, ValueOfAnotherTypeReadsAsDefault) {
+    Settings& settings = Settings::instance();
+    settings.setInt("Mixed", 1);
+    EXPECT_TRUE(settings.getBool("Mixed", true));
+    EXPECT_EQ(settings.getString("Mixed", "d"), "d");
+    settings.setString("Mixed", "1");
+    EXPECT_EQ(settings.getInt("Mixed", 7), 7);
+}
+
+TEST_F(SettingsTest, DamagedStoreIsSetAsideNotOverwritten) {
+    Settings::instance().close();
+    {
+        std::FILE* file = std::fopen(home.file("Settings.json").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("{\"HistoryID\": 4, ", file);
+        std::fclose(file);
+    }
+    stage::Log::instance().clear();
+    Settings::instance().open(home.file("Settings.json"));
+    EXPECT_EQ(Settings::instance().getInt("HistoryID", 0), 0);
+    EXPECT_TRUE(stage::Log::instance().contains("unreadable"));
+    EXPECT_TRUE(std::filesystem::exists(home.file("Settings.json.damaged")));
+
+    Settings::instance().setInt("HistoryID", 5);
+    restart();
+    EXPECT_EQ(Settings::instance().getInt("HistoryID", 0), 5);
+}
+
+TEST_F(SettingsTest, OpensTheWritableDirectoryByDefault) {
+    stage::Files::instance().setWritablePath(home.file("w"));
+    Settings::instance().close();
+    Settings::instance().setBool("IsEnableLoad", true);
+    EXPECT_EQ(Settings::instance().filePath(), home.file("w/Settings.json"));
+    EXPECT_TRUE(std::filesystem::exists(home.file("w/Settings.json")));
+    stage::Files::instance().reset();
+}
+
+} // namespace
