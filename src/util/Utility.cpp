@@ -2,12 +2,18 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
+
+#include "stage/CalendarClock.h"
+#include "stage/Jni.h"
 
 namespace Holvaren::Util {
 
+namespace {
+constexpr const char* kActivityClass = "org/holvaren/qel/QelActivity";
+} // namespace
+
 void Utility::initSeed() {
-    srand48(static_cast<long>(std::time(nullptr)));
+    srand48(static_cast<long>(stage::CalendarClock::instance().seconds()));
 }
 
 int Utility::random(int n) {
@@ -153,6 +159,13 @@ double Utility::calcDistance(int x1, int y1, int x2, int y2) {
     const auto dx = static_cast<double>(static_cast<int64_t>(x2) - x1);
     const auto dy = static_cast<double>(static_cast<int64_t>(y2) - y1);
     return std::sqrt(dx * dx + dy * dy);
+}
+
+void Utility::sendMail() {
+    auto method = stage::Jni::instance().findStaticMethod(kActivityClass, "sendMail", "()V");
+    if (method && method->call) {
+        method->call();
+    }
 }
 
 bool Utility::convertSjis(const unsigned char* /*source*/, unsigned char* /*destination*/,

@@ -1,0 +1,112 @@
+#include "util/BinaryReader.h"
+
+#include <cstring>
+#include <limits>
+
+#include "stage/Files.h"
+#include "stage/Log.h"
+
+namespace Holvaren::Util {
+
+BinaryReader::BinaryReader() : mFileSize(0), mData(), mEndOfFile(false), mPosition(0) {}
+
+BinaryReader::~BinaryReader() = default;
+
+bool BinaryReader::load(const std::string& path) {
+    stage::Files& files = stage::Files::instance();
+    if (!files.exists(path)) {
+        return false;
+    }
+    std::optional<std::vector<uint8_t>> bytes = files.readBytes(path);
+    if (!bytes || bytes->empty()) {
+        return false;
+    }
+    if (bytes->size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+        stage::Log::debug("BinaryReader: file too large: " + path);
+        return false;
+    }
+    mFileSize = static_cast<int32_t>(bytes->size());
+    mData = std::make_unique<uint8_t[]>(bytes->size());
+    std::memcpy(mData.get(), bytes->data(), bytes->size());
+    mEndOfFile = false;
+    return true;
+}
+
+void BinaryReader::close() {}
+
+int32_t BinaryReader::getFileSize() const {
+    return mFileSize;
+}
+
+bool BinaryReader::take(int32_t length) {
+    if (mData == nullptr) {
+        return false;
+    }
+    if (length < 0 || mPosition >= mFileSize || length > mFileSize - mPosition) {
+        mEndOfFile = true;
+        return false;
+    }
+    return true;
+}
+
+int32_t BinaryReader::readInt() {
+    if (!take(4)) {
+        return -1;
+    }
+    const uint8_t* p = mData.get() + mPosition;
+    const uint32_t value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    mPosition += 4;
+    return static_cast<int32_t>(value);
+}
+
+int32_t BinaryReader::readShort() {
+    if (!take(2)) {
+        return -1;
+    }
+    const uint8_t* p = mData.get() + mPosition;
+    const auto value = static_cast<uint16_t>(p[0] | p[1] << 8);
+    mPosition += 2;
+    return static_cast<int16_t>(value);
+}
+
+int32_t BinaryReader::readByte() {
+    if (!take(1)) {
+        return 255;
+    }
+    return mData[static_cast<size_t>(mPosition++)];
+}
+
+void BinaryReader::readByteArray(uint8_t* destination, int32_t length) {
+    if (!take(length)) {
+        return;
+    }
+    if (destination != nullptr && length > 0) {
+        std::memcpy(destination, mData.get() + mPosition, static_cast<size_t>(length));
+    }
+    mPosition += length;
+}
+
+void BinaryReader::readFullData(uint8_t* destination) {
+    readByteArray(destination, getFileSize());
+}
+
+std::string BinaryReader::readString(bool /*flag*/) {
+    const int32_t count = readInt();
+    if (count == 0 || mData == nullptr) {
+        return std::string();
+    }
+    if (count < 0 || count > mFileSize - mPosition) {
+        mEndOfFile = true;
+        return std::string();
+    }
+    const char* start = reinterpret_cast<const char*>(mData.get() + mPosition);
+    mPosition += count;
+    return std::string(start, strnlen(start, static_cast<size_t>(count)));
+}
+
+bool BinaryReader::isEOF() const {
+    return mEndOfFile;
+}
+
+} // namespace Holvaren::Util

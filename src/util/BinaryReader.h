@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Holvaren::Util {
+
+// Reads the game's little-endian record files from memory. A read that finds too few bytes sets the end
+// flag, leaves the position where it was and returns a fixed value (-1 for integers, 255 for a byte, "" for
+// a string), so a damaged file is read to its end without failing.
+class BinaryReader {
+public:
+    BinaryReader();
+    virtual ~BinaryReader();
+
+    BinaryReader(const BinaryReader&) = delete;
+    BinaryReader& operator=(const BinaryReader&) = delete;
+
+    // Loads the whole file through the engine's file utilities (search paths and absolute paths). False for
+    // a missing, unreadable or empty file. A reader loads one file in its life: the position is kept.
+    bool load(const std::string& path);
+    // The buffer lives until the reader is destroyed.
+    void close();
+
+    int32_t getFileSize() const;
+    int32_t readInt();
+    // Little-endian int16, sign-extended.
+    int32_t readShort();
+    // 0 to 255.
+    int32_t readByte();
+    // Copies length bytes and advances, or copies nothing and sets the end flag when fewer remain.
+    void readByteArray(uint8_t* destination, int32_t length);
+    void readFullData(uint8_t* destination);
+    // An int32 byte count, then the bytes; the text ends at a zero byte among them. The flag has no effect.
+    std::string readString(bool flag);
+    bool isEOF() const;
+
+private:
+    // True when length bytes remain; sets the end flag otherwise.
+    bool take(int32_t length);
+
+    int32_t mFileSize;
+    std::unique_ptr<uint8_t[]> mData;
+    bool mEndOfFile;
+    int32_t mPosition;
+};
+
+} // namespace Holvaren::Util

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace Holvaren::Util {
+
+// Writes the game's little-endian record files through the buffered C file interface.
+class BinaryWriter {
+public:
+    BinaryWriter();
+    ~BinaryWriter();
+
+    BinaryWriter(const BinaryWriter&) = delete;
+    BinaryWriter& operator=(const BinaryWriter&) = delete;
+
+    // Creates or truncates the file for binary writing; true when it is open.
+    bool open(const std::string& path);
+    void close();
+
+    // Writes without an open file do nothing.
+    void writeInt(int32_t value);
+    void writeShort(int16_t value);
+    void writeByte(uint8_t value);
+    // Int32 byte count, then the bytes.
+    void writeString(const std::string& text);
+    void writeByteArray(const uint8_t* data, int32_t length);
+    void write();
+
+private:
+    void put(const uint8_t* bytes, size_t length);
+
+    std::FILE* mFile;
+};
+
+} // namespace Holvaren::Util
