@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/QelData.h"
+
+#include <cstdint>
+
+namespace Holvaren::Qel::CastlePathway {
+
+// A road between two castles; it has no direction.
+class CastlePathway : public QelData {
+public:
+    CastlePathway() = default;
+
+    virtual int32_t getPathwayID() const { return mPathwayID; }
+    virtual void setPathwayID(int32_t value) { mPathwayID = value; }
+    virtual int32_t getCost() const { return mCost; }
+    virtual void setCost(int32_t value) { mCost = value; }
+    virtual int32_t getCastleID() const { return mCastleID; }
+    virtual void setCastleID(int32_t value) { mCastleID = value; }
+    virtual int32_t getCastleID2() const { return mCastleID2; }
+    virtual void setCastleID2(int32_t value) { mCastleID2 = value; }
+
+private:
+    int32_t mPathwayID = 0;
+    int32_t mCost = 0;
+    int32_t mCastleID = 0;
+    int32_t mCastleID2 = 0;
+};
+
+} // namespace Holvaren::Qel::CastlePathway

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Holvaren::Qel::CastlePathway {
+
+// One castle of the road graph with the scratch state of the last cost search.
+class CastlePathwayNode {
+public:
+    CastlePathwayNode() = default;
+    virtual ~CastlePathwayNode() = default;
+
+    virtual int32_t getCastleID() const { return mCastleID; }
+    virtual void setCastleID(int32_t value) { mCastleID = value; }
+    virtual int32_t getNationID() const { return mNationID; }
+    virtual void setNationID(int32_t value) { mNationID = value; }
+    // The node the cheapest known way arrives from; null while the node has no way.
+    virtual CastlePathwayNode* getSrc() const { return mSrc; }
+    virtual void setSrc(CastlePathwayNode* value) { mSrc = value; }
+    virtual CastlePathwayNode* getDst() const { return mDst; }
+    virtual void setDst(CastlePathwayNode* value) { mDst = value; }
+    virtual int32_t getTotalCost() const { return mTotalCost; }
+    virtual void setTotalCost(int32_t value) { mTotalCost = value; }
+
+private:
+    int32_t mCastleID = 0;
+    int32_t mNationID = 0;
+    CastlePathwayNode* mSrc = nullptr;
+    CastlePathwayNode* mDst = nullptr;
+    int32_t mTotalCost = 0;
+};
+
+} // namespace Holvaren::Qel::CastlePathway

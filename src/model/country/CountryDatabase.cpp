@@ -1,0 +1,41 @@
+#include "model/country/CountryDatabase.h"
+
+namespace Holvaren::Qel::Country {
+
+CountryDatabase::CountryDatabase() = default;
+
+CountryDatabase::~CountryDatabase() = default;
+
+void CountryDatabase::add(Country* country) {
+    mRecords.add(country);
+}
+
+int CountryDatabase::getCount() const {
+    return mRecords.count();
+}
+
+Country* CountryDatabase::getCountry(unsigned index) const {
+    return mRecords.at(index);
+}
+
+Country* CountryDatabase::getCountryByID(int32_t countryID) const {
+    return mRecords.find([countryID](const Country& c) { return c.getCountryID() == countryID; });
+}
+
+std::vector<Country*>* CountryDatabase::getContainer() const {
+    return mRecords.container();
+}
+
+void CountryDatabase::clear() {
+    mRecords.clear();
+}
+
+void CountryDatabase::releaseResrouceAll(std::vector<Country*>* list) {
+    mRecords.release(list);
+}
+
+void CountryDatabase::setResources(std::vector<Country*>* list) {
+    mRecords.setResources(list);
+}
+
+} // namespace Holvaren::Qel::Country

@@ -1,0 +1,166 @@
+#include "model/diplomacy/DiplomacyDatabase.h"
+
+#include <algorithm>
+
+namespace Holvaren::Qel::Diplomacy {
+
+namespace {
+
+bool links(const Diplomacy& record, int32_t a, int32_t b) {
+    return (record.getNationID() == a && record.getNationID2() == b) ||
+           (record.getNationID() == b && record.getNationID2() == a);
+}
+
+bool isPair(const Diplomacy& record, int32_t a, int32_t b) {
+    return record.getNationID() == a && record.getNationID2() == b;
+}
+
+} // namespace
+
+DiplomacyDatabase::DiplomacyDatabase() = default;
+
+DiplomacyDatabase::~DiplomacyDatabase() = default;
+
+void DiplomacyDatabase::add(Diplomacy* diplomacy) {
+    mRecords.add(diplomacy);
+}
+
+int DiplomacyDatabase::getCount() const {
+    return mRecords.count();
+}
+
+Diplomacy* DiplomacyDatabase::getAliance(unsigned index) const {
+    return mRecords.at(index);
+}
+
+Diplomacy* DiplomacyDatabase::getAlianceByID(int32_t diplomacyID) const {
+    return mRecords.find([diplomacyID](const Diplomacy& d) { return d.getDiplomacyID() == diplomacyID; });
+}
+
+Diplomacy* DiplomacyDatabase::getDiplomacyByBothID(int32_t nationA, int32_t nationB) const {
+    return mRecords.find([=](const Diplomacy& d) { return links(d, nationA, nationB); });
+}
+
+int32_t DiplomacyDatabase::getMaxID() const {
+    return mRecords.maxKey([](const Diplomacy& d) { return d.getDiplomacyID(); });
+}
+
+int DiplomacyDatabase::getRelationValue(int32_t nationA, int32_t nationB) const {
+    const Diplomacy* record = getDiplomacyByBothID(nationA, nationB);
+    return record != nullptr ? record->getValue() : Diplomacy::DEFAULT_VALUE;
+}
+
+void DiplomacyDatabase::setValue(int32_t nationA, int32_t nationB, uint8_t value) {
+    // The byte is kept as it is: 200 reads back as -56.
+    const auto stored = static_cast<int8_t>(value);
+    if (Diplomacy* record = getDiplomacyByBothID(nationA, nationB)) {
+        record->setValue(stored);
+        return;
+    }
+    auto* record = new Diplomacy();
+    // Wraps rather than overflows on a damaged largest id.
+    record->setDiplomacyID(static_cast<int32_t>(static_cast<uint32_t>(getMaxID()) + 1U));
+    record->setNationID(nationA);
+    record->setNationID2(nationB);
+    record->setValue(stored);
+    record->setDiplomacyState(DIPLOMACY_STATE_NONE);
+    record->setLimit(0);
+    add(record);
+}
+
+void DiplomacyDatabase::setState(int32_t nationA, int32_t nationB, DiplomacyState state) {
+    bool found = false;
+    for (Diplomacy* record : *mRecords.container()) {
+        if (record != nullptr && isPair(*record, nationA, nationB)) {
+            record->setDiplomacyState(state);
+            record->setLimit(ALIANCE_LIMIT);
+            found = true;
+        }
+    }
+    if (found) {
+        return;
+    }
+    // A record stored as (b, a) does not count: each direction is set by a call of its own.
+    auto* record = new Diplomacy();
+    record->setNationID(nationA);
+    record->setNationID2(nationB);
+    record->setDiplomacyState(state);
+    record->setLimit(ALIANCE_LIMIT);
+    record->setValue(Diplomacy::DEFAULT_VALUE);
+    add(record);
+}
+
+DiplomacyState DiplomacyDatabase::getStateByNationID(int32_t nationA, int32_t nationB, bool oneWay) const {
+    const Diplomacy* record = mRecords.find([=](const Diplomacy& d) {
+        return oneWay ? isPair(d, nationA, nationB) : links(d, nationA, nationB);
+    });
+    return record != nullptr ? record->getDiplomacyState() : DIPLOMACY_STATE_NONE;
+}
+
+bool DiplomacyDatabase::isAliance(int32_t nationA, int32_t nationB) const {
+    return mRecords.find([=](const Diplomacy& d) {
+        return links(d, nationA, nationB) && d.getDiplomacyState() == DIPLOMACY_STATE_ALIANCE;
+    }) != nullptr;
+}
+
+bool DiplomacyDatabase::isNormal(int32_t nationA, int32_t nationB) const {
+    const bool normal = mRecords.find([=](const Diplomacy& d) {
+        return links(d, nationA, nationB) && d.getDiplomacyState() == DIPLOMACY_STATE_NORMAL;
+    }) != nullptr;
+    return normal || getDiplomacyByBothID(nationA, nationB) == nullptr;
+}
+
+int DiplomacyDatabase::isRelation(int32_t nationA, int32_t nationB) const {
+    if (nationA == nationB) {
+        return 0;
+    }
+    return getStateByNationID(nationA, nationB, false) == DIPLOMACY_STATE_ALIANCE ? 2 : 1;
+}
+
+std::string DiplomacyDatabase::getState(int state) const {
+    // A state of -1 names the first entry; any byte value may come from a file, so check the position.
+    const int64_t position = static_cast<int64_t>(state) + 1;
+    if (position < 0 || position >= static_cast<int64_t>(mStateNames.size())) {
+        return std::string();
+    }
+    return mStateNames[static_cast<size_t>(position)];
+}
+
+void DiplomacyDatabase::remove(int32_t nationA, int32_t nationB, bool oneWay) {
+    mRecords.removeFirst([=](const Diplomacy& d) {
+        return oneWay ? isPair(d, nationA, nationB) : links(d, nationA, nationB);
+    });
+}
+
+void DiplomacyDatabase::remove(Diplomacy* diplomacy) {
+    // Entries equal to one pointer are alike, so taking out the first is taking out the last.
+    mRecords.remove(diplomacy);
+}
+
+void DiplomacyDatabase::remove(int32_t nationID) {
+    std::vector<Diplomacy*>& records = *mRecords.container();
+    records.erase(std::remove(records.begin(), records.end(), nullptr), records.end());
+    while (Diplomacy* record = mRecords.find([nationID](const Diplomacy& d) {
+        return d.getNationID() == nationID || d.getNationID2() == nationID;
+    })) {
+        mRecords.remove(record);
+    }
+}
+
+std::vector<Diplomacy*>* DiplomacyDatabase::getContainer() const {
+    return mRecords.container();
+}
+
+void DiplomacyDatabase::clear() {
+    mRecords.clear();
+}
+
+void DiplomacyDatabase::releaseResrouceAll(std::vector<Diplomacy*>* list) {
+    mRecords.release(list);
+}
+
+void DiplomacyDatabase::setResources(std::vector<Diplomacy*>* list) {
+    mRecords.setResources(list);
+}
+
+} // namespace Holvaren::Qel::Diplomacy

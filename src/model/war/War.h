@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/QelData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Holvaren::Qel::War {
+
+// How a war stands. One byte in files; any byte value may come from one.
+enum WarStatus : int32_t {
+    WAR_STATUS_FIGHTING = 0,
+    WAR_STATUS_CASTLE_TAKEN = 1,
+    WAR_STATUS_FAILED = 2,
+};
+
+// A siege in progress: attackers of one nation before a castle of another.
+class War : public QelData {
+public:
+    War() = default;
+
+    virtual int32_t getWarID() const { return mWarID; }
+    virtual void setWarID(int32_t value) { mWarID = value; }
+    // The castle under attack.
+    virtual int32_t getCastleID() const { return mCastleID; }
+    virtual void setCastleID(int32_t value) { mCastleID = value; }
+    // The castle the attack came from.
+    virtual int32_t getSrcCastleID() const { return mSrcCastleID; }
+    virtual void setSrcCastleID(int32_t value) { mSrcCastleID = value; }
+    virtual int32_t getTurnCount() const { return mTurnCount; }
+    virtual void setTurnCount(int32_t value) { mTurnCount = value; }
+    virtual int32_t getAttackerNationID() const { return mAttackerNationID; }
+    virtual void setAttackerNationID(int32_t value) { mAttackerNationID = value; }
+    virtual int32_t getDefenderNationID() const { return mDefenderNationID; }
+    virtual void setDefenderNationID(int32_t value) { mDefenderNationID = value; }
+    virtual WarStatus getWarStatus() const { return mWarStatus; }
+    virtual void setWarStatus(WarStatus value) { mWarStatus = value; }
+
+    // Officer ids, in the order they joined; callers change them in place.
+    std::vector<int32_t>* getAttacker() { return &mAttacker; }
+    const std::vector<int32_t>* getAttacker() const { return &mAttacker; }
+    std::vector<int32_t>* getDefender() { return &mDefender; }
+    const std::vector<int32_t>* getDefender() const { return &mDefender; }
+
+    // True when the officer stands on either side.
+    bool isJoin(int32_t humanID) const;
+    // Erases the officer's first entry among the attackers, else among the defenders; false when neither
+    // side lists the officer.
+    bool remove(int32_t humanID);
+
+private:
+    int32_t mWarID = 0;
+    int32_t mCastleID = 0;
+    int32_t mSrcCastleID = 0;
+    int32_t mTurnCount = 0;
+    int32_t mAttackerNationID = 0;
+    int32_t mDefenderNationID = 0;
+    WarStatus mWarStatus = WAR_STATUS_FIGHTING;
+    std::vector<int32_t> mAttacker;
+    std::vector<int32_t> mDefender;
+};
+
+} // namespace Holvaren::Qel::War
