@@ -12,7 +12,8 @@ import os
 import random
 import sys
 
-import world
+sys.dont_write_bytecode = True
+import world  # noqa: E402
 
 SEED = 1352
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))

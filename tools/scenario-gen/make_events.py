@@ -8,6 +8,9 @@ generate.py first when the world changes. Usage: make_events.py [--res DIR] [--s
 import argparse
 import json
 import os
+import sys
+
+sys.dont_write_bytecode = True
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -149,6 +152,14 @@ def year_window(y):
 
 # ---- the story file: opening events and scripted story ---------------------------------------
 
+def with_article(name):
+    """'the Kingdom of Arventh', but plain 'Marrowind'."""
+    if name.split()[0] in ("Kingdom", "Duchy") or name.split()[-1] in ("Empire", "League", "Protectorate", "Isles",
+                                                                       "Clans", "Marches"):
+        return "the " + name
+    return name
+
+
 def story_events(world):
     events = []
     flavour = {
@@ -170,11 +181,11 @@ def story_events(world):
         ruler = next(o for o in world["officers"] if o["humanID"] == nation["headID"])
         f = OPENING_FLAG_BASE + n
         events.append(event(n, "NORMAL", [
-            page("So you are ${player}. Welcome to the service of %s." % nation["name"], face=ruler["face"],
+            page("So you are ${player}. Welcome to the service of %s." % with_article(nation["name"]), face=ruler["face"],
                  name="${master}"),
             page(flavour.get(n, "Serve well, and you will rise."), face=ruler["face"], name="${master}"),
             page("I will not fail you, %s." % ("my lord" if ruler["face"] in MALE_FACES else "my lady")),
-        ], [[act("FLG_ON", f), history("${player} entered the service of %s." % nation["name"])]],
+        ], [[act("FLG_ON", f), history("${player} entered the service of %s." % with_article(nation["name"]))]],
             happen=[flag(f, False)]))
     # The opening of a life without a lord.
     events.append(event(0, "NORMAL", [
@@ -312,8 +323,10 @@ def random_turn_events(world):
               [weight(1), luck(-2, "SELECT1"), money(-10, "SELECT1"), luck(-1, "SELECT2")]]))
     add(turn(1153, 20, [narrate("A red moon rises over the Sundered Coast in ${year}.")], [[intellect(1), luck(-1)]]))
     add(turn(1154, 20, [narrate("The bells of Hallow ring by themselves at midnight.")], [[virtue(2), luck(1)]]))
-    add(turn(1155, 15, [narrate("A wandering monk leaves ${player} a strange charm.")],
-             [[act("GRANT_ITEM", 5, "Got a Willow Charm", "GREEN")]], [{"Status": "LUCK_UPPER", "Value": 50}]))
+    charm = next(i["itemID"] for i in world["items"] if i["name"] == "Willow Charm")
+    add(turn(1155, 15, [narrate("A wandering monk leaves ${player} a strange charm: ${item1}.")],
+             [[act("GRANT_ITEM", charm, "Got ${item1}", "GREEN")]], [{"Status": "LUCK_UPPER", "Value": 50}],
+             params=[("ITEM", 1, charm)]))
     # Personal life
     add(turn(1160, 40, [page("A quiet month. Time to rest and read.")], [[life(120), intellect(1)]]))
     add(turn(1161, 30, [page("My old wound aches in the cold.")], [[life(-60)]], [hp_at_least(300)]))
@@ -333,9 +346,9 @@ def random_turn_events(world):
 
 MISSIONS = [
     # key, completion event id, giver's words, completion words, rewards
-    ("MISSION_INSPECT", 1300, "Ride to ${castle1} and inspect its stores and walls. Report to me when you are done.",
+    ("MISSION_INSPECT", 1300, "Inspect the stores and walls of ${castle1}.",
      "The inspection of the castle is done. ${player} sends the report to the court.", 120, 80),
-    ("MISSION_ESCORT", 1301, "A convoy is bound for ${castle1}. Meet it there and see it safe.",
+    ("MISSION_ESCORT", 1301, "Meet a convoy at ${castle1} and see it safe.",
      "The convoy reaches its gates safely under ${player}'s guard.", 150, 100),
     ("MISSION_BATTLE", 1302, "Raiders harry the roads near ${castle1}. Go there and drive them off.",
      "${player} finds the raiders' camp near the castle and scatters them.", 250, 150),
@@ -487,12 +500,14 @@ def system_events(items_by_rarity):
                    [[merit(-30), virtue(-1)]]))
     # Missions of a NORMAL officer (the giver is the first officer, the castle the first castle).
     inspect, escort, battle = MISSIONS
+    # Two tasks share the pages; the result line says which one it is.
     E.append(event(30100, "NORMAL", [
-        page(inspect[2], face=-2, name="${human1}"),
+        page("I have a task for you at ${castle1}, ${player}. Read this letter and ride out.", face=-2,
+             name="${human1}"),
         page("At once."),
     ], [
-        [weight(1), act("START_MISSION", inspect[0], "New mission: inspect ${castle1}", "YELLOW")],
-        [weight(1), act("START_MISSION", escort[0], "New mission: escort to ${castle1}", "YELLOW")],
+        [weight(1), act("START_MISSION", inspect[0], "Mission: " + inspect[2], "YELLOW")],
+        [weight(1), act("START_MISSION", escort[0], "Mission: " + escort[2], "YELLOW")],
     ], [{"Post": "NORMAL"}], params=[("HUMAN", 1, -1), ("CASTLE", 1, -1)]))
     E.append(event(30101, "NORMAL", [
         page(battle[2], face=-2, name="${human1}"),
@@ -646,7 +661,7 @@ def main():
     with open(args.scenario, encoding="utf-8") as f:
         world = json.load(f)
     items_by_rarity = {r: [i["itemID"] for i in world["items"] if i["rareRate"] == r] for r in range(1, 6)}
-    import world as hand_written
+    import world as hand_written  # noqa: E402 (the hand-written lists beside this script)
     files = {
         "GameEventStory.json": story_events(world),
         "GameEvent.json": random_turn_events(world) + mission_events() + search_events(items_by_rarity),
