@@ -478,6 +478,8 @@ class Checker:
                 shown = lines[0] + (lines[s] if s else 0)
                 if shown > 4:
                     self.err(gw, f"{shown} result lines for choice {s}; at most four are shown")
+        if e.get("Type") == "TURN" or e.get("SubType") in SEARCH_SUBTYPES:
+            self.check_life_guard(w, e)
         for t in texts:
             for ph in re.findall(r"\$\{([a-z_]+?)(\d*)\}", t):
                 name, num = ph
@@ -490,6 +492,21 @@ class Checker:
                     self.err(w, f"unknown placeholder ${{{name}}}")
             if re.search(r"\$\{(?![a-z_]+\d*\})", t):
                 self.err(w, f"malformed placeholder in {t!r}")
+
+    def check_life_guard(self, w, e):
+        """A monthly or search event is applied without a cost check: a life loss must be guarded
+        by a life condition, or it can end the game."""
+        worst = Counter()
+        for g in e.get("Result", []):
+            for a in g:
+                if a.get("EffectType") == "HP" and isinstance(a.get("Value"), int) and a["Value"] < 0:
+                    worst[a.get("SelectType", "NORMAL")] = max(worst[a.get("SelectType", "NORMAL")], -a["Value"])
+        loss = worst["NORMAL"] + max([worst[s] for s in ("SELECT1", "SELECT2", "SELECT3")] + [0])
+        if not loss or self.has_effect(e, "BATTLE"):
+            return
+        guard = max([c["Value"] for c in e.get("Happen", []) if c.get("Status") == "HP_UPPER"] + [0])
+        if guard <= loss:
+            self.err(w, f"a life loss of {loss} needs the condition HP_UPPER above {loss}")
 
     def check_condition(self, w, c, refs):
         kind = next((k for k, _, _ in CONDITION_KEYS if k in c), None)
@@ -772,7 +789,7 @@ def main():
     for e in c.errors:
         print(e)
     if c.errors:
-        print(f"{len(c.errors)} problem(s)", file=sys.stderr)
+        print(f"{len(c.errors)} problem(s)")
         return 1
     print("data ok")
     return 0

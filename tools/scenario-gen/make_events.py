@@ -363,6 +363,7 @@ def mission_events():
         pages = [narrate(done)]
         if key == "MISSION_BATTLE":
             results.insert(1, life(-80))
+            happen.append(hp_at_least(150))
             pages.append(page("The road is safe again."))
         E.append(turn(eid, 5000, pages, [results], happen))
     orders = [
@@ -389,26 +390,29 @@ def search_events(items_by_rarity):
     def search(eid, sub, rate, pages, results, happen=()):
         E.append(event(eid, "NORMAL", pages, results, happen, rate, sub))
 
+    # A search checks no cost before it starts: every life cost is guarded by a life condition,
+    # and the events that can always happen cost no life.
+    tired = hp_at_least(150)
     search(1400, normal, 40, [narrate("${player} roams the countryside but finds nothing of note.")],
-           [[life(-30), luck(1)]])
+           [[line("Nothing found.")]])
     search(1401, normal, 30, [narrate("Under an old milestone ${player} finds a pouch of coins.")],
-           [[money(60), life(-30)]])
+           [[money(60), life(-30)]], [tired])
     search(1402, normal, 15, [narrate("In an abandoned camp ${player} finds something useful.")],
            [[life(-30), act("GRANT_ITEM", common[0], "Got an item", "GREEN")],
             [life(-30), act("GRANT_ITEM", common[2], "Got an item", "GREEN")],
-            [life(-30), act("GRANT_ITEM", common[5], "Got an item", "GREEN")]])
+            [life(-30), act("GRANT_ITEM", common[5], "Got an item", "GREEN")]], [tired])
     search(1403, normal, 12, [narrate("A young wanderer asks to follow ${player}."),
                               page("Serve me well, and you will not go hungry.")],
-           [[act("JOIN_VASSAL", 0, "A new vassal joins you", "YELLOW"), life(-30)]], [{"EmptyVassal": 0}])
+           [[act("JOIN_VASSAL", 0, "A new vassal joins you", "YELLOW"), money(-20)]], [{"EmptyVassal": 0}])
     search(1404, normal, 5, [narrate("In a collapsed shrine ${player} finds a relic of the old throne.")],
            [[life(-50), act("GRANT_CUSTOM_ITEM", rare[0], "Got a rare item", "YELLOW")]],
-           [{"Status": "LUCK_UPPER", "Value": 60}])
+           [{"Status": "LUCK_UPPER", "Value": 60}, tired])
     search(1405, normal, 10, [narrate("A hermit on the hill shares his wisdom with ${player}.")],
-           [[intellect(2), life(-50)]])
+           [[intellect(2), life(-50)]], [tired])
     search(1406, normal, 10, [narrate("A pack of wolves circles ${player} in the forest!")],
            [[act("BATTLE", 0)]])
     search(1407, normal, 10, [narrate("Villagers thank ${player} for driving off a wild boar.")],
-           [[virtue(2), power(1), life(-40)]])
+           [[virtue(2), power(1), life(-40)]], [tired])
     search(1450, robber, 40, [narrate("Bandits block the road. Their leader grins at ${player}."),
                               page("Stand aside, or fall where you stand.")],
            [[act("BATTLE", 0)]])
@@ -416,7 +420,7 @@ def search_events(items_by_rarity):
                               page("So you are the one they sent. Come, then.", face=27, name="Robber chief")],
            [[act("BATTLE", 12)]], [{"Status": "POWER_UPPER", "Value": 50}])
     search(1452, robber, 20, [narrate("The bandits flee at the sight of ${player} and leave their loot behind.")],
-           [[money(120), virtue(2), life(-40)]])
+           [[money(120), virtue(2), life(-40)]], [tired])
     search(1453, robber, 8, [narrate("A captured bandit begs to serve ${player} instead of hanging.")],
            [[act("JOIN_VASSAL", 0, "A new vassal joins you", "YELLOW"), virtue(1)]], [{"EmptyVassal": 0}])
     search(1454, robber, 10, [narrate("An arrow from the trees: the robbers were waiting for ${player}.")],
