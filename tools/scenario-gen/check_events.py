@@ -534,7 +534,8 @@ class Checker:
             if c["Status"] not in STATUS or not isinstance(c.get("Value"), int):
                 self.err(w, f"status condition {c}")
         elif kind in ("Post", "NotPost"):
-            if c[kind] not in POSTS:
+            # "NONE" is no post word: it reads as post 0, the post of an officer without a lord.
+            if c[kind] not in POSTS and c[kind] != "NONE":
                 self.err(w, f"post condition {c}")
         elif kind == "NowMission":
             if c["NowMission"] not in ("TRUE", "FALSE") or not isinstance(c.get("MissionType", ""), str):
@@ -558,8 +559,8 @@ class Checker:
         elif kind == "MemberOfNation":
             if c["MemberOfNation"] != -1 and c["MemberOfNation"] not in refs["officers"]:
                 self.err(w, f"MemberOfNation {c['MemberOfNation']} names no officer")
-            if c.get("NationID") not in (-1, 0) and c.get("NationID") not in refs["nations"]:
-                self.err(w, f"MemberOfNation nation {c.get('NationID')} names no nation")
+            if c.get("NationID") != -1 and c.get("NationID") not in refs["nations"]:
+                self.err(w, f"MemberOfNation nation {c.get('NationID')} names no nation, so it never holds")
 
     def check_action(self, w, e, a, refs, choices):
         for key in a:

@@ -135,7 +135,7 @@ def turn(eid, rate, pages, results, happen=(), params=None, subtype=None):
 
 
 SERVING = {"MemberOfNation": -1, "NationID": -1}  # the player's officer serves a nation
-NOT_LORDLESS = SERVING
+LORDLESS = {"Post": "NONE"}  # an unknown post word reads as post 0, held only without a lord
 
 
 def hp_at_least(v):
@@ -339,8 +339,13 @@ def random_turn_events(world):
              [SERVING, {"Status": "ALLEGIANCE_UPPER", "Value": 80}]))
     add(turn(1166, 15, [narrate("Rumour says ${player} speaks ill of ${master}.", select=["Deny it", "Say nothing"])],
              [[diplomacy(1, "SELECT1"), merit(-30, "SELECT2")]], [SERVING, {"NotPost": "MASTER"}]))
-    add(turn(1167, 15, [narrate("A lordless swordsman offers a bargain: his sword for a warm meal.")],
-             [[power(1), money(-10)]], [{"MemberOfNation": -1, "NationID": 0}]))
+    # The life of a wanderer: post 0 is held only by officers without a lord.
+    add(turn(1167, 15, [narrate("A lordless swordsman offers a bargain: a lesson with the blade for a warm meal.")],
+             [[power(1), money(-10)]], [LORDLESS]))
+    add(turn(1168, 25, [narrate("A village hires ${player} to guard the harvest from thieves.")],
+             [[money(80), virtue(1)]], [LORDLESS]))
+    add(turn(1169, 20, [narrate("${player} sleeps under the stars and dreams of a banner of one's own.")],
+             [[luck(1), life(60)]], [LORDLESS]))
     return E
 
 
