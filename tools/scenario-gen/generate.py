@@ -2,6 +2,7 @@
 """Writes data/scenario1.json, the readable source of the shipped world.
 
 Deterministic: a fixed seed and the hand-written lists of world.py give the same file on every run.
+Also writes data/scenario1.map.json beside it: the castles' places on a 1000 x 1600 map.
 Usage: generate.py [--out PATH] [--skills PATH]
 """
 
@@ -451,7 +452,8 @@ def main():
     # The first seed from SEED on whose map every nation can grow to its size.
     for seed in range(SEED, SEED + 1000):
         try:
-            data = Builder(args.skills, seed).build()
+            builder = Builder(args.skills, seed)
+            data = builder.build()
             break
         except LayoutRejected:
             continue
@@ -459,6 +461,12 @@ def main():
         sys.exit("no seed gives a map on which every nation fits")
     with open(args.out, "w", encoding="utf-8") as f:
         f.write(dump(data))
+    # Where the castles lie, for whoever draws the map: the buttons "Castle1".."Castle55" should
+    # sit so that the roads between them read naturally.
+    map_path = os.path.splitext(args.out)[0] + ".map.json"
+    with open(map_path, "w", encoding="utf-8") as f:
+        rows = [f'    "{cid}": [{x}, {y}]' for cid, (x, y) in sorted(builder.pos.items())]
+        f.write('{\n  "size": [%d, %d],\n  "castles": {\n%s\n  }\n}\n' % (MAP_W, MAP_H, ",\n".join(rows)))
     counts = {k: len(v) for k, v in data.items() if isinstance(v, list)}
     print(f"wrote {args.out} (seed {seed}): {counts}")
 
