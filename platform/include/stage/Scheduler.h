@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace stage {
+
+class Action;
+class Node;
+
+// The runtime's lists of running actions (in the order they were started) and of per-frame updates (in the
+// order they were started). Entries belong to nodes; nodes not in the running tree are skipped, not removed.
+// Entries added during a pass wait for the next frame; entries removed during a pass are skipped and dropped
+// after it.
+class Scheduler {
+public:
+    // Retains the action and starts it on the node.
+    void addAction(Node* target, Action* action);
+    void removeAction(Action* action);
+    void removeActions(Node* target);
+    void removeActionsByTag(Node* target, int tag);
+    Action* actionByTag(const Node* target, int tag) const;
+    int actionCount(const Node* target) const;
+    // Running actions of running nodes (whether something still plays).
+    int runningActionCount() const;
+
+    void addUpdate(Node* target);
+    void removeUpdate(Node* target);
+
+    // Every running node's actions advance by dt; the done ones are dropped.
+    void tickActions(float dt);
+    // Every running node's `onFrame`.
+    void tickUpdates(float dt);
+
+    // Drops every entry (test set-up).
+    void clear();
+
+private:
+    struct ActionEntry {
+        Node* target;
+        Action* action; // holds one count; null once removed
+    };
+    struct UpdateEntry {
+        Node* target; // null once removed
+    };
+
+    void compact();
+
+    std::vector<ActionEntry> mActions;
+    std::vector<UpdateEntry> mUpdates;
+    int mPasses = 0;
+};
+
+} // namespace stage

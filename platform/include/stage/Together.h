@@ -1,0 +1,31 @@
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "stage/Action.h"
+#include "stage/RetainVector.h"
+
+namespace stage {
+
+// Runs its members at the same time; done when every member is done.
+class Together : public Action {
+public:
+    static Together* create(std::initializer_list<Action*> members);
+    static Together* create(const std::vector<Action*>& members);
+
+    void start(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    void stop() override;
+    float duration() const override;
+
+protected:
+    explicit Together(const std::vector<Action*>& members);
+
+private:
+    RetainVector<Action> mMembers;
+    bool mRunning = false;
+};
+
+} // namespace stage
