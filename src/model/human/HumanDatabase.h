@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Database.h"
+#include "model/RecordList.h"
+#include "model/human/Human.h"
+
+namespace Holvaren::Qel::Human {
+
+// Every officer of the world, in order of addition (file order, then officers added in play). Owns them.
+// "Adult" below is always measured at the officer's own nowYear.
+class HumanDatabase : public Database {
+public:
+    HumanDatabase();
+    ~HumanDatabase() override;
+
+    // The database owns the officer from then on. No check for a duplicate id.
+    void add(Human* human);
+    int getCount() const;
+    // Null for a negative position and at or beyond the count.
+    Human* getHuman(int index) const;
+    // The first officer with that id, null when none.
+    Human* getHumanByID(int humanID) const;
+    // Largest id, 0 when empty; new officers take the next one.
+    int getMaxID() const;
+    std::vector<Human*>* getContainer() const;
+    // Takes the officer out of the list without destroying it; it lives until clear, setResources or the
+    // database's destruction, because callers and queued dialogs may still hold it.
+    void remove(Human* human);
+
+    // Deletes the held officers (also removed ones) and adopts the given heap list; given the list already
+    // held, does nothing.
+    void setResources(std::vector<Human*>* list);
+    // Deletes every officer of the list (and every removed officer) and empties it.
+    void releaseResrouceAll(std::vector<Human*>* list);
+    void clear();
+
+    // year >= born + 16; false for null or an absent id.
+    bool isAdult(const Human* human, int year) const;
+    bool isAdult(int humanID, int year) const;
+    // year >= born + 40.
+    bool isAgingStart(const Human* human, int year) const;
+    bool isAgingStart(int humanID, int year) const;
+
+    // Enabled adult officers serving the nation (never nation 0).
+    int getCountByNationID(int nationID) const;
+    // Soldiers of the enabled, living, adult officers at the castle who serve a nation.
+    int getCountMilitaryPowerByCastleID(int castleID) const;
+    int getCountMilitaryPowerByNationID(int nationID) const;
+    // Integer mean status rank of the nation's enabled adult officers; 0 when there is none.
+    int getAverageStatusRank(int nationID) const;
+    // Enabled masterless officers older than 15 at the castle.
+    int getRouninnCountByCastleID(int castleID) const;
+    int getCountMilitaryPowerByFactionID(int factionID) const;
+    int getCountByToCastleID(int nationID, int castleID) const;
+    int getCountByFactionID(int factionID) const;
+    // A living officer of the nation is bound for some castle.
+    bool isReserved(int nationID) const;
+    void resetWork();
+
+    // Name tables; nothing fills them. "" outside the table.
+    std::string getEqipNameByEqip(int equip) const;
+    std::string getStateNameByState(int state) const;
+    std::string getHumanPost(HumanPost post) const;
+
+private:
+    template <class Pred>
+    int countIf(Pred pred) const;
+    template <class Pred>
+    int sumMilitaryPowerIf(Pred pred) const;
+    bool isActiveAdult(const Human& human) const;
+
+    RecordList<Human> mRecords;
+    std::vector<std::string> mEquipNames;
+    std::vector<std::string> mStateNames;
+    std::vector<std::string> mPostNames;
+};
+
+} // namespace Holvaren::Qel::Human
