@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Tests of the data tools: the committed data is what the scripts write, and the checker names
+the record when one rule is broken. Run: python3 -m unittest discover -s tools/scenario-gen
+"""
+
+import copy
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+
+import check_events  # noqa: E402
+
+SHIPPED = {
+    "scenario": "data/scenario1.json",
+    "skills": "res/Data/Skill.json",
+    "values": "res/Objects/Values.layout.json",
+    **{name: "res/Data/" + name for name in check_events.EVENT_FILES},
+}
+
+
+def read(rel):
+    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+        return f.read()
+
+
+def run_script(name, *args):
+    subprocess.run([sys.executable, os.path.join(HERE, name), *args], check=True, capture_output=True)
+
+
+class CommittedDataIsGenerated(unittest.TestCase):
+    """Hand edits of generated files would be lost at the next run of the scripts."""
+
+    def test_scripts_reproduce_the_committed_files(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            os.makedirs(os.path.join(tmp, "Data"))
+            os.makedirs(os.path.join(tmp, "Objects"))
+            scenario = os.path.join(tmp, "scenario1.json")
+            run_script("generate.py", "--out", scenario)
+            run_script("make_events.py", "--res", tmp, "--scenario", scenario)
+            run_script("make_values.py", "--out", os.path.join(tmp, "Objects", "Values.layout.json"))
+            outputs = {
+                "data/scenario1.json": scenario,
+                "data/scenario1.map.json": os.path.join(tmp, "scenario1.map.json"),
+                "res/Objects/Values.layout.json": os.path.join(tmp, "Objects", "Values.layout.json"),
+                **{"res/Data/" + n: os.path.join(tmp, "Data", n) for n in check_events.EVENT_FILES},
+            }
+            for committed, fresh in outputs.items():
+                with open(fresh, encoding="utf-8") as f:
+                    self.assertEqual(read(committed), f.read(), f"{committed} differs from what the scripts write")
+
+
+class CheckerNamesTheBrokenRecord(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.docs = {key: json.loads(read(rel)) for key, rel in SHIPPED.items()}
+
+    def check(self, docs):
+        with tempfile.TemporaryDirectory() as tmp:
+            for key, rel in SHIPPED.items():
+                path = os.path.join(tmp, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w", encoding="utf-8") as f:
+                    json.dump(docs[key], f)
+            out = subprocess.run([sys.executable, os.path.join(HERE, "check_events.py"), "--root", tmp],
+                                 capture_output=True, text=True)
+            return out.returncode, out.stdout
+
+    def test_shipped_data_passes(self):
+        code, out = self.check(self.docs)
+        self.assertEqual(code, 0, out)
+
+    def test_each_broken_rule_is_reported_with_its_record(self):
+        def officer(docs, i):
+            return docs["scenario"]["officers"][i]
+
+        def event(docs, file, eid):
+            return next(e for e in docs[file]["root"] if e["ID"] == eid)
+
+        def drop_event(file, eid):
+            return lambda d: d[file].update(root=[e for e in d[file]["root"] if e["ID"] != eid])
+
+        def set_value(name, text):
+            def mutate(d):
+                next(c for c in d["values"]["root"]["children"] if c["name"] == name)["userData"] = text
+            return mutate
+
+        ruler_id = self.docs["scenario"]["nations"][0]["headID"]
+        cases = [
+            ("castle ids 1 to 55", lambda d: d["scenario"]["castles"][54].update(castleID=60), "castle ids"),
+            ("officer id of a candidate", lambda d: officer(d, 3).update(humanID=10005), "officer 10005"),
+            ("unknown nation", lambda d: officer(d, 7).update(masterID=77), "masterID 77"),
+            ("ruler masters a castle",
+             lambda d: d["scenario"]["castles"][0].update(castleMasterID=ruler_id), "masters a castle"),
+            ("starts dead", lambda d: officer(d, 9).update(death=d["scenario"]["scenario"]["beginYear"]),
+             "starts dead"),
+            ("status out of range", lambda d: officer(d, 11).update(power=140), "power 140"),
+            ("road to itself", lambda d: d["scenario"]["roads"][0].update(castleID2=d["scenario"]["roads"][0]["castleID"]),
+             "road 1"),
+            ("isolated castle", lambda d: d["scenario"].update(
+                roads=[r for r in d["scenario"]["roads"] if 30 not in (r["castleID"], r["castleID2"])]),
+             "castle 30: not reachable"),
+            ("item of an unknown id", lambda d: officer(d, 0).update(items=[999], equipItem1=999), "item 999"),
+            ("fixed event missing", drop_event("GameEventSystem.json", 30053), "event 30053"),
+            ("opening event missing", drop_event("GameEventStory.json", 3), "event 3"),
+            ("event without pages",
+             lambda d: event(d, "GameEvent.json", 1100).update(Message=[]), "event 1100"),
+            ("multi-year window", lambda d: event(d, "GameEvent.json", 1101)["Happen"].append(
+                {"BeginYear": 1352, "BeginMonth": 3, "EndYear": 1354, "EndMonth": 2}), "event 1101"),
+            ("StayCastle", lambda d: event(d, "GameEvent.json", 1120)["Happen"].append({"StayCastle": 4}),
+             "event 1120"),
+            ("DEATH on the player's range", lambda d: event(d, "GameEvent.json", 1150)["Result"][0].append(
+                {"EffectType": "DEATH", "EffectRange": "CASTLE"}), "event 1150"),
+            ("item action not last in 20100",
+             lambda d: event(d, "GameEventSystem.json", 20100)["Result"][0].append(
+                 {"EffectType": "LUCK", "Value": 1}), "event 20100"),
+            ("rebellion with one group",
+             lambda d: event(d, "GameEventCommand.json", 50007).update(
+                 Result=event(d, "GameEventCommand.json", 50007)["Result"][:1]), "event 50007"),
+            ("unguarded life loss", lambda d: event(d, "GameEvent.json", 1114).update(Happen=[]), "event 1114"),
+            ("placeholder without parameter",
+             lambda d: event(d, "GameEvent.json", 1160)["Message"][0].update(Value="At ${castle2}."), "event 1160"),
+            ("short value list", set_value("HumanPost", "a,b,c"), '"HumanPost"'),
+            ("share template placeholders", set_value("TweetDescription", "%s %d"), '"TweetDescription"'),
+            ("no vassal skill", lambda d: [s.update(Type="NORMAL") for s in d["skills"]["root"]], "VASSAL"),
+        ]
+        for label, mutate, named in cases:
+            with self.subTest(label):
+                docs = copy.deepcopy(self.docs)
+                mutate(docs)
+                code, out = self.check(docs)
+                self.assertNotEqual(code, 0, f"{label}: not reported")
+                self.assertIn(named, out, f"{label}: the report does not name the record")
+
+
+if __name__ == "__main__":
+    unittest.main()
