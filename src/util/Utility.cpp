@@ -5,6 +5,12 @@
 
 #include "stage/CalendarClock.h"
 #include "stage/Jni.h"
+#include "stage/KeyListener.h"
+#include "stage/LayerNode.h"
+#include "stage/Log.h"
+#include "stage/Runtime.h"
+#include "stage/SceneRoot.h"
+#include "ui/SceneBase.h"
 
 namespace Holvaren::Util {
 
@@ -148,6 +154,58 @@ std::string Utility::itemAt(const std::vector<std::string>& list, int position) 
         return "";
     }
     return list[static_cast<std::size_t>(position)];
+}
+
+stage::Watch<stage::SceneRoot> Utility::mNowScene;
+
+void Utility::changeScene(stage::SceneRoot* scene, bool fade) {
+    if (scene == nullptr) {
+        stage::Log::debug("Utility: changeScene without a scene");
+        return;
+    }
+    mNowScene = stage::Watch<stage::SceneRoot>(scene);
+    stage::Runtime& runtime = stage::Runtime::instance();
+    if (runtime.activeScene() == nullptr) {
+        runtime.runScene(scene);
+    } else if (fade) {
+        runtime.replaceSceneWithFade(scene, kFadeSeconds, "Fade");
+    } else {
+        runtime.replaceScene(scene);
+    }
+}
+
+stage::SceneRoot* Utility::getRunningScene() {
+    return mNowScene.get();
+}
+
+void Utility::setRunningScene(stage::SceneRoot* scene) {
+    mNowScene = stage::Watch<stage::SceneRoot>(scene);
+}
+
+stage::Node* Utility::getRunningScreenNode() {
+    stage::SceneRoot* scene = getRunningScene();
+    return scene == nullptr ? nullptr : scene->childAt(1);
+}
+
+Qel::Scene::SceneBase* Utility::runningSceneBase() {
+    return runningScreen<Qel::Scene::SceneBase>();
+}
+
+void Utility::addEventPushBackKeyEnd(stage::LayerNode* layer, std::function<void(stage::Node*)> onBack) {
+    if (layer == nullptr) {
+        return;
+    }
+    stage::Watch<stage::LayerNode> target(layer);
+    stage::KeyListener::bind(layer, [target, onBack = std::move(onBack)](stage::KeyCode code) {
+        if (code != stage::KeyCode::Back) {
+            return;
+        }
+        if (onBack) {
+            onBack(target.get());
+        } else {
+            stage::Runtime::instance().end();
+        }
+    });
 }
 
 double Utility::calcDirection(double x1, double y1, double x2, double y2) {

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "stage/Watch.h"
+
 namespace stage {
 class Node;
 class LayerNode;
@@ -111,6 +113,8 @@ public:
     static std::string sjisToString(const unsigned char* source);
     static std::string sjisToString(const std::string& source);
 
+    static constexpr float kFadeSeconds = 0.7f;
+
 private:
     struct FormatValue {
         enum class Kind { Signed, Unsigned, Text };
@@ -123,6 +127,9 @@ private:
     template <class V>
     static FormatValue makeFormatValue(const V& value);
     static std::string formatValues(std::string_view templ, const FormatValue* values, std::size_t count);
+
+    // Not owned: the engine owns running scenes. Reads null once the scene is gone.
+    static stage::Watch<stage::SceneRoot> mNowScene;
 };
 
 template <class V>

@@ -1,0 +1,36 @@
+#include "ui/CustomScene.h"
+
+#include "stage/Log.h"
+#include "ui/SceneBase.h"
+
+CustomScene* CustomScene::create() {
+    auto* scene = new CustomScene();
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+CustomScene* CustomScene::createWith(Holvaren::Qel::Scene::SceneBase* screen, stage::Node* root) {
+    if (screen == nullptr) {
+        stage::Log::debug("CustomScene: no screen to show");
+        return nullptr;
+    }
+    CustomScene* scene = create();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    screen->setName("BaseUI");
+    if (root != nullptr) {
+        screen->attach(root);
+    }
+    scene->setName("Scene");
+    scene->attach(screen);
+    return scene;
+}
+
+Holvaren::Qel::Scene::SceneBase* CustomScene::getBaseLayer() {
+    return dynamic_cast<Holvaren::Qel::Scene::SceneBase*>(child("BaseUI"));
+}

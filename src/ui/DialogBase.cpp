@@ -1,0 +1,71 @@
+#include "ui/DialogBase.h"
+
+#include "stage/Node.h"
+#include "stage/Timeline.h"
+#include "stage/Watch.h"
+#include "util/WidgetUtility.h"
+
+namespace Holvaren::Qel::Dialog {
+
+bool DialogBase::bindLayout(stage::Node* root, const std::string& layoutPath) {
+    mRoot = root;
+    mTimeline = nullptr;
+    if (root == nullptr) {
+        return false;
+    }
+    mTimeline = Util::WidgetUtility::loadAnimation(layoutPath);
+    if (mTimeline != nullptr) {
+        root->run(mTimeline);
+    }
+    return true;
+}
+
+void DialogBase::setVisible(bool visible) {
+    if (mRoot == nullptr) {
+        Object::setVisible(visible);
+        return;
+    }
+    if (mRoot->isVisible() == visible) {
+        return;
+    }
+    Object::setVisible(visible);
+    // A timeline without the clip (a layout file without animations) could never end the close.
+    if (mTimeline == nullptr || !mTimeline->hasClip(visible ? "in" : "out")) {
+        mRoot->setVisible(visible);
+        return;
+    }
+    if (visible) {
+        mClosing = false;
+        mRoot->setVisible(true);
+        mTimeline->playClip("in", false);
+        mTimeline->clearLastFrameCallback();
+        return;
+    }
+    mClosing = true;
+    mTimeline->playClip("out", false);
+    stage::Watch<DialogBase> self(this);
+    mTimeline->setLastFrameCallback([self]() {
+        DialogBase* dialog = self.get();
+        if (dialog == nullptr || dialog->mRoot == nullptr) {
+            return;
+        }
+        dialog->mClosing = false;
+        dialog->mRoot->setVisible(false);
+        dialog->onClosed();
+    });
+}
+
+void DialogBase::cancelClose() {
+    if (!mClosing) {
+        return;
+    }
+    mClosing = false;
+    if (mTimeline != nullptr) {
+        mTimeline->clearLastFrameCallback();
+    }
+    if (mRoot != nullptr) {
+        mRoot->setVisible(false);
+    }
+}
+
+} // namespace Holvaren::Qel::Dialog

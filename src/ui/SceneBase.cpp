@@ -1,0 +1,183 @@
+#include "ui/SceneBase.h"
+
+#include "model/human/Human.h"
+#include "stage/ADGConnectionForAndroid.h"
+#include "stage/Chain.h"
+#include "stage/Invoke.h"
+#include "stage/Log.h"
+#include "stage/Settings.h"
+#include "stage/Wait.h"
+#include "ui/MessageBoxQueue.h"
+#include "util/ResourceConstants.h"
+#include "util/Utility.h"
+
+namespace Holvaren::Qel::Scene {
+
+using Util::WidgetUtility;
+
+namespace {
+constexpr const char* kEnableLoadKey = "IsEnableLoad";
+constexpr float kLoadingDelay = 1.0f;
+} // namespace
+
+SceneBase::SceneBase() = default;
+SceneBase::~SceneBase() = default;
+
+bool SceneBase::init() {
+    mValues = WidgetUtility::loadUI(CSB_VALUES);
+    if (mValues != nullptr) {
+        attach(mValues);
+    }
+    return true;
+}
+
+bool SceneBase::init(stage::Node* node) {
+    if (!init()) {
+        return false;
+    }
+    setUIObject(node);
+    return true;
+}
+
+void SceneBase::showAd() {
+    stage::ADGConnectionForAndroid::showBanner();
+}
+
+void SceneBase::hiddenAd() {
+    stage::ADGConnectionForAndroid::hideBanner();
+}
+
+void SceneBase::setVisibleLoading(bool visible, LoadingType type, std::function<void()> callback) {
+    if (mUIObject == nullptr) {
+        return;
+    }
+    stage::Node* overlay = WidgetUtility::find(mUIObject, "Panel/Loading");
+    WidgetUtility::setVisible(overlay, visible);
+    const bool connect = (type != LoadingType::LOADING);
+    WidgetUtility::setVisible(WidgetUtility::find(overlay, "Panel/ConnectText"), connect);
+    WidgetUtility::setVisible(WidgetUtility::find(overlay, "Panel/LoadingText"), !connect);
+    if (callback) {
+        run(stage::Chain::create(
+            {stage::Wait::create(kLoadingDelay), stage::Invoke::create(std::move(callback))}));
+    }
+}
+
+void SceneBase::setHumanInstance(Human::Human* human) {
+    // Copy first: human may be the officer this screen owns.
+    auto fresh = std::make_unique<Human::Human>();
+    if (human != nullptr) {
+        *fresh = *human;
+    }
+    mHuman = std::move(fresh);
+}
+
+void SceneBase::onEntryFinished() {
+    stage::LayerNode::onEntryFinished();
+    if (mEntryFinished) {
+        return;
+    }
+    mEntryFinished = true;
+    stage::Node* panel = WidgetUtility::find(mUIObject, "Panel");
+    if (panel != nullptr) {
+        createMessageBox(panel->child("MessageBox"));
+    }
+    if (mMessageBox == nullptr) {
+        createMessageBox(WidgetUtility::find(mUIObject, "MessageBox"));
+    }
+    std::vector<PendingMessage> pending = std::move(mPendingMessages);
+    mPendingMessages.clear();
+    for (PendingMessage& message : pending) {
+        pushMessageBox(std::move(message.title), std::move(message.text), message.type,
+                       std::move(message.callback));
+    }
+}
+
+void SceneBase::createMessageBox(stage::Node* node) {
+    if (node == nullptr || mMessageBox != nullptr) {
+        return;
+    }
+    Dialog::MessageBox* box = Dialog::MessageBox::create(node, "");
+    if (box == nullptr) {
+        return;
+    }
+    Dialog::MessageBoxQueue* queue = Dialog::MessageBoxQueue::create(box);
+    if (queue == nullptr) {
+        return;
+    }
+    mMessageBox = box;
+    attach(box);
+    mMessageBoxQueue = queue;
+    attach(queue);
+}
+
+void SceneBase::pushMessageBox(std::string title, std::string text, Dialog::MessageBoxType type,
+                               Dialog::MessageBox::ClosedCallback callback) {
+    if (mMessageBoxQueue != nullptr) {
+        mMessageBoxQueue->pushMessageBox(std::move(title), std::move(text), type, std::move(callback));
+    } else if (!mEntryFinished) {
+        mPendingMessages.push_back({std::move(title), std::move(text), type, std::move(callback)});
+    } else {
+        stage::Log::debug("SceneBase: no message box on this screen; dropped \"" + title + "\"");
+    }
+}
+
+void SceneBase::touch(stage::Node* widget, TouchHandler handler, SEType type) {
+    WidgetUtility::addTouchUIEvent(widget, Object::withTouchSound(std::move(handler), type));
+}
+
+void SceneBase::readValueList(const char* name, std::vector<std::string>* out) {
+    stage::Node* node = mValues == nullptr ? nullptr : mValues->child(name);
+    WidgetUtility::getUserDataContainer(node, out, ",");
+}
+
+std::string SceneBase::valueListItem(const char* name, int32_t position) {
+    std::vector<std::string> list;
+    readValueList(name, &list);
+    return Util::Utility::itemAt(list, position);
+}
+
+void SceneBase::getHumanStatusRank(std::vector<std::string>* out) {
+    readValueList("HumanAvgStatus", out);
+}
+
+void SceneBase::getHumanEquipName(std::vector<std::string>* out) {
+    readValueList("HumanEquip", out);
+}
+
+void SceneBase::getHumanPostName(std::vector<std::string>* out) {
+    readValueList("HumanPost", out);
+}
+
+void SceneBase::getCastleBuildName(std::vector<std::string>* out) {
+    readValueList("Build", out);
+}
+
+void SceneBase::getCommandErrorMessage(std::vector<std::string>* out) {
+    readValueList("CommandError", out);
+}
+
+std::string SceneBase::getHumanStatusRank(Human::HumanStatusRank rank) {
+    return valueListItem("HumanAvgStatus", static_cast<int32_t>(rank));
+}
+
+std::string SceneBase::getHumanEquipName(Human::Equip equip) {
+    return valueListItem("HumanEquip", static_cast<int32_t>(equip));
+}
+
+std::string SceneBase::getHumanPostName(Human::HumanPost post) {
+    return valueListItem("HumanPost", static_cast<int32_t>(post));
+}
+
+std::string SceneBase::getCastleBuildName(int32_t townType) {
+    return valueListItem("Build", townType);
+}
+
+bool SceneBase::isEnableLoadGame() {
+    return stage::Settings::instance().getBool(kEnableLoadKey, false);
+}
+
+void SceneBase::setEnableLoadGame(bool enable) {
+    stage::Settings::instance().setBool(kEnableLoadKey, enable);
+}
+
+} // namespace Holvaren::Qel::Scene
