@@ -152,14 +152,6 @@ def year_window(y):
 
 # ---- the story file: opening events and scripted story ---------------------------------------
 
-def with_article(name):
-    """'the Kingdom of Arventh', but plain 'Marrowind'."""
-    if name.split()[0] in ("Kingdom", "Duchy") or name.split()[-1] in ("Empire", "League", "Protectorate", "Isles",
-                                                                       "Clans", "Marches"):
-        return "the " + name
-    return name
-
-
 def story_events(world):
     events = []
     flavour = {
@@ -181,11 +173,11 @@ def story_events(world):
         ruler = next(o for o in world["officers"] if o["humanID"] == nation["headID"])
         f = OPENING_FLAG_BASE + n
         events.append(event(n, "NORMAL", [
-            page("So you are ${player}. Welcome to the service of %s." % with_article(nation["name"]), face=ruler["face"],
+            page("So you are ${player}. Welcome to the service of %s." % nation["name"], face=ruler["face"],
                  name="${master}"),
             page(flavour.get(n, "Serve well, and you will rise."), face=ruler["face"], name="${master}"),
             page("I will not fail you, %s." % ("my lord" if ruler["face"] in MALE_FACES else "my lady")),
-        ], [[act("FLG_ON", f), history("${player} entered the service of %s." % with_article(nation["name"]))]],
+        ], [[act("FLG_ON", f), history("${player} entered the service of %s." % nation["name"])]],
             happen=[flag(f, False)]))
     # The opening of a life without a lord.
     events.append(event(0, "NORMAL", [

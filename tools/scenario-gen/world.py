@@ -26,18 +26,18 @@ CAPITAL_NAMES = {
 # key, name, castles held, strength 1 (weak) .. 5 (mighty), ruler's age, ruler's years left
 # (None: a long life ahead), fame, treasury
 NATIONS = [
-    ("ostrel", "Ostrel Empire", 8, 5, 71, 2, 90, 30000),
-    ("arventh", "Kingdom of Arventh", 7, 5, 48, None, 80, 24000),
-    ("corvale", "Duchy of Corvale", 6, 4, 66, 1, 70, 18000),
-    ("thessary", "Thessary League", 5, 4, 39, None, 60, 20000),
+    ("ostrel", "Ostrel", 8, 5, 71, 2, 90, 30000),
+    ("arventh", "Arventh", 7, 5, 48, None, 80, 24000),
+    ("corvale", "Corvale", 6, 4, 66, 1, 70, 18000),
+    ("thessary", "Thessary", 5, 4, 39, None, 60, 20000),
     ("marrowind", "Marrowind", 5, 3, 55, None, 55, 12000),
-    ("velmar", "Velmar Protectorate", 4, 3, 73, 3, 50, 9000),
+    ("velmar", "Velmar", 4, 3, 73, 3, 50, 9000),
     ("sundrath", "Sundrath", 4, 3, 34, None, 45, 8000),
     ("hallow", "Hallow Reach", 3, 2, 61, None, 35, 6000),
-    ("kethra", "Kethra Isles", 3, 2, 44, None, 40, 9000),
+    ("kethra", "Kethra", 3, 2, 44, None, 40, 9000),
     ("dunmere", "Dunmere", 3, 2, 68, 2, 30, 5000),
-    ("brannoch", "Brannoch Clans", 2, 1, 29, None, 25, 3000),
-    ("ysolde", "Ysolde Marches", 2, 1, 52, None, 20, 3500),
+    ("brannoch", "Brannoch", 2, 1, 29, None, 25, 3000),
+    ("ysolde", "Ysolde", 2, 1, 52, None, 20, 3500),
 ]
 
 # Relations between nations, by key: (a, b, value, state); state 1 = alliance, 0 = normal.
@@ -119,7 +119,7 @@ FEMALE_NAMES = [
 ]
 
 # Names a rebel may give the nation he founds (split at "," by the game).
-REBEL_NAMES = "Free Company,Banner of Dawn,New Lantern Court,Ember League,Crown of Ash"
+REBEL_NAMES = "Dawnbanner,Free Lanthorn,Emberhold,Ashcrown,New Tamsin"
 
 # Items: name, rarity 1..5, price, attack, defense, repair, picture
 ITEMS = [
