@@ -221,7 +221,7 @@ def story_events(world):
     ]
     for eid, year, f, pages, results, *extra in story:
         happen = [year_window(year), flag(f, False)] + (extra[0] if extra else [])
-        events.append(turn(eid, 400, pages, results, happen))
+        events.append(turn(eid, 900, pages, results, happen))
     return events
 
 
