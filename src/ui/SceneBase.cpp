@@ -168,8 +168,8 @@ std::string SceneBase::getHumanPostName(Human::HumanPost post) {
     return valueListItem("HumanPost", static_cast<int32_t>(post));
 }
 
-std::string SceneBase::getCastleBuildName(int32_t townType) {
-    return valueListItem("Build", townType);
+std::string SceneBase::getCastleBuildName(Castle::TownType type) {
+    return valueListItem("Build", static_cast<int32_t>(type));
 }
 
 bool SceneBase::isEnableLoadGame() {

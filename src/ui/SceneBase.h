@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/castle/Castle.h"
 #include "model/human/HumanTypes.h"
 #include "online/Syndrel.h"
 #include "stage/LayerNode.h"
@@ -103,7 +104,7 @@ public:
     std::string getHumanStatusRank(Human::HumanStatusRank rank);
     std::string getHumanEquipName(Human::Equip equip);
     std::string getHumanPostName(Human::HumanPost post);
-    std::string getCastleBuildName(int32_t townType);
+    std::string getCastleBuildName(Castle::TownType type);
 
     // The setting "IsEnableLoad": a saved game may be continued (false when never stored).
     bool isEnableLoadGame();

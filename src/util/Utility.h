@@ -33,11 +33,13 @@ namespace Holvaren::Util {
 // runningSceneBase() and runningMainScene(), which give null when there is no running scene, when child 1 is
 // missing, or when it is of another class (the story screen, a fade).
 //
-// Tests of other areas install a running screen like this (see also CustomScene and Scene::SceneBase):
-//     auto* scene = CustomScene::createWith(MyScreen::create(root), root);   // canonical screen tree
-//     Util::Utility::changeScene(scene, false);                              // runs it and remembers it
-//     driver.step();                                                        // enters; entry hook runs
-// or simply Util::Utility::setRunningScene(scene) when only the lookups matter.
+// Tests of other areas install a running screen like this (MyScreen has the usual static create(root)):
+//     CustomScene* scene = Scene::SceneBase::createSceneFrom<MyScreen>("res/Scene/X.csb"); // or
+//     CustomScene* scene = CustomScene::createWith(MyScreen::create(root), root);           // any tree
+//     Util::Utility::changeScene(scene, false); // runs it (first scene) or replaces the running one
+//     stage::Runtime::instance().frame();       // it enters; its entry hook makes the message box
+// When only the lookups matter, Util::Utility::setRunningScene(scene) remembers a scene without running it
+// (the scene is not retained: keep a count on it while the test needs it).
 class Utility {
 public:
     Utility() = delete;

@@ -178,8 +178,8 @@ TEST_F(ScreenData, ValueSheetListsAndNamesByPosition) {
     EXPECT_EQ(screen->getHumanEquipName(Human::EQUIP_3), "Guns");
     EXPECT_EQ(screen->getHumanEquipName(static_cast<Human::Equip>(200)), "");
     EXPECT_EQ(screen->getHumanStatusRank(Human::RANK_6), "SS");
-    EXPECT_EQ(screen->getCastleBuildName(3), "Barracks");
-    EXPECT_EQ(screen->getCastleBuildName(-1), "");
+    EXPECT_EQ(screen->getCastleBuildName(Holvaren::Qel::Castle::TOWN_MILITARY), "Barracks");
+    EXPECT_EQ(screen->getCastleBuildName(static_cast<Holvaren::Qel::Castle::TownType>(200)), "");
 }
 
 TEST_F(ScreenData, ContinueSettingIsFalseUntilStored) {
