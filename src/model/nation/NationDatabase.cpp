@@ -1,0 +1,59 @@
+#include "model/nation/NationDatabase.h"
+
+namespace Holvaren::Qel::Nation {
+
+NationDatabase::NationDatabase() = default;
+
+NationDatabase::~NationDatabase() = default;
+
+void NationDatabase::add(Nation* nation) {
+    mRecords.add(nation);
+}
+
+int NationDatabase::getCount() const {
+    return mRecords.count();
+}
+
+Nation* NationDatabase::getNation(unsigned index) const {
+    return mRecords.at(index);
+}
+
+Nation* NationDatabase::getNationByID(int32_t nationID) const {
+    return mRecords.find([nationID](const Nation& n) { return n.getNationID() == nationID; });
+}
+
+Nation* NationDatabase::getNationByHeadID(int32_t humanID) const {
+    return mRecords.find([humanID](const Nation& n) { return n.getHeadID() == humanID; });
+}
+
+int32_t NationDatabase::getMaxNationID() const {
+    return mRecords.maxKey([](const Nation& n) { return n.getNationID(); });
+}
+
+void NationDatabase::remove(Nation* nation) {
+    mRecords.remove(nation);
+}
+
+void NationDatabase::remove(int32_t nationID) {
+    mRecords.removeFirst([nationID](const Nation& n) { return n.getNationID() == nationID; });
+}
+
+void NationDatabase::createNationTurn() {}
+
+std::vector<Nation*>* NationDatabase::getContainer() const {
+    return mRecords.container();
+}
+
+void NationDatabase::clear() {
+    mRecords.clear();
+}
+
+void NationDatabase::releaseResrouceAll(std::vector<Nation*>* list) {
+    mRecords.release(list);
+}
+
+void NationDatabase::setResources(std::vector<Nation*>* list) {
+    mRecords.setResources(list);
+}
+
+} // namespace Holvaren::Qel::Nation

@@ -1,0 +1,101 @@
+#include "model/war/WarDatabase.h"
+
+namespace Holvaren::Qel::War {
+
+namespace {
+
+// Empties the caller's list, then appends every war that passes.
+template <class Pred>
+void collect(const std::vector<War*>& wars, std::vector<War*>* list, Pred pred) {
+    if (list == nullptr) {
+        return;
+    }
+    list->clear();
+    for (War* war : wars) {
+        if (war != nullptr && pred(*war)) {
+            list->push_back(war);
+        }
+    }
+}
+
+} // namespace
+
+WarDatabase::WarDatabase() = default;
+
+WarDatabase::~WarDatabase() = default;
+
+void WarDatabase::add(War* war) {
+    mRecords.add(war);
+}
+
+int WarDatabase::getCount() const {
+    return mRecords.count();
+}
+
+War* WarDatabase::getWar(unsigned index) const {
+    return mRecords.at(index);
+}
+
+War* WarDatabase::getWarByID(int32_t warID) const {
+    return mRecords.find([warID](const War& w) { return w.getWarID() == warID; });
+}
+
+int32_t WarDatabase::getMaxWarID() const {
+    return mRecords.maxKey([](const War& w) { return w.getWarID(); });
+}
+
+void WarDatabase::getWarByCastleID(int32_t castleID, std::vector<War*>* list) const {
+    collect(*mRecords.container(), list, [castleID](const War& w) { return w.getCastleID() == castleID; });
+}
+
+void WarDatabase::getWarBySrcCastleID(int32_t castleID, std::vector<War*>* list) const {
+    collect(*mRecords.container(), list, [castleID](const War& w) { return w.getSrcCastleID() == castleID; });
+}
+
+void WarDatabase::getWarByHumanID(int32_t humanID, std::vector<War*>* list) const {
+    collect(*mRecords.container(), list, [humanID](const War& w) { return w.isJoin(humanID); });
+}
+
+bool WarDatabase::isWar(int32_t humanID) const {
+    return mRecords.find([humanID](const War& w) { return w.isJoin(humanID); }) != nullptr;
+}
+
+bool WarDatabase::isNowWar(int32_t castleID) const {
+    return mRecords.find([castleID](const War& w) { return w.getCastleID() == castleID; }) != nullptr;
+}
+
+void WarDatabase::endWar(int32_t castleID) {
+    while (War* war = mRecords.find([castleID](const War& w) { return w.getCastleID() == castleID; })) {
+        mRecords.remove(war);
+    }
+}
+
+void WarDatabase::remove(War* war) {
+    mRecords.remove(war);
+}
+
+std::vector<War*>* WarDatabase::getContainer() const {
+    return mRecords.container();
+}
+
+std::vector<War*>::iterator WarDatabase::getIterator() const {
+    return mRecords.container()->begin();
+}
+
+std::vector<War*>::iterator WarDatabase::getEndIterator() const {
+    return mRecords.container()->end();
+}
+
+void WarDatabase::clear() {
+    mRecords.clear();
+}
+
+void WarDatabase::releaseResrouceAll(std::vector<War*>* list) {
+    mRecords.release(list);
+}
+
+void WarDatabase::setResources(std::vector<War*>* list) {
+    mRecords.setResources(list);
+}
+
+} // namespace Holvaren::Qel::War

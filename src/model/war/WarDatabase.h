@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/Database.h"
+#include "model/RecordList.h"
+#include "model/war/War.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Holvaren::Qel::War {
+
+// The wars in progress, in order of addition.
+class WarDatabase : public Database {
+public:
+    WarDatabase();
+    ~WarDatabase() override;
+    WarDatabase(const WarDatabase&) = delete;
+    WarDatabase& operator=(const WarDatabase&) = delete;
+
+    // Takes ownership; no check of the id.
+    void add(War* war);
+    int getCount() const;
+    // Null at or beyond getCount().
+    War* getWar(unsigned index) const;
+    War* getWarByID(int32_t warID) const;
+    // Largest id, 0 when there is none above 0; a new war takes the next one.
+    int32_t getMaxWarID() const;
+    // Each of these empties the list first, then appends the matching wars in order.
+    void getWarByCastleID(int32_t castleID, std::vector<War*>* list) const;
+    void getWarBySrcCastleID(int32_t castleID, std::vector<War*>* list) const;
+    void getWarByHumanID(int32_t humanID, std::vector<War*>* list) const;
+    // True when the officer fights in some war.
+    bool isWar(int32_t humanID) const;
+    // True when some war targets the castle.
+    bool isNowWar(int32_t castleID) const;
+    // Take wars out of the list: every war on the castle, or the one given (a settled war). They stay alive
+    // until the database is cleared, since callers and queued dialogs may still hold them.
+    void endWar(int32_t castleID);
+    void remove(War* war);
+    std::vector<War*>* getContainer() const;
+    std::vector<War*>::iterator getIterator() const;
+    std::vector<War*>::iterator getEndIterator() const;
+
+    void clear();
+    void releaseResrouceAll(std::vector<War*>* list);
+    void setResources(std::vector<War*>* list);
+
+private:
+    RecordList<War> mRecords;
+};
+
+} // namespace Holvaren::Qel::War

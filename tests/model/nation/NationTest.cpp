@@ -1,0 +1,104 @@
+#include "model/nation/Nation.h"
+#include "model/nation/NationDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace Holvaren::Qel::Nation {
+namespace {
+
+Nation* makeNation(int32_t id, int32_t headID) {
+    auto* nation = new Nation();
+    nation->setNationID(id);
+    nation->setHeadID(headID);
+    return nation;
+}
+
+TEST(NationTest, AddMoneyClampsAtBothEnds) {
+    Nation nation;
+    nation.setMoney(9999990);
+    nation.addMoney(100);
+    EXPECT_EQ(nation.getMoney(), 9999999);
+    nation.addMoney(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(nation.getMoney(), 9999999);
+    nation.addMoney(-10000000);
+    EXPECT_EQ(nation.getMoney(), 0);
+    nation.addMoney(std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(nation.getMoney(), 0);
+    nation.addMoney(42);
+    EXPECT_EQ(nation.getMoney(), 42);
+}
+
+TEST(NationTest, TargetsAreKeyedByCastle) {
+    Nation nation;
+    nation.addTarget(3, 10, 6);
+    nation.addTarget(4, 11, 6);
+    nation.addTarget(7, 10, 2); // replaces the entry for castle 10
+    const std::vector<NATION_ATTACK_TARGET>& targets = *nation.getTargetContainer();
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].castleID, 10);
+    EXPECT_EQ(targets[0].nationID, 7);
+    EXPECT_EQ(targets[0].value, 2);
+    EXPECT_EQ(targets[1].castleID, 11);
+
+    // Entries pushed straight into the list may repeat a castle: removal takes them all.
+    nation.getTargetContainer()->push_back({9, 10, 1});
+    nation.removeAttackTarget(10);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].castleID, 11);
+    nation.removeAttackTarget(99);
+    EXPECT_EQ(targets.size(), 1u);
+}
+
+TEST(NationDatabaseTest, Lookups) {
+    NationDatabase db;
+    EXPECT_EQ(db.getMaxNationID(), 0);
+    db.add(makeNation(3, 30));
+    db.add(makeNation(7, 0));
+    db.add(makeNation(5, 50));
+    db.add(makeNation(7, 70));
+    EXPECT_EQ(db.getMaxNationID(), 7);
+    EXPECT_EQ(db.getNationByID(7), db.getNation(1));
+    EXPECT_EQ(db.getNationByID(4), nullptr);
+    EXPECT_EQ(db.getNationByHeadID(50), db.getNation(2));
+    EXPECT_EQ(db.getNationByHeadID(0), db.getNation(1));
+    EXPECT_EQ(db.getNationByHeadID(99), nullptr);
+    EXPECT_EQ(db.getNation(4), nullptr);
+    db.createNationTurn();
+    EXPECT_EQ(db.getCount(), 4);
+
+    NationDatabase negative;
+    negative.add(makeNation(-4, 0));
+    EXPECT_EQ(negative.getMaxNationID(), 0);
+}
+
+TEST(NationDatabaseTest, RemovedNationsStayAliveUntilCleared) {
+    NationDatabase db;
+    db.add(makeNation(3, 30));
+    db.add(makeNation(5, 50));
+    db.add(makeNation(5, 51));
+    Nation* first5 = db.getNation(1);
+    Nation* three = db.getNation(0);
+
+    db.remove(5);
+    ASSERT_EQ(db.getCount(), 2);
+    EXPECT_EQ(db.getNationByID(5)->getHeadID(), 51);
+    db.remove(three);
+    db.remove(three); // no longer listed: nothing
+    db.remove(99);
+    ASSERT_EQ(db.getCount(), 1);
+    // Callers that looked them up before still read them (checked by the sanitizer build).
+    EXPECT_EQ(first5->getHeadID(), 50);
+    EXPECT_EQ(three->getNationID(), 3);
+
+    // A removed nation may come back.
+    db.add(three);
+    db.clear();
+    EXPECT_EQ(db.getCount(), 0);
+}
+
+} // namespace
+} // namespace Holvaren::Qel::Nation

@@ -1,0 +1,119 @@
+#include "model/war/War.h"
+#include "model/war/WarDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Holvaren::Qel::War {
+namespace {
+
+War* makeWar(int32_t id, int32_t castleID, int32_t srcCastleID, std::vector<int32_t> attackers,
+             std::vector<int32_t> defenders) {
+    auto* war = new War();
+    war->setWarID(id);
+    war->setCastleID(castleID);
+    war->setSrcCastleID(srcCastleID);
+    *war->getAttacker() = std::move(attackers);
+    *war->getDefender() = std::move(defenders);
+    return war;
+}
+
+TEST(WarTest, RemoveTakesOneEntryAttackersFirst) {
+    War war;
+    *war.getAttacker() = {5, 7, 5};
+    *war.getDefender() = {7, 9};
+    EXPECT_TRUE(war.isJoin(9));
+    EXPECT_FALSE(war.isJoin(4));
+
+    EXPECT_TRUE(war.remove(5));
+    EXPECT_EQ(*war.getAttacker(), (std::vector<int32_t>{7, 5}));
+    EXPECT_TRUE(war.remove(5));
+    EXPECT_EQ(*war.getAttacker(), (std::vector<int32_t>{7}));
+    EXPECT_FALSE(war.isJoin(5));
+
+    EXPECT_TRUE(war.remove(7)); // attacker and defender: the attacker goes first
+    EXPECT_TRUE(war.getAttacker()->empty());
+    EXPECT_EQ(*war.getDefender(), (std::vector<int32_t>{7, 9}));
+    EXPECT_TRUE(war.remove(7));
+    EXPECT_EQ(*war.getDefender(), (std::vector<int32_t>{9}));
+
+    EXPECT_FALSE(war.remove(4));
+    EXPECT_EQ(*war.getDefender(), (std::vector<int32_t>{9}));
+}
+
+TEST(WarTest, NewWarIsInProgress) {
+    const War war;
+    EXPECT_EQ(war.getWarStatus(), WAR_STATUS_FIGHTING);
+    EXPECT_EQ(war.getTurnCount(), 0);
+    EXPECT_TRUE(war.getAttacker()->empty());
+}
+
+class WarDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.add(makeWar(1, 10, 20, {100, 101}, {200}));
+        db.add(makeWar(4, 11, 20, {102}, {201, 100}));
+        db.add(makeWar(2, 10, 21, {103}, {202}));
+    }
+    WarDatabase db;
+};
+
+TEST_F(WarDatabaseTest, QueriesEmptyTheCallersListFirst) {
+    War stale;
+    std::vector<War*> list{&stale};
+    db.getWarByCastleID(10, &list);
+    EXPECT_EQ(list, (std::vector<War*>{db.getWar(0), db.getWar(2)}));
+    db.getWarBySrcCastleID(20, &list);
+    EXPECT_EQ(list, (std::vector<War*>{db.getWar(0), db.getWar(1)}));
+    db.getWarByHumanID(100, &list);
+    EXPECT_EQ(list, (std::vector<War*>{db.getWar(0), db.getWar(1)}));
+    db.getWarByCastleID(99, &list);
+    EXPECT_TRUE(list.empty());
+    db.getWarByHumanID(100, nullptr);
+}
+
+TEST_F(WarDatabaseTest, AWarIsListedOnceForAnOfficerOnBothSides) {
+    db.getWar(2)->getDefender()->push_back(103);
+    std::vector<War*> list;
+    db.getWarByHumanID(103, &list);
+    EXPECT_EQ(list, (std::vector<War*>{db.getWar(2)}));
+}
+
+TEST_F(WarDatabaseTest, Lookups) {
+    EXPECT_EQ(db.getMaxWarID(), 4);
+    EXPECT_EQ(WarDatabase().getMaxWarID(), 0);
+    EXPECT_EQ(db.getWarByID(2), db.getWar(2));
+    EXPECT_EQ(db.getWarByID(3), nullptr);
+    EXPECT_EQ(db.getWar(3), nullptr);
+    EXPECT_TRUE(db.isWar(201));
+    EXPECT_FALSE(db.isWar(300));
+    EXPECT_TRUE(db.isNowWar(11));
+    EXPECT_FALSE(db.isNowWar(20));
+    EXPECT_EQ(db.getEndIterator() - db.getIterator(), 3);
+}
+
+TEST_F(WarDatabaseTest, EndedWarsLeaveTheListButStayAlive) {
+    War* first = db.getWar(0);
+    War* second = db.getWar(2);
+    db.endWar(10);
+    EXPECT_FALSE(db.isNowWar(10));
+    ASSERT_EQ(db.getCount(), 1);
+    EXPECT_EQ(db.getWar(0)->getWarID(), 4);
+    // A dialog queued before the end may still read them (sanitizer build).
+    EXPECT_EQ(first->getCastleID(), 10);
+    EXPECT_EQ(second->getWarID(), 2);
+
+    War* settled = db.getWar(0);
+    db.remove(settled);
+    EXPECT_EQ(db.getCount(), 0);
+    EXPECT_EQ(settled->getWarID(), 4);
+    db.endWar(10);
+    db.clear();
+    EXPECT_EQ(db.getCount(), 0);
+}
+
+} // namespace
+} // namespace Holvaren::Qel::War
