@@ -76,6 +76,13 @@ int Scheduler::runningActionCount() const {
     }));
 }
 
+int Scheduler::timedActionCount() const {
+    return static_cast<int>(std::count_if(mActions.begin(), mActions.end(), [](const ActionEntry& entry) {
+        return entry.action != nullptr && entry.target->isRunning() && entry.action->duration() > 0.0f &&
+               !entry.action->isDone();
+    }));
+}
+
 void Scheduler::addUpdate(Node* target) {
     if (target == nullptr) {
         return;

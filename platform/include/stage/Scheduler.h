@@ -23,6 +23,8 @@ public:
     int actionCount(const Node* target) const;
     // Running actions of running nodes (whether something still plays).
     int runningActionCount() const;
+    // Of those, the ones that take time and are not done yet (endless actions and timelines take none).
+    int timedActionCount() const;
 
     void addUpdate(Node* target);
     void removeUpdate(Node* target);

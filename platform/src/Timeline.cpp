@@ -1,0 +1,255 @@
+#include "stage/Timeline.h"
+
+#include "stage/Log.h"
+#include "stage/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stage {
+
+namespace {
+
+// Reaching a frame within 0.1 ms of game time counts as reaching it, so float frame times do not lose a
+// frame.
+double frameEpsilon(float fps) {
+    return 0.0001 * fps;
+}
+
+Node* resolve(Node* root, const std::string& path) {
+    Node* node = root;
+    size_t begin = 0;
+    while (node != nullptr && begin < path.size()) {
+        size_t end = path.find('/', begin);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        if (end > begin) {
+            node = node->child(path.substr(begin, end - begin));
+        }
+        begin = end + 1;
+    }
+    return node;
+}
+
+float sample(const TimelineTrack& track, float frame) {
+    const auto& keys = track.keys;
+    if (frame <= keys.front().first) {
+        return keys.front().second;
+    }
+    if (frame >= keys.back().first) {
+        return keys.back().second;
+    }
+    size_t i = 0;
+    while (i + 1 < keys.size() && keys[i + 1].first <= frame) {
+        ++i;
+    }
+    const auto& [fromFrame, fromValue] = keys[i];
+    const auto& [toFrame, toValue] = keys[i + 1];
+    if (track.property == TimelineTrack::Property::Visible || toFrame <= fromFrame) {
+        return fromValue;
+    }
+    return fromValue + (toValue - fromValue) * ((frame - fromFrame) / (toFrame - fromFrame));
+}
+
+// Every live timeline, for playingCount(). Main thread only, like all of the tree.
+std::vector<Timeline*>& liveTimelines() {
+    static std::vector<Timeline*> timelines;
+    return timelines;
+}
+
+} // namespace
+
+Timeline::Timeline() {
+    liveTimelines().push_back(this);
+}
+
+Timeline::~Timeline() {
+    auto& live = liveTimelines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+int Timeline::playingCount() {
+    int count = 0;
+    for (const Timeline* timeline : liveTimelines()) {
+        if (timeline->mPlaying && timeline->target() != nullptr && timeline->target()->isRunning()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
+    auto* timeline = new Timeline();
+    if (timeline->initWith(std::move(data))) {
+        timeline->autorelease();
+        return timeline;
+    }
+    delete timeline;
+    return nullptr;
+}
+
+bool Timeline::initWith(std::shared_ptr<const TimelineData> data) {
+    if (!data) {
+        return false;
+    }
+    mData = std::move(data);
+    return true;
+}
+
+bool Timeline::hasClip(const std::string& name) const {
+    return mData->clips.count(name) != 0;
+}
+
+void Timeline::playClip(const std::string& name, bool loop) {
+    auto it = mData->clips.find(name);
+    if (it == mData->clips.end()) {
+        Log::debug("Timeline: no clip \"" + name + "\"");
+        ++mPlayCount;
+        mPlaying = false;
+        return;
+    }
+    start(it->second.start, it->second.end, loop, name);
+}
+
+void Timeline::playFromFrame(int frame, bool loop) {
+    start(std::clamp(frame, 0, std::max(0, mData->length)), std::max(0, mData->length), loop, "");
+}
+
+void Timeline::pause() {
+    mPlaying = false;
+}
+
+void Timeline::setLastFrameCallback(std::function<void()> callback) {
+    mCallback = std::move(callback);
+}
+
+void Timeline::clearLastFrameCallback() {
+    mCallback = nullptr;
+}
+
+void Timeline::setSpeed(float speed) {
+    mSpeed = std::isfinite(speed) ? std::max(0.0f, speed) : 1.0f;
+}
+
+int Timeline::currentFrame() const {
+    return static_cast<int>(std::floor(mHead + frameEpsilon(mData->fps)));
+}
+
+void Timeline::start(int from, int to, bool loop, const std::string& clip) {
+    ++mPlayCount;
+    mFrom = from;
+    mTo = to;
+    mLoop = loop;
+    mClip = clip;
+    mHead = from;
+    mPlaying = true;
+    // Bound again at every play: the nodes a track names may have been added since the timeline was run.
+    bind();
+    applyAt(static_cast<float>(mHead));
+}
+
+void Timeline::start(Node* target) {
+    Action::start(target);
+    bind();
+    if (mPlaying) {
+        applyAt(static_cast<float>(mHead));
+    }
+}
+
+void Timeline::stop() {
+    mBindings.clear();
+    Action::stop();
+}
+
+void Timeline::bind() {
+    mBindings.clear();
+    Node* root = target();
+    if (root == nullptr) {
+        return;
+    }
+    for (const TimelineTrack& track : mData->tracks) {
+        if (track.keys.empty()) {
+            continue;
+        }
+        if (Node* node = resolve(root, track.node)) {
+            mBindings.push_back({Watch<Node>(node), &track});
+        }
+    }
+}
+
+void Timeline::applyAt(float frame) {
+    for (Binding& binding : mBindings) {
+        Node* node = binding.node.get();
+        if (node == nullptr) {
+            continue;
+        }
+        const float value = sample(*binding.track, frame);
+        switch (binding.track->property) {
+        case TimelineTrack::Property::Visible: {
+            const bool visible = value >= 0.5f;
+            // Only a change is passed on: game nodes override setVisible with side effects.
+            if (node->isVisible() != visible) {
+                node->setVisible(visible);
+            }
+            break;
+        }
+        case TimelineTrack::Property::Opacity:
+            node->setOpacity(static_cast<int>(std::lround(std::clamp(value, 0.0f, 255.0f))));
+            break;
+        case TimelineTrack::Property::X: {
+            Vec2 position = node->getPosition();
+            position.x = value;
+            node->setPosition(position);
+            break;
+        }
+        case TimelineTrack::Property::Y: {
+            Vec2 position = node->getPosition();
+            position.y = value;
+            node->setPosition(position);
+            break;
+        }
+        case TimelineTrack::Property::Scale:
+            node->setScale(value);
+            break;
+        }
+    }
+}
+
+void Timeline::step(float dt) {
+    if (!mPlaying) {
+        return;
+    }
+    mHead += static_cast<double>(dt) * mData->fps * mSpeed;
+    if (mHead + frameEpsilon(mData->fps) < mTo) {
+        applyAt(static_cast<float>(mHead));
+        return;
+    }
+    const double overshoot = std::max(0.0, mHead - mTo);
+    mHead = mTo;
+    applyAt(static_cast<float>(mTo));
+
+    const unsigned play = mPlayCount;
+    // Keeps this timeline whole until the step returns, whatever the callback releases.
+    DispatchScope scope(this);
+    if (mCallback) {
+        // A copy: the callback may replace or clear itself, replay this timeline or remove its node.
+        std::function<void()> callback = mCallback;
+        callback();
+        if (target() == nullptr) {
+            return; // the node was cleaned up meanwhile
+        }
+    }
+    if (play != mPlayCount) {
+        return; // the callback started another play
+    }
+    if (mLoop) {
+        const int range = mTo - mFrom;
+        mHead = mFrom + (range > 0 ? std::fmod(overshoot, static_cast<double>(range)) : 0.0);
+        applyAt(static_cast<float>(mHead));
+    } else {
+        mPlaying = false;
+    }
+}
+
+} // namespace stage

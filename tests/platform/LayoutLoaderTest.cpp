@@ -1,0 +1,238 @@
+#include "stage/LayoutLoader.h"
+#include "stage/Files.h"
+#include "stage/ImageBox.h"
+#include "stage/ListBox.h"
+#include "stage/Log.h"
+#include "stage/Node.h"
+#include "stage/Pager.h"
+#include "stage/Panel.h"
+#include "stage/PercentSlider.h"
+#include "stage/Picture.h"
+#include "stage/ProgressBar.h"
+#include "stage/PushButton.h"
+#include "stage/ScrollBox.h"
+#include "stage/TextInput.h"
+#include "stage/TextLabel.h"
+#include "stage/Timeline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace stage;
+
+Node* at(Node* node, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        node = node == nullptr ? nullptr : node->child(name);
+    }
+    return node;
+}
+
+template <class T>
+T* as(Node* root, const std::vector<std::string>& names) {
+    return dynamic_cast<T*>(at(root, names));
+}
+
+class LayoutLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::instance().reset();
+        Files::instance().setDataRoot(QEL_TESTS_DIR "/platform/fixtures/layouts");
+        Files::instance().addSearchPath("res");
+        LayoutLoader::instance().reset();
+        Log::instance().clear();
+    }
+    void TearDown() override {
+        LayoutLoader::instance().reset();
+        Files::instance().reset();
+    }
+    // Keeps loaded trees alive for the test: the pool would free them at the end of the next frame.
+    Node* keep(Node* node) {
+        if (node != nullptr) {
+            holder->attach(node);
+        }
+        return node;
+    }
+    RetainVector<Node> kept;
+    Node* holder = [this] {
+        Node* node = Node::create();
+        kept.pushBack(node);
+        return node;
+    }();
+};
+
+TEST_F(LayoutLoaderTest, MapsCsbNamesToLayoutFiles) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"res/Objects/27_MessageBox.csb", "res/Objects/27_MessageBox.layout.json"},
+        {"res/Objects/Values.layout.json", "res/Objects/Values.layout.json"},
+        {"plain.json", "plain.json"},
+        {"res/x.csb.bak", "res/x.csb.bak"},
+        {".csb", ".csb"},
+    };
+    for (const auto& [given, read] : cases) {
+        EXPECT_EQ(LayoutLoader::fileNameFor(given), read) << given;
+    }
+}
+
+TEST_F(LayoutLoaderTest, BuildsEveryKindWithItsFields) {
+    Node* root = keep(LayoutLoader::instance().loadTree("res/Scene/Screen.csb"));
+    ASSERT_NE(root, nullptr);
+    auto* panel = dynamic_cast<Panel*>(root);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getName(), "Panel");
+    EXPECT_TRUE(panel->isTouchEnabled());
+    EXPECT_EQ(panel->getContentSize().width, 1080);
+    EXPECT_EQ(panel->childCount(), 10);
+
+    auto* button = as<PushButton>(root, {"First", "OKButton"});
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTitle(), "OK");
+    EXPECT_TRUE(button->isTouchEnabled()); // buttons take touches unless told otherwise
+    EXPECT_EQ(button->getPosition().x, 540);
+    auto* label = as<TextLabel>(root, {"First", "Panel", "Text"});
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getText(), "Hello");
+    EXPECT_FALSE(label->isTouchEnabled());
+    EXPECT_FALSE(root->hasUserData());
+
+    auto* input = as<TextInput>(root, {"Name"});
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->getText(), "");
+    EXPECT_EQ(input->getPlaceholder(), "Your name");
+    EXPECT_EQ(as<PercentSlider>(root, {"Tax"})->getPercent(), 30);
+    EXPECT_FLOAT_EQ(as<ProgressBar>(root, {"Life"})->getPercent(), 42.5f);
+
+    auto* list = as<ListBox>(root, {"List"});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items().size(), 2u);
+    EXPECT_NE(dynamic_cast<PushButton*>(list->items().at(1)), nullptr);
+
+    auto* pager = as<Pager>(root, {"Pages"});
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->pageCount(), 2);
+    EXPECT_EQ(pager->currentPage(), 1);
+
+    auto* scroll = as<ScrollBox>(root, {"Map"});
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->getInnerSize().width, 3000);
+    ASSERT_NE(as<PushButton>(root, {"Map", "Castle0"}), nullptr);
+    EXPECT_EQ(as<PushButton>(root, {"Map", "Castle0"})->getPosition().y, 340);
+
+    auto* face = as<ImageBox>(root, {"Face"});
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->isFlippedX());
+    EXPECT_FALSE(face->isEnabled());
+    auto* digits = as<Picture>(root, {"Digits"});
+    ASSERT_NE(digits, nullptr);
+    EXPECT_FLOAT_EQ(digits->getScale(), 1.5f);
+    EXPECT_EQ(Log::instance().debugLines(), std::vector<std::string>{});
+}
+
+TEST_F(LayoutLoaderTest, IncludeTakesTheFilesRootWithTheEntrysFieldsOnTop) {
+    Node* root = keep(LayoutLoader::instance().loadTree("res/Scene/Screen.csb"));
+    ASSERT_NE(root, nullptr);
+    Node* first = root->child("First");
+    Node* second = root->child("Second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(root->child("Box"), nullptr); // renamed by the entry
+    EXPECT_EQ(first->getPosition().x, 10);
+    EXPECT_EQ(first->getPosition().y, 20);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->getUserData(), "box,of,things"); // kept from the included root
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(second->getOpacity(), 90);
+    EXPECT_EQ(second->childCount(), 3);
+    EXPECT_NE(dynamic_cast<TextLabel*>(second->childAt(2)), nullptr);
+    EXPECT_EQ(second->childAt(2)->getName(), "Extra");
+
+    // Two instances of one file are independent trees.
+    as<TextLabel>(first, {"Panel", "Text"})->setText("changed");
+    EXPECT_EQ(as<TextLabel>(second, {"Panel", "Text"})->getText(), "Hello");
+    Node* again = keep(LayoutLoader::instance().loadTree("res/Scene/Screen.csb"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, root);
+    EXPECT_EQ(as<TextLabel>(again, {"First", "Panel", "Text"})->getText(), "Hello");
+}
+
+TEST_F(LayoutLoaderTest, MissingOrMalformedFileGivesNullAndADebugLine) {
+    for (const char* path : {"res/Objects/NoSuchFile.csb", "res/Objects/Broken.csb"}) {
+        Log::instance().clear();
+        EXPECT_EQ(LayoutLoader::instance().loadTree(path), nullptr) << path;
+        EXPECT_TRUE(Log::instance().contains(path)) << path;
+        Log::instance().clear();
+        EXPECT_EQ(LayoutLoader::instance().loadTimeline(path), nullptr) << path;
+        EXPECT_TRUE(Log::instance().contains(path)) << path;
+        EXPECT_FALSE(LayoutLoader::instance().checkFormat(path).empty()) << path;
+    }
+}
+
+TEST_F(LayoutLoaderTest, IncludeCycleIsCutAndTheRestLoads) {
+    Node* root = keep(LayoutLoader::instance().loadTree("res/Objects/Cycle.csb"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->childCount(), 1);
+    EXPECT_NE(root->child("Before"), nullptr);
+    EXPECT_TRUE(Log::instance().contains("include cycle"));
+}
+
+TEST_F(LayoutLoaderTest, ToleratesFaultsThatTheFormatCheckLists) {
+    Node* root = keep(LayoutLoader::instance().loadTree("res/Objects/Odd.csb"));
+    ASSERT_NE(root, nullptr);
+    auto* label = as<TextLabel>(root, {"Label"});
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getText(), "");
+    auto* good = as<PushButton>(root, {"Good"});
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->getTitle(), "still here");
+    EXPECT_EQ(good->getOpacity(), 255);
+    EXPECT_EQ(root->child("Unknown"), nullptr);
+    EXPECT_EQ(root->child("Gone"), nullptr);
+    EXPECT_TRUE(as<ListBox>(root, {"List"})->items().empty());
+    EXPECT_FALSE(Log::instance().debugLines().empty());
+
+    const std::vector<std::string> problems = LayoutLoader::instance().checkFormat("res/Objects/Odd.csb");
+    const char* expected[] = {
+        "unknown field \"comment\"",
+        "root(Odd): \"touch\" does not apply to a node",
+        "root(Odd)/0(Label): \"text\" must be a string",
+        "root(Odd)/0(Label): unknown field \"titel\" for a text",
+        "root(Odd)/0(Label): \"pos\" must be [x, y]",
+        "root(Odd)/1(Unknown): unknown kind \"sprite\"",
+        "root(Odd)/2(Good): \"opacity\" must be an integer 0 to 255",
+        "root(Odd)/3(Gone): cannot include \"res/Objects/NoSuchFile.csb\": not found",
+        "root(Odd)/4(List)/0(NotAWidget): a list holds widgets only, not a node",
+        "timeline/clips/in: must be [start, end]",
+        "timeline/tracks/0: unknown prop \"colour\"",
+    };
+    std::string all;
+    for (const std::string& line : problems) {
+        all += line + "\n";
+    }
+    for (const char* fragment : expected) {
+        EXPECT_NE(all.find(fragment), std::string::npos) << "missing: " << fragment << "\nin:\n" << all;
+    }
+    EXPECT_EQ(problems.size(), std::size(expected)) << all;
+}
+
+TEST_F(LayoutLoaderTest, SoundFilesPassTheFormatCheck) {
+    for (const char* path : {"res/Scene/Screen.csb", "res/Objects/Box.csb"}) {
+        EXPECT_EQ(LayoutLoader::instance().checkFormat(path), std::vector<std::string>{}) << path;
+    }
+}
+
+TEST_F(LayoutLoaderTest, TimelineOfAFileWithoutOneIsEmpty) {
+    Timeline* box = LayoutLoader::instance().loadTimeline("res/Objects/Box.csb");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->hasClip("in"));
+    EXPECT_EQ(box->data().length, 24);
+    Timeline* none = LayoutLoader::instance().loadTimeline("res/Scene/Screen.csb");
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->hasClip("in"));
+    none->playClip("in", false);
+    EXPECT_FALSE(none->isPlaying());
+}
+
+} // namespace

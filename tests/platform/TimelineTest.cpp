@@ -1,0 +1,181 @@
+#include "stage/Timeline.h"
+#include "stage/Files.h"
+#include "stage/LayoutLoader.h"
+#include "stage/Log.h"
+#include "stage/Node.h"
+#include "stage/RetainVector.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace stage;
+
+constexpr float kFrame = 1.0f / 30.0f; // two timeline frames at 60 fps
+
+// The "Box" fixture: clip "in" is frames 0..12 (opacity 0 -> 255, "Panel" scale 0.5 -> 1, "Panel/Text"
+// shown from frame 6), clip "out" 13..24 (opacity back to 0); one track names a node that does not exist.
+class TimelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::instance().reset();
+        Files::instance().setDataRoot(QEL_TESTS_DIR "/platform/fixtures/layouts");
+        LayoutLoader::instance().reset();
+        root = LayoutLoader::instance().loadTree("res/Objects/Box.csb");
+        ASSERT_NE(root, nullptr);
+        hold.pushBack(root);
+        timeline = LayoutLoader::instance().loadTimeline("res/Objects/Box.csb");
+        ASSERT_NE(timeline, nullptr);
+        hold.pushBack(timeline);
+        timeline->start(root);
+    }
+    void TearDown() override {
+        timeline->stop();
+        LayoutLoader::instance().reset();
+        Files::instance().reset();
+    }
+    void steps(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) {
+            timeline->step(dt);
+        }
+    }
+    Node* panel() const { return root->child("Panel"); }
+    Node* text() const { return panel()->child("Text"); }
+
+    RetainVector<Counted> hold;
+    Node* root = nullptr;
+    Timeline* timeline = nullptr;
+};
+
+TEST_F(TimelineTest, ClipAppliesItsKeysAndCallsBackInTheFrameItEnds) {
+    int calls = 0;
+    timeline->setLastFrameCallback([&] { ++calls; });
+    EXPECT_FALSE(timeline->isPlaying());
+    steps(3);
+    EXPECT_EQ(root->getOpacity(), 255); // running alone changes nothing
+
+    timeline->playClip("in", false);
+    EXPECT_TRUE(timeline->isPlaying());
+    EXPECT_EQ(timeline->currentClip(), "in");
+    EXPECT_EQ(root->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(panel()->getScale(), 0.5f);
+    EXPECT_FALSE(text()->isVisible());
+
+    steps(3); // frame 6
+    EXPECT_EQ(timeline->currentFrame(), 6);
+    EXPECT_EQ(root->getOpacity(), 128);
+    EXPECT_FLOAT_EQ(panel()->getScale(), 0.75f);
+    EXPECT_TRUE(text()->isVisible());
+
+    steps(2);
+    EXPECT_EQ(calls, 0);
+    steps(1); // frame 12 reached in the 6th step, despite float frame times
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(timeline->isPlaying());
+    EXPECT_EQ(root->getOpacity(), 255);
+    EXPECT_EQ(timeline->currentFrame(), 12);
+    steps(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(timeline->isDone());
+}
+
+TEST_F(TimelineTest, LoopingCallsBackAtEveryPass) {
+    int calls = 0;
+    timeline->setLastFrameCallback([&] { ++calls; });
+    timeline->playClip("out", true); // 11 frames: 11 steps of 1/60 s a pass
+    steps(32, 1.0f / 60.0f);
+    EXPECT_EQ(calls, 2);
+    steps(1, 1.0f / 60.0f);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(timeline->isPlaying());
+}
+
+TEST_F(TimelineTest, PlayFromFrameRunsToTheTimelinesEnd) {
+    int calls = 0;
+    timeline->setLastFrameCallback([&] { ++calls; });
+    timeline->playFromFrame(0, false);
+    EXPECT_EQ(timeline->currentClip(), "");
+    steps(11);
+    EXPECT_EQ(calls, 0);
+    steps(1); // frame 24
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(root->getOpacity(), 0);
+}
+
+TEST_F(TimelineTest, SpeedScalesTheHeadsAdvance) {
+    int calls = 0;
+    timeline->setLastFrameCallback([&] { ++calls; });
+    timeline->setSpeed(2.0f);
+    timeline->playClip("in", false);
+    steps(2);
+    EXPECT_EQ(calls, 0);
+    steps(1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TimelineTest, CallbackMayReplayReplaceOrClearItself) {
+    std::vector<std::string> seen;
+    // "in" ends -> replaces itself and plays "out"; "out" ends -> clears itself.
+    timeline->setLastFrameCallback([&] {
+        seen.push_back("in done");
+        timeline->setLastFrameCallback([&] {
+            seen.push_back("out done");
+            timeline->clearLastFrameCallback();
+        });
+        timeline->playClip("out", true);
+    });
+    timeline->playClip("in", false);
+    steps(6);
+    EXPECT_EQ(seen, (std::vector<std::string>{"in done"}));
+    EXPECT_EQ(timeline->currentClip(), "out");
+    EXPECT_TRUE(timeline->isPlaying()); // the replay is not stopped by the end of "in"
+    EXPECT_EQ(root->getOpacity(), 255);
+    steps(6);
+    EXPECT_EQ(seen, (std::vector<std::string>{"in done", "out done"}));
+    steps(24);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(timeline->isPlaying()); // still looping, silently
+}
+
+TEST_F(TimelineTest, UnknownClipPlaysNothingAndStopsThePlayingOne) {
+    timeline->playClip("in", false);
+    Log::instance().clear();
+    timeline->playClip("nope", false);
+    EXPECT_FALSE(timeline->isPlaying());
+    EXPECT_TRUE(Log::instance().contains("nope"));
+    steps(6);
+    EXPECT_EQ(root->getOpacity(), 0);
+}
+
+TEST_F(TimelineTest, RunsOnAnotherTreeAnimatingOnlyTheNodesItFinds) {
+    Node* other = Node::create();
+    hold.pushBack(other);
+    Node* otherPanel = Node::create();
+    otherPanel->setName("Panel");
+    other->attach(otherPanel);
+
+    Timeline* borrowed = LayoutLoader::instance().loadTimeline("res/Objects/Box.csb");
+    hold.pushBack(borrowed);
+    borrowed->start(other);
+    borrowed->playClip("in", false);
+    EXPECT_FLOAT_EQ(otherPanel->getScale(), 0.5f);
+    borrowed->step(12.0f / 60.0f);
+    EXPECT_FLOAT_EQ(otherPanel->getScale(), 1.0f);
+    EXPECT_EQ(other->getOpacity(), 255);
+    borrowed->stop();
+}
+
+TEST_F(TimelineTest, NodeRemovedMidPlayIsLeftAlone) {
+    timeline->playClip("in", false);
+    Node* removed = panel();
+    removed->retain();
+    root->detachChild(removed);
+    removed->release(); // destroyed; the track's handle reads null
+    steps(6);
+    EXPECT_EQ(root->getOpacity(), 255);
+}
+
+} // namespace
