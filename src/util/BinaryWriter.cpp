@@ -2,9 +2,11 @@
 
 #include <limits>
 
+#include <unistd.h>
+
 namespace Holvaren::Util {
 
-BinaryWriter::BinaryWriter() : mFile(nullptr) {}
+BinaryWriter::BinaryWriter() : mFile(nullptr), mFailed(false) {}
 
 BinaryWriter::~BinaryWriter() {
     close();
@@ -13,6 +15,7 @@ BinaryWriter::~BinaryWriter() {
 bool BinaryWriter::open(const std::string& path) {
     close();
     mFile = std::fopen(path.c_str(), "wb+");
+    mFailed = mFile == nullptr;
     return mFile != nullptr;
 }
 
@@ -24,8 +27,8 @@ void BinaryWriter::close() {
 }
 
 void BinaryWriter::put(const uint8_t* bytes, size_t length) {
-    if (mFile != nullptr && length > 0) {
-        std::fwrite(bytes, 1, length, mFile);
+    if (mFile != nullptr && length > 0 && std::fwrite(bytes, 1, length, mFile) != length) {
+        mFailed = true;
     }
 }
 
@@ -64,5 +67,19 @@ void BinaryWriter::writeByteArray(const uint8_t* data, int32_t length) {
 }
 
 void BinaryWriter::write() {}
+
+bool BinaryWriter::finish(bool sync) {
+    if (mFile == nullptr) {
+        return false;
+    }
+    bool ok = !mFailed && std::fflush(mFile) == 0;
+    if (ok && sync) {
+        ok = ::fsync(::fileno(mFile)) == 0;
+    }
+    ok = std::fclose(mFile) == 0 && ok;
+    mFile = nullptr;
+    mFailed = mFailed || !ok;
+    return ok;
+}
 
 } // namespace Holvaren::Util

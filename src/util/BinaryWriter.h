@@ -28,10 +28,18 @@ public:
     void writeByteArray(const uint8_t* data, int32_t length);
     void write();
 
+    // True once a write fell short or the file could not be opened; the callers that must not lose data
+    // (the save writers) check it before they replace the previous file.
+    bool hasFailed() const { return mFailed; }
+    // Flushes, optionally syncs to the storage, and closes; true when every write, the flush, the sync and
+    // the close succeeded.
+    bool finish(bool sync);
+
 private:
     void put(const uint8_t* bytes, size_t length);
 
     std::FILE* mFile;
+    bool mFailed;
 };
 
 } // namespace Holvaren::Util

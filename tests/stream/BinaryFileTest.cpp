@@ -69,6 +69,23 @@ TEST_F(BinaryFileTest, ReopeningTruncatesAndBadPathFails) {
     writer.close();
 }
 
+TEST_F(BinaryFileTest, FinishReportsWhetherEveryByteReachedTheFile) {
+    BinaryWriter good;
+    ASSERT_TRUE(good.open(folder.file("ok.bin")));
+    good.writeInt(7);
+    EXPECT_TRUE(good.finish(true));
+    EXPECT_EQ(folder.read("ok.bin"), (Bytes{0x07, 0x00, 0x00, 0x00}));
+    EXPECT_FALSE(good.finish(false)) << "nothing left to finish";
+
+    if (std::filesystem::exists("/dev/full")) {
+        BinaryWriter full;
+        ASSERT_TRUE(full.open("/dev/full"));
+        full.writeString("does not fit");
+        EXPECT_FALSE(full.finish(false));
+        EXPECT_TRUE(full.hasFailed());
+    }
+}
+
 TEST_F(BinaryFileTest, ReadsBackWhatWasWritten) {
     written([](BinaryWriter& w) {
         w.writeInt(-123456);
