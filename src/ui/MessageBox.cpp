@@ -2,6 +2,7 @@
 
 #include "stage/Node.h"
 #include "stage/Timeline.h"
+#include "stage/Watch.h"
 #include "util/ResourceConstants.h"
 #include "util/WidgetUtility.h"
 
@@ -38,11 +39,13 @@ bool MessageBox::init(stage::Node* node, std::string text) {
                                  Button{"NoButton", SEType::CANCEL, MessageBoxResult::NO},
                                  Button{"OKButton", SEType::DECISION9, MessageBoxResult::OK}}) {
         const MessageBoxResult result = button.result;
+        stage::Watch<MessageBox> self(this);
         touch(
             mRoot->child(button.name),
-            [this, result](stage::Node*, stage::TouchPhase phase) {
-                if (phase == stage::TouchPhase::Ended) {
-                    onButton(result);
+            [self, result](stage::Node*, stage::TouchPhase phase) {
+                MessageBox* box = self.get();
+                if (box != nullptr && phase == stage::TouchPhase::Ended) {
+                    box->onButton(result);
                 }
             },
             button.sound);
