@@ -5,8 +5,10 @@
 
 #include "UiTestSupport.h"
 #include "model/human/Human.h"
+#include "stage/ADGConnectionForAndroid.h"
 #include "stage/CameraNode.h"
 #include "stage/FadeTransition.h"
+#include "stage/KeyListener.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxQueue.h"
 
@@ -90,6 +92,31 @@ TEST_F(RunningScreen, CheckedLookupsGiveNullForOtherShapes) {
     EXPECT_EQ(Utility::runningSceneBase(), nullptr);
     Utility::changeScene(nullptr, true);
     EXPECT_EQ(Utility::getRunningScene(), nullptr);
+}
+
+TEST_F(RunningScreen, BackKeyCallsTheHandlerOrEndsTheApplication) {
+    SceneBase* screen = showScreen("res/Scene/NoBox.csb");
+    stage::Node* seen = nullptr;
+    Utility::addEventPushBackKeyEnd(screen, [&seen](stage::Node* layer) { seen = layer; });
+    stage::TouchRouter::instance().key(stage::KeyCode::Menu);
+    EXPECT_EQ(seen, nullptr);
+    stage::TouchRouter::instance().key(stage::KeyCode::Back);
+    EXPECT_EQ(seen, screen);
+    EXPECT_FALSE(stage::Runtime::instance().hasEnded());
+
+    stage::TouchRouter::instance().reset();
+    Utility::addEventPushBackKeyEnd(screen, nullptr);
+    stage::TouchRouter::instance().key(stage::KeyCode::Back);
+    EXPECT_TRUE(stage::Runtime::instance().hasEnded());
+}
+
+TEST_F(RunningScreen, AdBannerFollowsTheScreen) {
+    SceneBase* screen = showScreen("res/Scene/NoBox.csb");
+    stage::ADGConnectionForAndroid::instance().reset();
+    screen->showAd();
+    EXPECT_TRUE(stage::ADGConnectionForAndroid::instance().isShown());
+    screen->hiddenAd();
+    EXPECT_FALSE(stage::ADGConnectionForAndroid::instance().isShown());
 }
 
 using MessageBoxChoice = uitest::UiTest;

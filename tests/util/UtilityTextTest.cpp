@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "stage/CalendarClock.h"
+#include "stage/Jni.h"
 #include "util/Utility.h"
 
 using Holvaren::Util::Utility;
@@ -21,6 +23,15 @@ TEST(UtilityRandom, ZeroDrawsNothingAndOneDrawsOnce) {
     EXPECT_EQ(Utility::random(0), 0);
     EXPECT_EQ(Utility::random(1), 0); // consumes `first`
     EXPECT_EQ(Utility::random(1000), second % 1000);
+}
+
+TEST(UtilityRandom, SeedComesFromTheCalendarClock) {
+    stage::CalendarClock::instance().set(1234567);
+    Utility::initSeed();
+    const int drawn = Utility::random(1000000);
+    srand48(1234567);
+    EXPECT_EQ(drawn, static_cast<int>(lrand48() % 1000000));
+    stage::CalendarClock::instance().reset();
 }
 
 TEST(UtilityRandom, StaysInRangeForAnySign) {
@@ -159,6 +170,14 @@ TEST(UtilityGeometry, DistanceDoesNotOverflow) {
     EXPECT_DOUBLE_EQ(Utility::calcDistance(0, 0, 3, 4), 5.0);
     EXPECT_DOUBLE_EQ(Utility::calcDistance(INT_MIN, 0, INT_MAX, 0), 4294967295.0);
     EXPECT_DOUBLE_EQ(Utility::calcDirection(0, 0, 0, 2), std::atan2(2.0, 0.0));
+}
+
+TEST(UtilityMail, LooksUpTheActivityMethodAndFindsNothingHere) {
+    stage::Jni::instance().reset();
+    Utility::sendMail();
+    ASSERT_EQ(stage::Jni::instance().lookups().size(), 1u);
+    EXPECT_EQ(stage::Jni::instance().lookups()[0].name, "sendMail");
+    EXPECT_EQ(stage::Jni::instance().lookups()[0].signature, "()V");
 }
 
 TEST(UtilityCharset, StubsConvertNothing) {
