@@ -1,6 +1,7 @@
 #include "stage/Files.h"
 #include "stage/LayoutLoader.h"
 #include "stage/Node.h"
+#include "stage/ReleasePool.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ TEST(LayoutFormatTest, EveryShippedLayoutIsWellFormed) {
     if (layouts.empty()) {
         std::printf("no layout files under res/ yet\n");
     }
+    ReleasePool::instance().drain(); // the trees were never attached
     LayoutLoader::instance().reset();
     Files::instance().reset();
 }

@@ -10,6 +10,7 @@
 #include "stage/Picture.h"
 #include "stage/ProgressBar.h"
 #include "stage/PushButton.h"
+#include "stage/ReleasePool.h"
 #include "stage/ScrollBox.h"
 #include "stage/TextInput.h"
 #include "stage/TextLabel.h"
@@ -46,6 +47,8 @@ protected:
         Log::instance().clear();
     }
     void TearDown() override {
+        kept.clear();
+        ReleasePool::instance().drain(); // what the end of a frame would free
         LayoutLoader::instance().reset();
         Files::instance().reset();
     }

@@ -3,6 +3,7 @@
 #include "stage/LayoutLoader.h"
 #include "stage/Log.h"
 #include "stage/Node.h"
+#include "stage/ReleasePool.h"
 #include "stage/RetainVector.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,11 @@ protected:
         timeline->start(root);
     }
     void TearDown() override {
-        timeline->stop();
+        if (timeline != nullptr) {
+            timeline->stop();
+        }
+        hold.clear();
+        ReleasePool::instance().drain(); // what the end of a frame would free
         LayoutLoader::instance().reset();
         Files::instance().reset();
     }
