@@ -1,0 +1,243 @@
+#include "stage/Runtime.h"
+
+#include <thread>
+
+#include "StageTestSupport.h"
+#include "stage/AppHost.h"
+#include "stage/CameraNode.h"
+#include "stage/FadeTransition.h"
+#include "stage/Invoke.h"
+#include "stage/LayerNode.h"
+#include "stage/PushButton.h"
+#include "stage/TouchRouter.h"
+#include "stage/UrlSink.h"
+#include "stage/View.h"
+#include "stage/Watch.h"
+
+namespace {
+
+using namespace stage;
+using stage::test::kFrame30;
+using stage::test::Probe;
+
+class RuntimeTest : public stage::test::StageTest {
+protected:
+    // A scene whose screen (child 1) is a probe.
+    SceneRoot* sceneWith(const std::string& name) {
+        SceneRoot* scene = SceneRoot::create();
+        scene->attach(Probe::create(name, &journal));
+        return scene;
+    }
+    Probe* screenOf(SceneRoot* scene) { return static_cast<Probe*>(scene->childAt(1)); }
+};
+
+class CustomRoot : public SceneRoot {
+public:
+    static CustomRoot* create() {
+        auto* scene = new CustomRoot();
+        if (scene->init()) {
+            scene->autorelease();
+            return scene;
+        }
+        delete scene;
+        return nullptr;
+    }
+    bool init() override {
+        if (!SceneRoot::init()) {
+            return false;
+        }
+        attach(LayerNode::create());
+        return true;
+    }
+};
+
+TEST_F(RuntimeTest, EverySceneHasTheDefaultCameraAtChildZero) {
+    SceneRoot* plain = SceneRoot::create();
+    CustomRoot* custom = CustomRoot::create();
+    for (SceneRoot* scene : {plain, static_cast<SceneRoot*>(custom)}) {
+        ASSERT_NE(scene->camera(), nullptr);
+        EXPECT_EQ(scene->childAt(0), scene->camera());
+    }
+    EXPECT_NE(dynamic_cast<LayerNode*>(custom->childAt(1)), nullptr);
+}
+
+TEST_F(RuntimeTest, FirstSceneEntersWithItsHookInTheFirstFrame) {
+    SceneRoot* scene = sceneWith("story");
+    Runtime::instance().runScene(scene);
+    EXPECT_EQ(Runtime::instance().activeScene(), nullptr);
+    frames(1);
+    EXPECT_EQ(Runtime::instance().activeScene(), scene);
+    EXPECT_TRUE(noted("story:enter"));
+    EXPECT_TRUE(noted("story:entry"));
+    EXPECT_FALSE(Runtime::instance().isTransitioning());
+}
+
+TEST_F(RuntimeTest, FadeRunsBothScenesThenRetiresTheOldOneBeforeTheNewHook) {
+    SceneRoot* first = sceneWith("old");
+    Runtime::instance().runScene(first);
+    frames(1);
+    screenOf(first)->startUpdates();
+    SceneRoot* second = sceneWith("new");
+    screenOf(second)->startUpdates();
+    Watch<SceneRoot> oldScene = first;
+
+    Runtime::instance().replaceSceneWithFade(second, Runtime::kFadeSeconds, "Fade");
+    frames(1); // the fade starts at the end of this frame
+    ASSERT_TRUE(Runtime::instance().isTransitioning());
+    EXPECT_EQ(Runtime::instance().transition()->getName(), "Fade");
+    EXPECT_EQ(Runtime::instance().transition()->getColor(), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Runtime::instance().activeScene(), second);
+    EXPECT_EQ(Runtime::instance().outgoingScene(), first);
+    EXPECT_TRUE(second->isRunning());
+
+    // 0.7 s at 1/30 s a frame: 21 frames of progress; both scenes update meanwhile.
+    frames(20);
+    EXPECT_TRUE(Runtime::instance().isTransitioning());
+    EXPECT_FALSE(noted("new:entry"));
+    EXPECT_EQ(screenOf(second)->frames, 20);
+    EXPECT_EQ(screenOf(first)->frames, 21);
+    frames(1);
+    EXPECT_FALSE(Runtime::instance().isTransitioning());
+    EXPECT_TRUE(noted("new:entry"));
+    EXPECT_EQ(oldScene.get(), nullptr);
+    EXPECT_LT(order("old:exit"), order("old:destroyed"));
+    EXPECT_LT(order("old:destroyed"), order("new:entry"));
+}
+
+TEST_F(RuntimeTest, LastOfTwoRequestsWinsAndARequestDuringAFadeWaitsForItsEnd) {
+    Runtime& runtime = Runtime::instance();
+    runtime.runScene(sceneWith("a"));
+    frames(1);
+    Watch<SceneRoot> loser = sceneWith("b");
+    SceneRoot* winner = sceneWith("c");
+    runtime.replaceSceneWithFade(loser.get(), 0.7f, "Fade");
+    runtime.replaceSceneWithFade(winner, 0.7f, "Fade");
+    frames(1);
+    EXPECT_EQ(runtime.activeScene(), winner);
+    EXPECT_EQ(loser.get(), nullptr);
+
+    SceneRoot* later = sceneWith("d");
+    runtime.replaceSceneWithFade(later, 0.7f, "Fade");
+    frames(10);
+    EXPECT_EQ(runtime.activeScene(), winner);
+    EXPECT_EQ(runtime.pendingScene(), later);
+    frames(11); // the first fade ends; the kept request starts at once
+    EXPECT_TRUE(noted("c:entry"));
+    EXPECT_EQ(runtime.activeScene(), later);
+    EXPECT_TRUE(runtime.isTransitioning());
+    EXPECT_EQ(runtime.outgoingScene(), winner);
+    frames(21);
+    EXPECT_TRUE(noted("d:entry"));
+}
+
+TEST_F(RuntimeTest, DirectReplaceSwitchesInOneFrame) {
+    Runtime& runtime = Runtime::instance();
+    runtime.runScene(sceneWith("a"));
+    frames(1);
+    runtime.replaceScene(sceneWith("b"));
+    frames(1);
+    EXPECT_LT(order("a:destroyed"), order("b:enter"));
+    EXPECT_TRUE(noted("b:entry"));
+}
+
+TEST_F(RuntimeTest, FrameRunsActionsThenUpdatesThenTasksThenTheSwitch) {
+    SceneRoot* scene = runningScene();
+    Probe* probe = Probe::create("p", &journal);
+    scene->attach(probe);
+    journal.clear();
+    probe->startUpdates();
+    probe->run(Invoke::create([&] { journal.push_back("action"); }));
+    Runtime::instance().post([&] {
+        journal.push_back("task");
+        Runtime::instance().post([&] { journal.push_back("task posted by a task"); });
+        Runtime::instance().replaceScene(sceneWith("next"));
+    });
+    frames(1);
+    const std::vector<std::string> expected{"action", "p:frame",    "task",
+                                            "p:exit", "next:enter", "next:entry"};
+    ASSERT_GE(journal.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 6), expected);
+    EXPECT_FALSE(noted("task posted by a task"));
+    frames(1);
+    EXPECT_TRUE(noted("task posted by a task"));
+}
+
+TEST_F(RuntimeTest, PostIsSafeFromOtherThreadsAndKeepsEachThreadsOrder) {
+    std::vector<int> seen;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &seen] {
+            for (int i = 0; i < 200; ++i) {
+                Runtime::instance().post([t, i, &seen] { seen.push_back(t * 1000 + i); });
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(Runtime::instance().pendingTasks(), 800u);
+    frames(1);
+    ASSERT_EQ(seen.size(), 800u);
+    std::vector<int> last(4, -1);
+    for (int value : seen) {
+        EXPECT_GT(value % 1000, last[value / 1000]);
+        last[value / 1000] = value % 1000;
+    }
+}
+
+TEST_F(RuntimeTest, StoppedOrEndedLoopDoesNothing) {
+    Runtime& runtime = Runtime::instance();
+    SceneRoot* scene = runningScene();
+    Probe* probe = Probe::create("p", &journal);
+    scene->attach(probe);
+    probe->startUpdates();
+    int tasks = 0;
+    runtime.post([&] { ++tasks; });
+
+    runtime.stopAnimation();
+    frames(3);
+    EXPECT_EQ(probe->frames, 0);
+    EXPECT_EQ(tasks, 0);
+    runtime.startAnimation();
+    frames(1);
+    EXPECT_EQ(probe->frames, 1);
+    EXPECT_EQ(tasks, 1);
+
+    runtime.end();
+    EXPECT_TRUE(runtime.hasEnded());
+    frames(1);
+    EXPECT_EQ(probe->frames, 1);
+}
+
+TEST_F(RuntimeTest, WindowSettingsAndUrlsAreKept) {
+    Runtime& runtime = Runtime::instance();
+    EXPECT_FALSE(runtime.hasView());
+    View* view = View::createWindowed("Qel", Rect{0, 0, 550, 900}, 1.0f);
+    view->setDesignResolution(Size{1080, 1920}, FitPolicy::ShowAll);
+    runtime.setView(view);
+    frames(1);
+    ASSERT_TRUE(runtime.hasView());
+    EXPECT_EQ(runtime.view()->title(), "Qel");
+    EXPECT_FLOAT_EQ(runtime.view()->fitScale(), 900.0f / 1920.0f); // show all: the tighter side
+    EXPECT_EQ(LayerNode::create()->getContentSize(), (Size{1080, 1920}));
+
+    UrlSink::instance().reset();
+    runtime.openUrl("https://example.org/ranking");
+    EXPECT_EQ(UrlSink::instance().last(), "https://example.org/ranking");
+    UrlSink::instance().reset();
+}
+
+TEST_F(RuntimeTest, ApplicationObjectIsTheOneAlive) {
+    struct App : AppHost {
+        bool onLaunchFinished() override { return true; }
+    };
+    EXPECT_EQ(AppHost::instance(), nullptr);
+    {
+        App app;
+        EXPECT_EQ(AppHost::instance(), &app);
+        EXPECT_TRUE(AppHost::instance()->onLaunchFinished());
+    }
+    EXPECT_EQ(AppHost::instance(), nullptr);
+}
+
+} // namespace

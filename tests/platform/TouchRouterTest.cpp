@@ -1,0 +1,192 @@
+#include "stage/TouchRouter.h"
+
+#include "StageTestSupport.h"
+#include "stage/KeyListener.h"
+#include "stage/Pager.h"
+#include "stage/Panel.h"
+#include "stage/PercentSlider.h"
+#include "stage/PushButton.h"
+#include "stage/ScrollBox.h"
+#include "stage/TextInput.h"
+#include "stage/TextLabel.h"
+
+namespace {
+
+using namespace stage;
+
+class TouchRouterTest : public stage::test::StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        scene = runningScene();
+        panel = Panel::create();
+        panel->setTouchEnabled(true);
+        panel->setTouchListener([this](Node*, TouchPhase phase) { panelHeard.push_back(phase); });
+        button = PushButton::create("OK");
+        button->setName("Button1");
+        button->setTouchListener([this](Node* sender, TouchPhase phase) {
+            heard.push_back(phase);
+            senderName = sender->getName();
+        });
+        panel->attach(button);
+        scene->attach(panel);
+    }
+
+    TouchRouter& router() { return TouchRouter::instance(); }
+
+public:
+    SceneRoot* scene = nullptr;
+    Panel* panel = nullptr;
+    PushButton* button = nullptr;
+    std::vector<TouchPhase> heard;
+    std::vector<TouchPhase> panelHeard;
+    std::string senderName;
+};
+
+TEST_F(TouchRouterTest, TapReachesOnlyTheTouchedWidget) {
+    const Delivery result = router().tap(button);
+    EXPECT_TRUE(result.delivered());
+    EXPECT_EQ(result.phase, TouchPhase::Ended);
+    EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_EQ(senderName, "Button1");
+    EXPECT_TRUE(panelHeard.empty());
+}
+
+TEST_F(TouchRouterTest, RefusalsSayWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(TouchRouterTest&)> arrange;
+        Refusal expected;
+    };
+    const std::vector<Case> cases{
+        {"hidden", [](TouchRouterTest& t) { t.button->setVisible(false); }, Refusal::Hidden},
+        {"hidden ancestor", [](TouchRouterTest& t) { t.panel->setVisible(false); }, Refusal::HiddenAncestor},
+        {"disabled", [](TouchRouterTest& t) { t.button->setEnabled(false); }, Refusal::Disabled},
+        {"disabled ancestor", [](TouchRouterTest& t) { t.panel->setEnabled(false); },
+         Refusal::DisabledAncestor},
+        {"touch off", [](TouchRouterTest& t) { t.button->setTouchEnabled(false); }, Refusal::TouchOff},
+        {"no listener", [](TouchRouterTest& t) { t.button->setTouchListener(nullptr); }, Refusal::NoListener},
+        {"not in the scene", [](TouchRouterTest& t) { t.panel->detach(false); }, Refusal::NotRunning},
+        {"background", [](TouchRouterTest&) { Runtime::instance().stopAnimation(); }, Refusal::Stopped},
+        {"transparent still takes it", [](TouchRouterTest& t) { t.button->setOpacity(0); }, Refusal::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.arrange(*this);
+        const Delivery result = router().tap(button);
+        EXPECT_EQ(result.refusal, c.expected) << refusalName(result.refusal);
+        EXPECT_EQ(heard.empty(), c.expected != Refusal::None);
+        EXPECT_TRUE(panelHeard.empty());
+    }
+}
+
+TEST_F(TouchRouterTest, NoTouchesWhileATransitionRuns) {
+    Runtime::instance().replaceSceneWithFade(SceneRoot::create(), 0.7f, "Fade");
+    frames(1);
+    ASSERT_TRUE(Runtime::instance().isTransitioning());
+    // The outgoing scene still runs, but takes no touch.
+    EXPECT_EQ(router().tap(button).refusal, Refusal::Transition);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(TouchRouterTest, ReleaseOutsideOrOnAWidgetThatCanNoLongerTakeItCancels) {
+    router().press(button);
+    router().move();
+    EXPECT_EQ(router().release(false).phase, TouchPhase::Cancelled);
+    EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Cancelled}));
+
+    heard.clear();
+    router().press(button);
+    button->setEnabled(false); // e.g. disabled by a handler between began and ended
+    EXPECT_EQ(router().release(true).phase, TouchPhase::Cancelled);
+
+    heard.clear();
+    button->setEnabled(true);
+    router().press(button);
+    panel->detach(false);
+    EXPECT_EQ(router().release(true).refusal, Refusal::NotRunning);
+    EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began}));
+    EXPECT_EQ(router().release(true).refusal, Refusal::NotPressed);
+}
+
+TEST_F(TouchRouterTest, ListenerMayReplaceItselfWhileItRuns) {
+    int first = 0;
+    int second = 0;
+    button->setTouchListener([&](Node*, TouchPhase phase) {
+        ++first;
+        if (phase == TouchPhase::Began) {
+            button->setTouchListener([&](Node*, TouchPhase) { ++second; });
+        }
+    });
+    router().tap(button);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(TouchRouterTest, SliderFiresOnlyForTheDrag) {
+    PercentSlider* slider = PercentSlider::create();
+    std::vector<std::pair<SliderEvent, int>> events;
+    slider->setSliderListener([&](Node* sender, SliderEvent event) {
+        events.emplace_back(event, static_cast<PercentSlider*>(sender)->getPercent());
+    });
+    scene->attach(slider);
+    slider->setPercent(30);
+    slider->setPercent(140);
+    EXPECT_EQ(slider->getPercent(), 100);
+    EXPECT_TRUE(events.empty());
+
+    EXPECT_TRUE(router().slide(slider, 45).delivered());
+    const std::vector<std::pair<SliderEvent, int>> expected{
+        {SliderEvent::Pressed, 100}, {SliderEvent::PercentChanged, 45}, {SliderEvent::Released, 45}};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(static_cast<int>(SliderEvent::PercentChanged), 0);
+
+    slider->setEnabled(false);
+    EXPECT_EQ(router().slide(slider, 10).refusal, Refusal::Disabled);
+    EXPECT_EQ(slider->getPercent(), 45);
+}
+
+TEST_F(TouchRouterTest, GesturesOnPagesScrollsAndFields) {
+    Pager* pager = Pager::create();
+    ScrollBox* box = ScrollBox::create();
+    TextInput* field = TextInput::create("Name");
+    for (Node* node : {static_cast<Node*>(pager), static_cast<Node*>(box), static_cast<Node*>(field)}) {
+        scene->attach(node);
+    }
+    pager->addPage(Panel::create());
+    pager->addPage(Panel::create());
+    EXPECT_TRUE(router().swipe(pager, +1).delivered());
+    EXPECT_EQ(pager->currentPage(), 1);
+    router().swipe(pager, +1);
+    EXPECT_EQ(pager->currentPage(), 1);
+
+    EXPECT_TRUE(router().scroll(box, 50.0f, 120.0f).delivered());
+    EXPECT_FLOAT_EQ(box->horizontalPercent(), 50.0f);
+    EXPECT_FLOAT_EQ(box->verticalPercent(), 100.0f);
+
+    EXPECT_TRUE(router().type(field, "Arto").delivered());
+    EXPECT_EQ(field->getText(), "Arto");
+    field->setVisible(false);
+    EXPECT_EQ(router().type(field, "Other").refusal, Refusal::Hidden);
+    EXPECT_EQ(field->getText(), "Arto");
+}
+
+TEST_F(TouchRouterTest, BackKeyReachesRunningListenersFrontMostFirst) {
+    std::vector<std::string> order;
+    EXPECT_EQ(router().key(KeyCode::Back).refusal, Refusal::NoKeyListener);
+    KeyListener::bind(panel, [&](KeyCode code) { order.push_back("panel " + std::to_string(int(code))); });
+    KeyListener::bind(button, [&](KeyCode) { order.push_back("button"); });
+    Node* loose = Node::create();
+    KeyListener::bind(loose, [&](KeyCode) { order.push_back("loose"); });
+    EXPECT_TRUE(router().key(KeyCode::Back).delivered());
+    EXPECT_EQ(order, (std::vector<std::string>{"button", "panel 6"}));
+
+    frames(1); // the loose node dies with the pool; its listener goes with it
+    order.clear();
+    router().key(KeyCode::Escape);
+    EXPECT_EQ(order.size(), 2u);
+}
+
+} // namespace
