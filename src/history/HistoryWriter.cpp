@@ -1,15 +1,12 @@
 #include "history/HistoryWriter.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 #include "history/History.h"
 #include "stage/Files.h"
 #include "stage/Log.h"
+#include "util/BinaryWriter.h"
 
 namespace Holvaren::Qel::History {
 
@@ -17,30 +14,9 @@ namespace {
 
 constexpr int kReservedSize = 40;
 
-// The little-endian encoding shared by the game's binary files.
-class Encoder {
-public:
-    void writeInt(int32_t value) {
-        const auto bits = static_cast<uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) {
-            mBytes.push_back(static_cast<uint8_t>(bits >> shift));
-        }
-    }
-    void writeString(const std::string& text) {
-        writeInt(static_cast<int32_t>(text.size()));
-        mBytes.insert(mBytes.end(), text.begin(), text.end());
-    }
-    void writeBytes(const char* data, size_t length) { mBytes.insert(mBytes.end(), data, data + length); }
-    void writeZeros(size_t length) { mBytes.insert(mBytes.end(), length, 0); }
-    const std::vector<uint8_t>& bytes() const { return mBytes; }
-
-private:
-    std::vector<uint8_t> mBytes;
-};
-
-std::vector<uint8_t> encode(const History& record) {
-    Encoder out;
-    out.writeBytes("QHD", 3);
+void writeRecord(Util::BinaryWriter& out, const History& record) {
+    const uint8_t magic[] = {'Q', 'H', 'D'};
+    out.writeByteArray(magic, 3);
     out.writeInt(record.getDataVersion());
     out.writeInt(record.getScore());
     out.writeInt(record.getFaceID());
@@ -70,23 +46,8 @@ std::vector<uint8_t> encode(const History& record) {
         out.writeString(entry.text3);
         out.writeString(entry.text4);
     }
-    out.writeZeros(kReservedSize);
-    return out.bytes();
-}
-
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    const uint8_t reserved[kReservedSize] = {};
+    out.writeByteArray(reserved, kReservedSize);
 }
 
 } // namespace
@@ -101,16 +62,21 @@ bool HistoryWriter::write(const std::string& path, const History* record) {
         files.createDirectories(folder);
     }
 
-    // The temporary file sits beside the target so that the rename cannot cross file systems.
+    // A fresh temporary name beside the target, so that the rename stays within one file system.
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         stage::Log::debug("HistoryWriter: cannot create a file beside " + path);
         return false;
     }
-    bool ok = writeAll(fd, encode(*record));
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
+    ::close(fd);
+
+    Util::BinaryWriter out;
+    bool ok = out.open(temporary);
+    if (ok) {
+        writeRecord(out, *record);
+        ok = out.finish(true);
+    }
     if (ok) {
         ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     }

@@ -9,6 +9,8 @@
 #include "history/HistoryLoader.h"
 #include "history/HistoryWriter.h"
 #include "model/fixtures/TestHome.h"
+#include "stage/Node.h"
+#include "stage/ReleasePool.h"
 
 namespace Holvaren::Qel::History {
 namespace {
@@ -275,6 +277,38 @@ TEST(HistoryRecordTest, StatusRankFollowsTheMeanOfTheFiveValues) {
     uneven.setEconomy(100);
     uneven.setLuck(54);
     EXPECT_EQ(uneven.getStatusRank(), 5);
+}
+
+TEST(HistoryRecordTest, EntryTextsComeFromTheValueSheet) {
+    stage::Node* values = stage::Node::create();
+    const auto addText = [values](const char* name, const char* text) {
+        stage::Node* node = stage::Node::create();
+        node->setName(name);
+        node->setUserData(text);
+        values->attach(node);
+    };
+    addText("AgeTemplate", "Year %d, month %d");
+    addText("HistoryDescription", "Took %s as a vassal,Joined a war,Won a skirmish,Lost a skirmish");
+
+    struct Case {
+        const char* type;
+        const char* text;
+    };
+    for (const Case c : {Case{"GET_VASSAL", "Year 203, month 4\n  Took Edo as a vassal"},
+                         Case{"JOIN_WAR", "Year 203, month 4\n  Joined a war"},
+                         Case{"RPGBATTLE_WIN", "Year 203, month 4\n  Won a skirmish"},
+                         Case{"RPGBATTLE_LOSE", "Year 203, month 4\n  Lost a skirmish"},
+                         Case{"MESSAGE", "Edo"}, Case{"FOUND_GOLD", ""}}) {
+        EXPECT_EQ(History::getMessage(entry(203, 4, c.type, "Edo"), values), c.text) << c.type;
+    }
+
+    // A sheet with fewer texts than kinds shows what it has.
+    values->child("HistoryDescription")->setUserData("Took %s as a vassal");
+    EXPECT_EQ(History::getMessage(entry(203, 4, "RPGBATTLE_LOSE", ""), values), "Year 203, month 4\n  ");
+    values->clearChildren();
+    EXPECT_EQ(History::getMessage(entry(203, 4, "JOIN_WAR", ""), values), "\n  ");
+    EXPECT_EQ(History::getMessage(entry(203, 4, "MESSAGE", "kept"), nullptr), "kept");
+    stage::ReleasePool::instance().drain();
 }
 
 } // namespace
