@@ -85,10 +85,15 @@ TEST_F(NodeTest, UpdatesRunOnlyInTheRunningSceneInTheOrderTheyWereStarted) {
     EXPECT_LT(order("early:frame"), order("late:frame"));
     EXPECT_FALSE(noted("loose:frame"));
 
+    early->retain();
     early->detach(false);
     frames(1);
     EXPECT_EQ(early->frames, 1);
     EXPECT_TRUE(early->isUpdating()); // kept without clean-up: resumes when it enters again
+    scene->attach(early);
+    early->release();
+    frames(1);
+    EXPECT_EQ(early->frames, 2);
 }
 
 TEST_F(NodeTest, RemovalDuringTheUpdatePassIsSafe) {
