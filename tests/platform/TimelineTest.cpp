@@ -1,10 +1,15 @@
 #include "stage/Timeline.h"
 #include "stage/Files.h"
+#include "stage/LayerNode.h"
 #include "stage/LayoutLoader.h"
 #include "stage/Log.h"
 #include "stage/Node.h"
 #include "stage/ReleasePool.h"
 #include "stage/RetainVector.h"
+#include "stage/Runtime.h"
+#include "stage/SceneRoot.h"
+#include "stage/Watch.h"
+#include "stage/testkit/Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +186,43 @@ TEST_F(TimelineTest, NodeRemovedMidPlayIsLeftAlone) {
     removed->release(); // destroyed; the track's handle reads null
     steps(6);
     EXPECT_EQ(root->getOpacity(), 255);
+}
+
+// In the running tree: found again by its tag while it stays, and free to remove its own node at the end.
+TEST(TimelineInSceneTest, CallbackMayRemoveTheNodeItRunsOn) {
+    stage::testkit::Driver driver(QEL_TESTS_DIR "/platform/fixtures/layouts");
+    SceneRoot* scene = SceneRoot::create();
+    Node* layer = LayerNode::create();
+    scene->attach(layer);
+    Runtime::instance().runScene(scene);
+    driver.step();
+
+    Node* box = LayoutLoader::instance().loadTree("res/Objects/Box.csb");
+    ASSERT_NE(box, nullptr);
+    layer->attach(box);
+    Timeline* timeline = LayoutLoader::instance().loadTimeline("res/Objects/Box.csb");
+    timeline->setTag(0);
+    box->run(timeline);
+    Watch<Node> watched(box);
+    Watch<Timeline> watchedTimeline(timeline);
+    int calls = 0;
+    timeline->setLastFrameCallback([&] {
+        ++calls;
+        box->detach();                     // the last count of the node and of its timeline
+        EXPECT_NE(watched.get(), nullptr); // destruction waits for the step to return
+    });
+    timeline->playClip("in", false);
+    Runtime::instance().setFrameInterval(kFrame);
+    driver.frames(3);
+    EXPECT_EQ(box->actionByTag(0), timeline);
+    driver.frames(2);
+    EXPECT_EQ(calls, 0);
+    driver.step(); // frame 12
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(watched.get(), nullptr);
+    EXPECT_EQ(watchedTimeline.get(), nullptr);
+    driver.frames(10);
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace
