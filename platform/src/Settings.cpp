@@ -35,18 +35,20 @@ void Settings::open(const std::string& filePath) {
         return;
     }
     std::FILE* file = std::fopen(filePath.c_str(), "rb");
-    std::string text;
-    if (file != nullptr) {
-        char buffer[8192];
-        size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-            text.append(buffer, got);
-        }
-        std::fclose(file);
+    if (file == nullptr) {
+        Log::debug("Settings: cannot read " + filePath);
+        return;
     }
+    std::string text;
+    char buffer[8192];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    std::fclose(file);
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
-    if (file == nullptr || document.HasParseError() || !document.IsObject()) {
+    if (document.HasParseError() || !document.IsObject()) {
         // Keep the damaged file for inspection instead of overwriting it with the next set.
         const std::string aside = filePath + ".damaged";
         std::filesystem::rename(filePath, aside, error);
