@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/PlayerAttribute.h"
 #include "model/fixtures/FixtureWorld.h"
 #include "model/human/HumanUtil.h"
 
@@ -314,6 +315,51 @@ TEST(HumanUtilRandomTest, VassalCandidateValuesAreDrawnInTheirOrder) {
     EXPECT_EQ(candidate.getPost(), NONE);
     EXPECT_EQ(candidate.getFace(), face);
     EXPECT_EQ(lrand48(), afterwards); // eleven draws, no more
+}
+
+TEST(HumanUtilRandomTest, MasterlessOfficersWanderAlongTheRoads) {
+    for (long seed : {1L, 2L, 3L, 4L, 5L, 6L}) {
+        FixtureWorld world;
+        world.human(18)->dead(); // only 16, at castle 6 (roads to 5 and 1), wanders; 17 is too young
+        srand48(seed);
+        HumanUtil::shuffleRouninn(nullptr, world.pipe());
+        srand48(seed);
+        const bool moves = lrand48() % 5 != 0;
+        const int expected = moves ? (lrand48() % 2 == 0 ? 5 : 1) : 6;
+        EXPECT_EQ(world.human(16)->getCastleID(), expected) << seed;
+        EXPECT_EQ(world.human(17)->getCastleID(), 6);
+    }
+}
+
+TEST(HumanUtilRandomTest, UnhealthyOfficersRecoverTwoTimesInThree) {
+    FixtureWorld world;
+    world.human(10)->setState(STATE_UNHEALTHY);
+    world.human(12)->setState(STATE_SICK);
+    world.human(14)->setState(STATE_UNHEALTHY);
+    srand48(31);
+    HumanUtil::repairHuman(world.pipe()->getHumanDatabase());
+    srand48(31);
+    for (int id : {10, 12, 14}) { // one draw each, in database order
+        const HumanStatus before = id == 12 ? STATE_SICK : STATE_UNHEALTHY;
+        EXPECT_EQ(world.human(id)->getState(), lrand48() % 3 != 0 ? STATE_HEALTHY : before) << id;
+    }
+    EXPECT_EQ(world.human(15)->getState(), STATE_DEAD);
+}
+
+TEST(HumanUtilChangeTest, GuardianLinksFollowTheNationsActiveOfficers) {
+    FixtureWorld world;
+    HumanUtil::changeParentGuardian(world.pipe(), 8, 9);
+    for (int id : {7, 8, 9, 10, 12}) {
+        EXPECT_EQ(world.human(id)->getGuardianID(), 9) << id;
+    }
+    EXPECT_EQ(world.human(11)->getGuardianID(), 0);
+    EXPECT_EQ(world.human(3)->getGuardianID(), 0);
+
+    PlayerAttribute* player = PlayerAttribute::create(world.pipe());
+    player->setSelfHumanID(10);
+    EXPECT_EQ(HumanUtil::getParentGuardian(player, world.pipe()), world.human(9));
+    world.human(10)->setGuardianID(0);
+    EXPECT_EQ(HumanUtil::getParentGuardian(player, world.pipe()), nullptr);
 }
 
 } // namespace
