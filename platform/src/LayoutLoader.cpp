@@ -178,7 +178,8 @@ struct LayoutLoader::Impl {
             return std::nullopt;
         }
         auto document = std::make_shared<Document>();
-        document->json.Parse(content->c_str(), content->size());
+        // Iterative parsing: a deeply nested file cannot exhaust the stack.
+        document->json.Parse<rapidjson::kParseIterativeFlag>(content->c_str(), content->size());
         if (document->json.HasParseError()) {
             why = "malformed JSON at offset " + std::to_string(document->json.GetErrorOffset()) + ": " +
                   rapidjson::GetParseError_En(document->json.GetParseError());
@@ -228,6 +229,10 @@ public:
     void checkTopLevel(const Json& document);
 
 private:
+    // Levels of nodes, includes counted in; far beyond any real layout.
+    static constexpr int kMaxNesting = 200;
+
+    Built entryAt(const Json& value, const std::string& where, int depth);
     Built include(const Json& value, const std::string& where, int depth);
     Node* create(Kind kind, const Json& value);
     void children(Built& parent, const Json& value, const std::string& where, int depth);
@@ -237,6 +242,7 @@ private:
     LayoutLoader::Impl& mImpl;
     bool mBuild;
     std::vector<std::string>* mProblems;
+    int mNesting = 0;
 };
 
 void Walk::checkTopLevel(const Json& document) {
@@ -265,6 +271,17 @@ void Walk::checkTopLevel(const Json& document) {
 }
 
 Built Walk::entry(const Json& value, const std::string& where, int depth) {
+    if (mNesting >= kMaxNesting) {
+        report(where, "nodes nested too deep");
+        return {};
+    }
+    ++mNesting;
+    Built built = entryAt(value, where, depth);
+    --mNesting;
+    return built;
+}
+
+Built Walk::entryAt(const Json& value, const std::string& where, int depth) {
     if (!value.IsObject()) {
         report(where, "entry is not an object");
         return {};

@@ -1,4 +1,6 @@
 #include "stage/LayoutLoader.h"
+#include "ServicesTestSupport.h"
+
 #include "stage/Files.h"
 #include "stage/ImageBox.h"
 #include "stage/ListBox.h"
@@ -17,6 +19,8 @@
 #include "stage/Timeline.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -179,6 +183,31 @@ TEST_F(LayoutLoaderTest, IncludeCycleIsCutAndTheRestLoads) {
     EXPECT_EQ(root->childCount(), 1);
     EXPECT_NE(root->child("Before"), nullptr);
     EXPECT_TRUE(Log::instance().contains("include cycle"));
+}
+
+TEST_F(LayoutLoaderTest, DeepNestingIsCutInsteadOfExhaustingTheStack) {
+    stage::test::TempDir data;
+    std::string deep = "{\"layout\": 1, \"root\": ";
+    const int levels = 100000;
+    for (int i = 0; i < levels; ++i) {
+        deep += "{\"kind\": \"node\", \"children\": [";
+    }
+    for (int i = 0; i < levels; ++i) {
+        deep += "]}";
+    }
+    deep += "}";
+    std::FILE* file = std::fopen(data.file("Deep.layout.json").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(deep.data(), 1, deep.size(), file);
+    std::fclose(file);
+    Files::instance().setDataRoot(data.path());
+
+    Node* root = keep(LayoutLoader::instance().loadTree("Deep.csb"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(Log::instance().contains("nested too deep"));
+    const auto problems = LayoutLoader::instance().checkFormat("Deep.csb");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("nested too deep"), std::string::npos);
 }
 
 TEST_F(LayoutLoaderTest, ToleratesFaultsThatTheFormatCheckLists) {
