@@ -1,5 +1,7 @@
 #include "stage/Counted.h"
 
+#include "stage/Log.h"
+
 #include "StageTestSupport.h"
 #include "stage/Panel.h"
 #include "stage/PushButton.h"
@@ -105,6 +107,22 @@ TEST_F(CountedTest, ObjectRetainedAgainDuringTheDispatchSurvives) {
     ASSERT_NE(watch.get(), nullptr);
     EXPECT_EQ(mover->useCount(), 1);
     EXPECT_EQ(mover->parent(), scene);
+}
+
+TEST_F(CountedTest, SecondReleaseOfAnObjectWaitingForDestructionIsRefused) {
+    Node* node = Node::create();
+    node->retain();
+    ReleasePool::instance().drain();
+    Watch<Node> watch = node;
+    Log::instance().clear();
+    {
+        DispatchScope scope;
+        node->release();
+        node->release(); // one too many: refused with a line, not a second destruction
+        EXPECT_NE(watch.get(), nullptr);
+    }
+    EXPECT_EQ(watch.get(), nullptr);
+    EXPECT_TRUE(Log::instance().contains("already 0"));
 }
 
 } // namespace
