@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "gameevent/GameEventTypes.h"
+#include "model/RecordList.h"
 
 namespace Holvaren::Qel {
 class DatabasePipe;
@@ -54,15 +54,13 @@ public:
     // Deletes every event of the list and empties it.
     static void releaseResrouceAll(std::vector<GameEvent*>* list);
 
-    std::vector<GameEvent*>* getContainer() const { return mList.get(); }
+    std::vector<GameEvent*>* getContainer() const;
 
 private:
     void collectHappening(PlayerAttribute* attr, DatabasePipe* pipe, GameEventType type,
                           const std::string& subType, std::vector<GameEvent*>& out) const;
-    void releaseRetired();
 
-    std::unique_ptr<std::vector<GameEvent*>> mList;
-    std::vector<GameEvent*> mRetired;
+    RecordList<GameEvent> mRecords;
 };
 
 } // namespace Holvaren::Qel::GameEvent

@@ -1,0 +1,469 @@
+#include "gameevent/GameEvent.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "gameevent/GameEventExecutor.h"
+#include "model/DatabasePipe.h"
+#include "model/PlayerAttribute.h"
+#include "model/castle/Castle.h"
+#include "model/castle/CastleDatabase.h"
+#include "model/human/Human.h"
+#include "model/human/HumanDatabase.h"
+#include "model/human/HumanUtil.h"
+#include "model/nation/Nation.h"
+#include "model/nation/NationDatabase.h"
+#include "stream/Notification.h"
+#include "util/Utility.h"
+
+namespace Holvaren::Qel::GameEvent {
+
+std::map<int32_t, bool> GameEvent::mFlagMap;
+int32_t GameEvent::mNowYear = 0;
+int32_t GameEvent::mNowMonth = 0;
+
+namespace {
+
+// The officer value a status code compares; false for a code outside the table.
+bool statusValue(const Human::Human& human, HappenStatusType code, int64_t* value, bool* upper) {
+    int raw = static_cast<int>(code);
+    *upper = raw >= 1 && raw <= 10;
+    if (!*upper) {
+        if (raw < 12 || raw > 21) {
+            return false;
+        }
+        raw -= 11;
+    }
+    switch (raw) {
+    case 1:
+        *value = human.getLife();
+        return true;
+    case 2:
+        *value = human.getPower();
+        return true;
+    case 3:
+        *value = human.getDiplomacy();
+        return true;
+    case 4:
+        *value = human.getIntellect();
+        return true;
+    case 5:
+        *value = human.getEconomy();
+        return true;
+    case 6:
+        *value = human.getLuck();
+        return true;
+    case 7:
+        *value = human.getGoodAndEvil();
+        return true;
+    case 8:
+        *value = human.getMilitaryPower();
+        return true;
+    case 9:
+        *value = human.getAllegiance();
+        return true;
+    case 10:
+        *value = human.getJobExp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+Human::Human* playerHuman(PlayerAttribute* attr) {
+    return attr != nullptr ? attr->getSelfHuman() : nullptr;
+}
+
+// The nation id a condition names: -1 is the player's nation (absent without a player's officer).
+bool conditionNation(int32_t value, PlayerAttribute* attr, int32_t* nationID) {
+    if (value != -1) {
+        *nationID = value;
+        return true;
+    }
+    Human::Human* player = playerHuman(attr);
+    if (player == nullptr) {
+        return false;
+    }
+    *nationID = player->getMasterID();
+    return true;
+}
+
+Nation::Nation* conditionNationRecord(int32_t value, PlayerAttribute* attr, DatabasePipe* pipe) {
+    int32_t nationID = 0;
+    if (pipe == nullptr || pipe->getNationDatabase() == nullptr || !conditionNation(value, attr, &nationID)) {
+        return nullptr;
+    }
+    return pipe->getNationDatabase()->getNationByID(nationID);
+}
+
+Human::Human* conditionHuman(int32_t value, PlayerAttribute* attr, DatabasePipe* pipe) {
+    if (value == -1) {
+        return playerHuman(attr);
+    }
+    if (pipe == nullptr || pipe->getHumanDatabase() == nullptr) {
+        return nullptr;
+    }
+    return pipe->getHumanDatabase()->getHumanByID(value);
+}
+
+} // namespace
+
+GameEvent::GameEvent() = default;
+
+GameEvent::~GameEvent() = default;
+
+float GameEvent::getHappenRate() const {
+    return mHappenRate;
+}
+
+void GameEvent::setHappenRate(float happenRate) {
+    mHappenRate = happenRate;
+}
+
+GameEventType GameEvent::getGameEventType() const {
+    return mGameEventType;
+}
+
+void GameEvent::setGameEventType(GameEventType gameEventType) {
+    mGameEventType = gameEventType;
+}
+
+std::string GameEvent::getGameEventSubType() const {
+    return mGameEventSubType;
+}
+
+void GameEvent::setGameEventSubType(std::string gameEventSubType) {
+    mGameEventSubType = std::move(gameEventSubType);
+}
+
+int32_t GameEvent::getGameEventID() const {
+    return mGameEventID;
+}
+
+void GameEvent::setGameEventID(int32_t gameEventID) {
+    mGameEventID = gameEventID;
+}
+
+void GameEvent::init() {
+    mFlagMap.clear();
+}
+
+void GameEvent::resetSharedState() {
+    mFlagMap.clear();
+    mNowYear = 0;
+    mNowMonth = 0;
+}
+
+std::map<int32_t, bool>* GameEvent::getFlagMap() {
+    return &mFlagMap;
+}
+
+GameEvent* GameEvent::setEventInfo(Human::Human* human, int year, int month) {
+    mSubjectHuman = human;
+    mNowYear = year;
+    mNowMonth = month;
+    return this;
+}
+
+void GameEvent::addParam(PARAM param) {
+    mParams.push_back(std::move(param));
+}
+
+void GameEvent::addEventHappenCondition(HAPPEN_CONDITION condition) {
+    mConditions.push_back(std::move(condition));
+}
+
+void GameEvent::addEventMessageObject(EVENT_MESSAGE_OBJECT message) {
+    mMessages.push_back(std::move(message));
+}
+
+void GameEvent::addResultAction(EVENT_RESULT_ACTIONS actions) {
+    mResultActions.push_back(std::move(actions));
+}
+
+std::vector<PARAM>* GameEvent::getParams() {
+    return &mParams;
+}
+
+bool GameEvent::isHappen(PlayerAttribute* attr, DatabasePipe* pipe) const {
+    // Every condition is judged, without an early exit.
+    size_t held = 0;
+    for (const HAPPEN_CONDITION& condition : mConditions) {
+        if (holds(condition, attr, pipe)) {
+            ++held;
+        }
+    }
+    return held == mConditions.size();
+}
+
+bool GameEvent::holds(const HAPPEN_CONDITION& c, PlayerAttribute* attr, DatabasePipe* pipe) const {
+    switch (c.type) {
+    case HappenConditionType::DATE: {
+        const int32_t y = mNowYear;
+        const int32_t m = mNowMonth;
+        if (c.beginYear == y && c.endYear == y) {
+            return c.beginMonth <= m && m <= c.endMonth;
+        }
+        if (c.beginYear < y && y < c.endYear) {
+            return m >= c.beginMonth || m <= c.endMonth;
+        }
+        return false;
+    }
+    case HappenConditionType::FLAG: {
+        const auto found = mFlagMap.find(c.flagID);
+        const bool on = found != mFlagMap.end() && found->second;
+        return c.needState ? on : !on;
+    }
+    case HappenConditionType::STATUS: {
+        if (mSubjectHuman == nullptr) {
+            return false;
+        }
+        int64_t value = 0;
+        bool upper = false;
+        if (!statusValue(*mSubjectHuman, c.statusType, &value, &upper)) {
+            return false;
+        }
+        return upper ? value >= c.value : value <= c.value;
+    }
+    case HappenConditionType::POST:
+        return mSubjectHuman != nullptr && static_cast<int32_t>(mSubjectHuman->getPost()) == c.post;
+    case HappenConditionType::NOT_POST:
+        return mSubjectHuman != nullptr && static_cast<int32_t>(mSubjectHuman->getPost()) != c.post;
+    case HappenConditionType::NOW_MISSION: {
+        if (attr == nullptr) {
+            return false;
+        }
+        const Stream::Notification notice = attr->getNotification(Stream::NOTIFICATION_TYPE_MISSION);
+        if (!c.text.empty() && c.text != notice.text1) {
+            return false;
+        }
+        if (!c.nowMission) {
+            return !attr->isMissionNow();
+        }
+        Castle::Castle* castle = nullptr;
+        if (pipe != nullptr && pipe->getCastleDatabase() != nullptr) {
+            castle = pipe->getCastleDatabase()->getCastleByID(notice.param1);
+        }
+        Human::Human* player = playerHuman(attr);
+        return attr->isMissionNow() && notice.type == Stream::NOTIFICATION_TYPE_MISSION &&
+               castle != nullptr && player != nullptr && player->getCastleID() == castle->getCastleID();
+    }
+    case HappenConditionType::EMPTY_POST: {
+        if (pipe == nullptr) {
+            return false;
+        }
+        if (c.text == "MIL_COMMANDER") {
+            return Human::HumanUtil::getCommander(attr, pipe, c.value, Human::HumanPost::MIL_COMMANDER) ==
+                   nullptr;
+        }
+        if (c.text == "GOV_COMMANDER") {
+            return Human::HumanUtil::getCommander(attr, pipe, c.value, Human::HumanPost::GOV_COMMANDER) ==
+                   nullptr;
+        }
+        if (c.text == "MIL_MINISTER") {
+            return Human::HumanUtil::getMinister(attr, pipe, c.value, Human::HumanPost::MIL_MINISTER) ==
+                   nullptr;
+        }
+        if (c.text == "GOV_MINISTER") {
+            return Human::HumanUtil::getMinister(attr, pipe, c.value, Human::HumanPost::GOV_MINISTER) ==
+                   nullptr;
+        }
+        if (c.text == "DIPLO_MINISTER") {
+            return Human::HumanUtil::getMinister(attr, pipe, c.value, Human::HumanPost::DIPLO_MINISTER) ==
+                   nullptr;
+        }
+        return true;
+    }
+    case HappenConditionType::LIVE_HUMAN: {
+        const Human::Human* human = conditionHuman(c.value, attr, pipe);
+        return human != nullptr && human->getState() != Human::STATE_DEAD;
+    }
+    case HappenConditionType::LIVE_NATION:
+        return conditionNationRecord(c.value, attr, pipe) != nullptr;
+    case HappenConditionType::CONTROL_CASTLE: {
+        const Nation::Nation* nation = conditionNationRecord(c.value, attr, pipe);
+        if (nation == nullptr || pipe->getCastleDatabase() == nullptr) {
+            return false;
+        }
+        const Castle::Castle* castle = pipe->getCastleDatabase()->getCastleByID(c.castleID);
+        return castle != nullptr && castle->getNationID() == nation->getNationID();
+    }
+    case HappenConditionType::MEMBER_OF_NATION: {
+        const Human::Human* human = conditionHuman(c.humanID, attr, pipe);
+        const Nation::Nation* nation = conditionNationRecord(c.value, attr, pipe);
+        return human != nullptr && nation != nullptr && human->getMasterID() == nation->getNationID();
+    }
+    case HappenConditionType::EMPTY_VASSAL: {
+        if (pipe == nullptr) {
+            return false;
+        }
+        std::vector<Human::Human*> vassals;
+        Human::HumanUtil::createVassalHuman(pipe, &vassals, true);
+        return !vassals.empty();
+    }
+    default:
+        // "StayCastle" and unknown kinds never hold.
+        return false;
+    }
+}
+
+void GameEvent::initEvent() {
+    choiceRandomResult();
+}
+
+void GameEvent::choiceRandomResult() {
+    if (mResultActions.size() <= 1) {
+        mExecuteResultIndex = 0;
+        return;
+    }
+    int64_t sum = 0;
+    for (const EVENT_RESULT_ACTIONS& group : mResultActions) {
+        sum += group.happenRate;
+    }
+    // Damaged data may give negative or huge weights; the draw stays within what random accepts.
+    const int bound = sum <= 0 ? 0 : static_cast<int>(std::min<int64_t>(sum, INT32_MAX));
+    const int64_t r = Util::Utility::random(bound);
+    int64_t running = 0;
+    for (size_t i = 0; i < mResultActions.size(); ++i) {
+        running += mResultActions[i].happenRate;
+        if (running > r) {
+            mExecuteResultIndex = static_cast<int32_t>(i);
+            return;
+        }
+    }
+}
+
+void GameEvent::setExecuteResultIndex(int index) {
+    mExecuteResultIndex = index;
+}
+
+int GameEvent::getExecuteResultIndex() const {
+    return mExecuteResultIndex;
+}
+
+const EVENT_RESULT_ACTIONS* GameEvent::chosenGroup() const {
+    if (mExecuteResultIndex < 0 || static_cast<size_t>(mExecuteResultIndex) >= mResultActions.size()) {
+        return nullptr;
+    }
+    return &mResultActions[static_cast<size_t>(mExecuteResultIndex)];
+}
+
+int GameEvent::executeEvent(PlayerAttribute* attr, DatabasePipe* pipe, Human::Human* subject,
+                            Human::Human* target, EventResultSelectType select) {
+    const EVENT_RESULT_ACTIONS* chosen = chosenGroup();
+    if (chosen == nullptr) {
+        return 0;
+    }
+    // A copy: an effect may lead to a reload of the events while the group is being applied.
+    const EVENT_RESULT_ACTIONS group = *chosen;
+    GameEventExecutor executor;
+    executor.init(attr, pipe, subject, target, select);
+    int result = 0;
+    for (const EVENT_RESULT_ACTION& action : group.actions) {
+        if (action.selectType != EventResultSelectType::NORMAL && action.selectType != select) {
+            continue;
+        }
+        if (action.effectType == EventEffectType::FLG_ON) {
+            mFlagMap[action.value] = true;
+        } else if (action.effectType == EventEffectType::FLG_OFF) {
+            mFlagMap[action.value] = false;
+        } else {
+            result = executor.executeEvent(this, action);
+        }
+    }
+    return result;
+}
+
+EVENT_RESULT_ACTIONS GameEvent::getResultActions() const {
+    const EVENT_RESULT_ACTIONS* chosen = chosenGroup();
+    return chosen != nullptr ? *chosen : EVENT_RESULT_ACTIONS{};
+}
+
+std::vector<EVENT_RESULT_ACTIONS> GameEvent::getFullResultActions() const {
+    return mResultActions;
+}
+
+GameEvent* GameEvent::seekFirstMessage() {
+    mMessageCursor = 0;
+    return this;
+}
+
+bool GameEvent::next() {
+    if (!isEnd()) {
+        ++mMessageCursor;
+    }
+    return isEnd();
+}
+
+bool GameEvent::isEnd() const {
+    return mMessageCursor >= mMessages.size();
+}
+
+EVENT_MESSAGE_OBJECT GameEvent::getMessageObject() const {
+    if (isEnd()) {
+        return EVENT_MESSAGE_OBJECT{};
+    }
+    return mMessages[mMessageCursor];
+}
+
+std::string GameEvent::getMessageAndNext() {
+    if (isEnd()) {
+        return "";
+    }
+    return mMessages[mMessageCursor++].text;
+}
+
+bool GameEvent::isNoneResultMessage() const {
+    const EVENT_RESULT_ACTIONS* chosen = chosenGroup();
+    if (chosen == nullptr) {
+        return true;
+    }
+    for (const EVENT_RESULT_ACTION& action : chosen->actions) {
+        if (!action.resultTemplate.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameEvent::isBattleEvent(int* value) const {
+    const EVENT_RESULT_ACTIONS* chosen = chosenGroup();
+    if (chosen != nullptr) {
+        for (const EVENT_RESULT_ACTION& action : chosen->actions) {
+            if (action.effectType == EventEffectType::BATTLE) {
+                if (value != nullptr) {
+                    *value = action.value;
+                }
+                return true;
+            }
+        }
+    }
+    if (value != nullptr) {
+        *value = -1;
+    }
+    return false;
+}
+
+bool GameEvent::isJoinVassal() const {
+    const EVENT_RESULT_ACTIONS* chosen = chosenGroup();
+    if (chosen == nullptr) {
+        return false;
+    }
+    for (const EVENT_RESULT_ACTION& action : chosen->actions) {
+        if (action.effectType == EventEffectType::JOIN_VASSAL) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameEvent::setResultRandom(bool resultRandom) {
+    mResultRandom = resultRandom;
+}
+
+bool GameEvent::isResultRandom() const {
+    return mResultRandom;
+}
+
+} // namespace Holvaren::Qel::GameEvent
