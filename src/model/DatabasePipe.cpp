@@ -11,6 +11,9 @@
 #include "model/scenario/Scenario.h"
 #include "model/skill/SkillDatabase.h"
 #include "model/war/WarDatabase.h"
+#include "gameevent/GameEventDatabase.h"
+#include "stream/SaveDataWriter.h"
+#include "stream/ScenarioLoader.h"
 #include "util/ResourceConstants.h"
 
 namespace Holvaren::Qel {
@@ -51,8 +54,9 @@ DatabasePipe::DatabasePipe()
       mDiplomacyDatabase(new Diplomacy::DiplomacyDatabase()),
       mFactionDatabase(new Faction::FactionDatabase()), mHumanDatabase(new Human::HumanDatabase()),
       mNationDatabase(new Nation::NationDatabase()), mWarDatabase(new War::WarDatabase()),
-      mItemDatabase(new Item::ItemDatabase()), mGameEventDatabase(nullptr),
-      mSkillDatabase(new Skill::SkillDatabase()), mSaveDataWriter(nullptr) {}
+      mItemDatabase(new Item::ItemDatabase()), mGameEventDatabase(new GameEvent::GameEventDatabase()),
+      mSkillDatabase(new Skill::SkillDatabase()), mSaveDataWriter(new Stream::SaveDataWriter()),
+      mScenarioLoader(new Stream::ScenarioLoader()) {}
 
 DatabasePipe::~DatabasePipe() {
     dropNode(mCastleDatabase);
@@ -65,7 +69,11 @@ DatabasePipe::~DatabasePipe() {
     dropNode(mWarDatabase);
     dropNode(mItemDatabase);
     dropPlain(mSkillDatabase);
+    dropPlain(mGameEventDatabase);
+    dropPlain(mSaveDataWriter);
     dropPlain(mScenario);
+    // Made right after the save writer, so it goes last.
+    dropPlain(mScenarioLoader);
 }
 
 bool DatabasePipe::init() {
@@ -73,6 +81,17 @@ bool DatabasePipe::init() {
         return false;
     }
     setName(DATABASE_PIPE_NAME);
+    return true;
+}
+
+bool DatabasePipe::load(const std::string& path) {
+    auto* scenario = new Scenario::Scenario();
+    if (!mScenarioLoader->load(path, scenario, this, false)) {
+        delete scenario;
+        return false;
+    }
+    delete mScenario;
+    mScenario = scenario;
     return true;
 }
 

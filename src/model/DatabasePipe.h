@@ -2,6 +2,8 @@
 
 #include "stage/Node.h"
 
+#include <string>
+
 namespace Holvaren::Qel {
 
 namespace Scenario {
@@ -42,6 +44,7 @@ class SkillDatabase;
 }
 namespace Stream {
 class SaveDataWriter;
+class ScenarioLoader;
 }
 
 // The registry node "DatabasePipe": owns one database of each kind and the loaded scenario record. Everything
@@ -59,6 +62,10 @@ public:
 
     // Names the node "DatabasePipe".
     bool init() override;
+
+    // Fills the registry from a scenario file (with its event and skill files). On success the new scenario
+    // record replaces the previous one; false when the file cannot be read, and then nothing has changed.
+    bool load(const std::string& path);
 
     // Null until a scenario has been loaded (and after a continued game).
     virtual Scenario::Scenario* getScenario() const;
@@ -89,6 +96,7 @@ private:
     GameEvent::GameEventDatabase* mGameEventDatabase;
     Skill::SkillDatabase* mSkillDatabase;
     Stream::SaveDataWriter* mSaveDataWriter;
+    Stream::ScenarioLoader* mScenarioLoader;
 };
 
 } // namespace Holvaren::Qel

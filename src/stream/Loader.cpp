@@ -4,8 +4,30 @@
 #include <string>
 #include <utility>
 
+#include "gameevent/GameEvent.h"
+#include "gameevent/GameEventReader.h"
+#include "model/castle/Castle.h"
+#include "model/castle/CastleDatabase.h"
+#include "model/castlepathway/CastlePathway.h"
+#include "model/castlepathway/CastlePathwayDatabase.h"
+#include "model/country/Country.h"
+#include "model/country/CountryDatabase.h"
+#include "model/diplomacy/Diplomacy.h"
+#include "model/diplomacy/DiplomacyDatabase.h"
+#include "model/faction/Faction.h"
+#include "model/faction/FactionDatabase.h"
+#include "model/human/Human.h"
+#include "model/human/HumanDatabase.h"
+#include "model/item/Item.h"
+#include "model/item/ItemDatabase.h"
+#include "model/nation/Nation.h"
+#include "model/nation/NationDatabase.h"
+#include "model/scenario/Scenario.h"
 #include "model/skill/Skill.h"
 #include "model/skill/SkillDatabase.h"
+#include "model/war/War.h"
+#include "model/war/WarDatabase.h"
+#include "stream/SaveData.h"
 #include "stage/Files.h"
 #include "stage/Log.h"
 
@@ -66,6 +88,46 @@ Skill::SkillTarget skillTargetOf(const std::string& word) {
     return Skill::TARGET_NONE;
 }
 
+// Reads a section: the count, then records until the count is reached or the file ends. The database is
+// emptied first; a record cut short by the end of the file is dropped, and every later read of the file
+// fails too, so a damaged count can neither hang the load nor make it allocate.
+template <class Record, class Database, class Fill>
+void readSection(Util::BinaryReader* reader, Database* database, Fill fill) {
+    if (database == nullptr) {
+        return;
+    }
+    const int32_t count = reader != nullptr ? reader->readInt() : 0;
+    database->clear();
+    if (reader == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < count && !reader->isEOF(); ++i) {
+        auto record = std::make_unique<Record>();
+        fill(*record);
+        if (reader->isEOF()) {
+            break;
+        }
+        database->add(record.release());
+    }
+}
+
+// Calls `readOne` for each entry of a list inside a record, as long as the file lasts.
+template <class ReadOne>
+void readList(Util::BinaryReader& reader, ReadOne readOne) {
+    const int32_t count = reader.readInt();
+    for (int32_t i = 0; i < count && !reader.isEOF(); ++i) {
+        readOne();
+    }
+}
+
+uint8_t byteOf(Util::BinaryReader& reader) {
+    return static_cast<uint8_t>(reader.readByte());
+}
+
+int8_t signedByteOf(Util::BinaryReader& reader) {
+    return static_cast<int8_t>(static_cast<uint8_t>(reader.readByte()));
+}
+
 } // namespace
 
 Loader::Loader() = default;
@@ -123,6 +185,321 @@ void Loader::loadSkill(Skill::SkillDatabase* database) {
         }
         database->add(skill);
     }
+}
+
+void Loader::loadScenario(Scenario::Scenario* scenario) {
+    Util::BinaryReader* reader = getReader();
+    if (reader == nullptr || scenario == nullptr) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        reader->readByte();
+    }
+    scenario->setScenarioID(reader->readInt());
+    scenario->setTitle(reader->readString(true));
+    scenario->setBeginYear(reader->readInt());
+    scenario->setBeginMonth(byteOf(*reader));
+    scenario->setEndYear(reader->readInt());
+    scenario->setEndMonth(byteOf(*reader));
+    scenario->setDescription(reader->readString(true));
+}
+
+void Loader::loadNation(Nation::NationDatabase* database, bool isSaveData) {
+    Util::BinaryReader* reader = getReader();
+    readSection<Nation::Nation>(reader, database, [&](Nation::Nation& nation) {
+        nation.setNationID(reader->readInt());
+        nation.setName(reader->readString(true));
+        nation.setHeadID(reader->readInt());
+        nation.setFame(byteOf(*reader));
+        nation.setMoney(reader->readInt());
+        nation.setPoint(reader->readInt());
+        if (!isSaveData) {
+            return;
+        }
+        nation.setTradeCastleID(reader->readInt());
+        readList(*reader, [&] {
+            const int32_t nationID = reader->readInt();
+            const int32_t castleID = reader->readInt();
+            const int32_t value = reader->readInt();
+            if (!reader->isEOF()) {
+                nation.addTarget(nationID, castleID, value);
+            }
+        });
+    });
+}
+
+void Loader::loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isSaveData) {
+    Util::BinaryReader* reader = getReader();
+    readSection<Human::Human>(reader, database, [&](Human::Human& human) {
+        human.setNowYear(nowYear);
+        human.setHumanID(reader->readInt());
+        human.setMasterID(reader->readInt());
+        if (isSaveData) {
+            human.setGuardianID(reader->readInt());
+        }
+        human.setFactionID(reader->readInt());
+        human.setParentID(reader->readInt());
+        human.setFamilyName(reader->readString(true));
+        human.setFirstName(reader->readString(true));
+        human.setBorn(static_cast<int16_t>(reader->readShort()));
+        human.setDeath(static_cast<int16_t>(reader->readShort()));
+        human.setPower(byteOf(*reader));
+        human.setDiplomacy(byteOf(*reader));
+        human.setIntellect(byteOf(*reader));
+        human.setEconomy(byteOf(*reader));
+        human.setLuck(byteOf(*reader));
+        human.setGoodAndEvil(byteOf(*reader));
+        human.setMilitaryPower(reader->readInt());
+        human.setLife(reader->readInt());
+        human.setEquipment(static_cast<Human::Equip>(reader->readByte()));
+        human.setEquipmentLevel(byteOf(*reader));
+        if (isSaveData) {
+            human.setEquipmentExp(reader->readInt());
+            human.setJobExp(reader->readInt());
+            human.setJob(static_cast<Human::HumanJob>(reader->readInt()));
+        }
+        human.setAllegiance(byteOf(*reader));
+        human.setOfficialPay(reader->readInt());
+        human.setMoney(reader->readInt());
+        human.setEquipItem1(reader->readInt());
+        human.setEquipItem2(reader->readInt());
+        readList(*reader, [&] {
+            const int32_t itemID = reader->readInt();
+            if (!reader->isEOF()) {
+                human.addItem(itemID);
+            }
+        });
+        human.setState(static_cast<Human::HumanStatus>(byteOf(*reader)));
+        human.setPost(static_cast<Human::HumanPost>(reader->readByte()));
+        human.setPersonality(byteOf(*reader));
+        human.setSkill(reader->readInt());
+        human.setCastleID(reader->readInt());
+        human.setFace(byteOf(*reader));
+        if (!isSaveData) {
+            return;
+        }
+        if (reader->readByte() == 1) {
+            human.setVassalState(true);
+        }
+        human.setFirstVassal(reader->readInt());
+        human.setSecondVassal(reader->readInt());
+        readList(*reader, [&] {
+            const int32_t humanID = reader->readInt();
+            reader->readByte(); // the stored flag: the relation's value decides it again
+            const int32_t value = reader->readByte();
+            if (!reader->isEOF()) {
+                human.addHumanRelation(humanID, value);
+            }
+        });
+        readList(*reader, [&] {
+            const int32_t humanID = reader->readInt();
+            const int32_t value = reader->readByte();
+            if (!reader->isEOF()) {
+                human.addHumanTrust(humanID, value);
+            }
+        });
+        human.setWork(reader->readByte() == 1);
+        human.setToCastleID(reader->readInt());
+    });
+}
+
+void Loader::loadCastle(Castle::CastleDatabase* database, bool isSaveData) {
+    Util::BinaryReader* reader = getReader();
+    readSection<Castle::Castle>(reader, database, [&](Castle::Castle& castle) {
+        castle.setCastleID(reader->readInt());
+        castle.setCastleName(reader->readString(true));
+        castle.setDurability(reader->readInt());
+        castle.setMaxDurability(reader->readInt());
+        castle.setLevel(byteOf(*reader));
+        castle.setTown(static_cast<Castle::TownType>(byteOf(*reader)));
+        castle.setTown1Level(reader->readInt());
+        castle.setTown2(static_cast<Castle::TownType>(byteOf(*reader)));
+        castle.setTown2Level(reader->readInt());
+        castle.setDissatisfaction(byteOf(*reader));
+        castle.setPopulation(reader->readInt());
+        castle.setMoney(reader->readInt());
+        castle.setTaxRate(byteOf(*reader));
+        castle.setTradeItemCount(byteOf(*reader));
+        castle.setCountryID(reader->readInt());
+        castle.setNationID(reader->readInt());
+        castle.setCastleMasterID(reader->readInt());
+        castle.setCastleGraphic(byteOf(*reader));
+        if (isSaveData) {
+            castle.setTradeRate(reader->readInt());
+            castle.setCommand1(static_cast<Castle::GovernmentType>(static_cast<uint8_t>(reader->readInt())));
+        }
+    });
+}
+
+void Loader::loadCastlePathway(CastlePathway::CastlePathwayDatabase* database) {
+    Util::BinaryReader* reader = getReader();
+    if (database != nullptr) {
+        database->clearCache();
+    }
+    readSection<CastlePathway::CastlePathway>(reader, database, [&](CastlePathway::CastlePathway& pathway) {
+        pathway.setPathwayID(reader->readInt());
+        pathway.setCost(reader->readInt());
+        pathway.setCastleID(reader->readInt());
+        pathway.setCastleID2(reader->readInt());
+    });
+    if (database != nullptr) {
+        database->generatePathway();
+    }
+}
+
+void Loader::loadDiplomacy(Diplomacy::DiplomacyDatabase* database, bool isSaveData) {
+    Util::BinaryReader* reader = getReader();
+    readSection<Diplomacy::Diplomacy>(reader, database, [&](Diplomacy::Diplomacy& diplomacy) {
+        diplomacy.setDiplomacyID(reader->readInt());
+        diplomacy.setNationID(reader->readInt());
+        diplomacy.setNationID2(reader->readInt());
+        diplomacy.setValue(signedByteOf(*reader));
+        diplomacy.setDiplomacyState(static_cast<Diplomacy::DiplomacyState>(signedByteOf(*reader)));
+        if (isSaveData) {
+            diplomacy.setLimit(signedByteOf(*reader));
+        }
+    });
+}
+
+void Loader::loadCountry(Country::CountryDatabase* database) {
+    Util::BinaryReader* reader = getReader();
+    readSection<Country::Country>(reader, database, [&](Country::Country& country) {
+        country.setCountryID(reader->readInt());
+        country.setName(reader->readString(true));
+        country.setSea(byteOf(*reader));
+        country.setMine(byteOf(*reader));
+        country.setQualityOfSoldier(byteOf(*reader));
+    });
+}
+
+void Loader::loadFaction(Faction::FactionDatabase* database) {
+    Util::BinaryReader* reader = getReader();
+    readSection<Faction::Faction>(reader, database, [&](Faction::Faction& faction) {
+        faction.setFactionID(reader->readInt());
+        faction.setHeadHumanID(reader->readInt());
+    });
+}
+
+void Loader::loadItem(Item::ItemDatabase* database, bool isSaveData) {
+    Util::BinaryReader* reader = getReader();
+    readSection<Item::Item>(reader, database, [&](Item::Item& item) {
+        item.setItemID(reader->readInt());
+        item.setName(reader->readString(true));
+        item.setMixedID(reader->readInt());
+        item.setNeedCount(byteOf(*reader));
+        item.setMaxCount(byteOf(*reader));
+        item.setRareRate(byteOf(*reader));
+        item.setPrice(reader->readInt());
+        item.setSellPrice(reader->readInt());
+        item.setAttack(reader->readInt());
+        item.setDefense(reader->readInt());
+        item.setRepair(reader->readInt());
+        item.setPlusAttack(reader->readInt());
+        item.setPlusAttackType(static_cast<Item::PlusValueType>(reader->readByte()));
+        item.setPlusDefense(reader->readInt());
+        item.setPlusDefenseType(static_cast<Item::PlusValueType>(reader->readByte()));
+        item.setPlusRepair(reader->readInt());
+        item.setPlusRepairType(static_cast<Item::PlusValueType>(reader->readByte()));
+        item.setGraphic(byteOf(*reader));
+        if (isSaveData) {
+            item.setBaseItemID(reader->readInt());
+        }
+    });
+}
+
+void Loader::loadWar(War::WarDatabase* database, bool isSaveData) {
+    if (!isSaveData) {
+        return;
+    }
+    Util::BinaryReader* reader = getReader();
+    readSection<War::War>(reader, database, [&](War::War& war) {
+        war.setWarID(reader->readInt());
+        war.setCastleID(reader->readInt());
+        war.setSrcCastleID(reader->readInt());
+        war.setTurnCount(reader->readInt());
+        war.setAttackerNationID(reader->readInt());
+        war.setDefenderNationID(reader->readInt());
+        war.setWarStatus(static_cast<War::WarStatus>(reader->readByte()));
+        for (auto* side : {war.getAttacker(), war.getDefender()}) {
+            readList(*reader, [&] {
+                const int32_t humanID = reader->readInt();
+                if (!reader->isEOF()) {
+                    side->push_back(humanID);
+                }
+            });
+        }
+    });
+}
+
+void Loader::loadHeader(SaveData* header, bool /*isSaveData*/) {
+    Util::BinaryReader* reader = getReader();
+    if (reader == nullptr || header == nullptr) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        reader->readByte();
+    }
+    header->setDataVersion(reader->readInt());
+    header->setSelectHuman(reader->readInt());
+    header->setScenarioID(reader->readInt());
+    header->setScenarioName(reader->readString(true));
+    header->setNowYear(reader->readInt());
+    header->setNowMonth(reader->readInt());
+    header->setTurnIndex(reader->readInt());
+    header->setCacheNationHeadName(reader->readString(true));
+    header->setCacheCastleCount(reader->readInt());
+    header->setCacheMoney(reader->readInt());
+    header->setCacheFame(reader->readInt());
+    header->setJoinBattleCount(reader->readInt());
+    header->setTurnCount(reader->readInt());
+    header->setQuestRoutCount(reader->readInt());
+    header->setQuestClearCount(reader->readInt());
+    header->setRPGBattleWinCount(reader->readInt());
+    header->setRPGBattleRouteCount(reader->readInt());
+    header->setRebellionCount(reader->readInt());
+    header->setAttackPolicy(reader->readInt());
+    header->setReserveParam2(reader->readInt());
+    header->setReserveParam3(reader->readInt());
+    header->setReserveParam4(reader->readInt());
+    readList(*reader, [&] {
+        Notification notice;
+        notice.type = static_cast<NotificationType>(reader->readInt());
+        notice.param1 = reader->readInt();
+        notice.param2 = reader->readInt();
+        notice.param3 = reader->readInt();
+        notice.param4 = reader->readInt();
+        notice.text1 = reader->readString(true);
+        notice.text2 = reader->readString(true);
+        notice.text3 = reader->readString(true);
+        notice.text4 = reader->readString(true);
+        if (!reader->isEOF()) {
+            header->getNotificationContainer()->push_back(std::move(notice));
+        }
+    });
+    // Skipped byte by byte, so a damaged length costs at most the bytes the file still holds.
+    const int32_t reserved = reader->readInt();
+    for (int32_t i = 0; i < reserved && !reader->isEOF(); ++i) {
+        reader->readByte();
+    }
+}
+
+void Loader::loadFlagMap(GameEvent::GameEventDatabase* /*database*/) {
+    Util::BinaryReader* reader = getReader();
+    if (reader == nullptr) {
+        return;
+    }
+    auto* flags = GameEvent::GameEvent::getFlagMap();
+    readList(*reader, [&] {
+        const int32_t flagID = reader->readInt();
+        const int32_t value = reader->readByte();
+        if (!reader->isEOF()) {
+            (*flags)[flagID] = value != 0;
+        }
+    });
+}
+
+void Loader::loadGameEvent(GameEvent::GameEventDatabase* database, const std::string& path, bool append) {
+    GameEvent::GameEventReader::read(database, path, append);
 }
 
 } // namespace Holvaren::Qel::Stream

@@ -1,15 +1,55 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include <rapidjson/document.h>
 
 #include "stream/Stream.h"
 #include "util/BinaryReader.h"
 
-namespace Holvaren::Qel::Skill {
+namespace Holvaren::Qel {
+namespace Castle {
+class CastleDatabase;
+}
+namespace CastlePathway {
+class CastlePathwayDatabase;
+}
+namespace Country {
+class CountryDatabase;
+}
+namespace Diplomacy {
+class DiplomacyDatabase;
+}
+namespace Faction {
+class FactionDatabase;
+}
+namespace GameEvent {
+class GameEventDatabase;
+}
+namespace Human {
+class HumanDatabase;
+}
+namespace Item {
+class ItemDatabase;
+}
+namespace Nation {
+class NationDatabase;
+}
+namespace Scenario {
+class Scenario;
+}
+namespace Skill {
 class SkillDatabase;
-} // namespace Holvaren::Qel::Skill
+}
+namespace War {
+class WarDatabase;
+}
+namespace Stream {
+class SaveData;
+}
+} // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::Stream {
 
@@ -27,6 +67,28 @@ public:
     // array "root", leaves the database unchanged and writes one debug line. Elements that are not objects
     // are skipped; a missing or mistyped key leaves that field at its default.
     void loadSkill(Skill::SkillDatabase* database);
+
+    // Section readers of the scenario and save files, reading from the current reader. Each empties its
+    // database first, then appends the records of its section; with `isSaveData` the fields that only a save
+    // holds are read too. A section stops at the first read past the end of the file and drops the record
+    // it was reading; nothing is reserved by a count read from the file.
+    void loadScenario(Scenario::Scenario* scenario);
+    void loadNation(Nation::NationDatabase* database, bool isSaveData);
+    void loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isSaveData);
+    void loadCastle(Castle::CastleDatabase* database, bool isSaveData);
+    void loadCastlePathway(CastlePathway::CastlePathwayDatabase* database);
+    void loadDiplomacy(Diplomacy::DiplomacyDatabase* database, bool isSaveData);
+    void loadCountry(Country::CountryDatabase* database);
+    void loadFaction(Faction::FactionDatabase* database);
+    void loadItem(Item::ItemDatabase* database, bool isSaveData);
+    // Reads nothing unless `isSaveData`: wars exist only in saves.
+    void loadWar(War::WarDatabase* database, bool isSaveData);
+    // The save header up to and including its reserved block; the notices are appended to the header's.
+    void loadHeader(SaveData* header, bool isSaveData);
+    // Sets each stored flag in the shared event-flag map; the database is not used.
+    void loadFlagMap(GameEvent::GameEventDatabase* database);
+    // Reads one game-event file; the first file replaces the database's events, the others append.
+    void loadGameEvent(GameEvent::GameEventDatabase* database, const std::string& path, bool append);
 
 protected:
     Util::BinaryReader* getReader() const { return mReader.get(); }

@@ -63,6 +63,13 @@ public:
     virtual int32_t getReserveParam4() const { return mReserveParam4; }
     virtual void setReserveParam4(int32_t value) { mReserveParam4 = value; }
 
+    // The folder of the saves: the writable directory followed by "SaveData/".
+    static std::string getSaveFilePath();
+    // The automatic save file, "auto_savedata.qls" in that folder.
+    static std::string getAutoSaveFullFilename();
+    // A numbered save, "savedata<n>.qls" in that folder.
+    static std::string getSaveFullFileName(int n);
+
     // Pending notices in the order added; callers change the list in place.
     std::vector<Notification>* getNotificationContainer() { return &mNotificationContainer; }
     const std::vector<Notification>* getNotificationContainer() const { return &mNotificationContainer; }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Holvaren::Util {
+class BinaryWriter;
+} // namespace Holvaren::Util
+
+namespace Holvaren::Qel {
+namespace Castle {
+class Castle;
+}
+namespace CastlePathway {
+class CastlePathway;
+}
+namespace Country {
+class Country;
+}
+namespace Diplomacy {
+class Diplomacy;
+}
+namespace Faction {
+class Faction;
+}
+namespace Human {
+class Human;
+}
+namespace Item {
+class Item;
+}
+namespace Nation {
+class Nation;
+}
+namespace War {
+class War;
+}
+} // namespace Holvaren::Qel
+
+namespace Holvaren::Qel::Stream {
+
+// Writes one record in the layout shared by the scenario file and the automatic save file. With
+// `isSaveData` the fields that only a save holds are written too; the loader's section readers read the
+// same layouts back.
+class RecordWriter {
+public:
+    RecordWriter(Util::BinaryWriter& out, bool isSaveData) : mOut(out), mSaveData(isSaveData) {}
+
+    void writeNation(const Nation::Nation& nation);
+    void writeHuman(const Human::Human& human);
+    void writeCastle(const Castle::Castle& castle);
+    void writeCastlePathway(const CastlePathway::CastlePathway& pathway);
+    void writeDiplomacy(const Diplomacy::Diplomacy& diplomacy);
+    void writeCountry(const Country::Country& country);
+    void writeFaction(const Faction::Faction& faction);
+    void writeItem(const Item::Item& item);
+    // Wars exist only in the save file.
+    void writeWar(const War::War& war);
+
+    // A section: the count, then every non-null record in list order.
+    template <class List, class WriteOne>
+    void writeSection(const List* list, WriteOne writeOne) {
+        int32_t count = 0;
+        if (list != nullptr) {
+            for (const auto* record : *list) {
+                count += record != nullptr ? 1 : 0;
+            }
+        }
+        writeCount(count);
+        if (list == nullptr) {
+            return;
+        }
+        for (const auto* record : *list) {
+            if (record != nullptr) {
+                (this->*writeOne)(*record);
+            }
+        }
+    }
+
+private:
+    void writeCount(int32_t count);
+
+    Util::BinaryWriter& mOut;
+    bool mSaveData;
+};
+
+} // namespace Holvaren::Qel::Stream

@@ -1,0 +1,216 @@
+#include "stream/SaveDataWriter.h"
+
+#include "gameevent/GameEvent.h"
+#include "history/HistoryEvent.h"
+#include "model/DatabasePipe.h"
+#include "model/PlayerAttribute.h"
+#include "model/castle/CastleDatabase.h"
+#include "model/castlepathway/CastlePathwayDatabase.h"
+#include "model/country/CountryDatabase.h"
+#include "model/diplomacy/DiplomacyDatabase.h"
+#include "model/faction/FactionDatabase.h"
+#include "model/human/HumanDatabase.h"
+#include "model/item/ItemDatabase.h"
+#include "model/nation/NationDatabase.h"
+#include "model/war/WarDatabase.h"
+#include "stage/Files.h"
+#include "stream/AtomicFile.h"
+#include "stream/RecordWriter.h"
+#include "stream/SaveData.h"
+#include "util/BinaryWriter.h"
+
+#include <limits>
+
+namespace Holvaren::Qel::Stream {
+
+namespace {
+
+int32_t countOf(size_t size) {
+    return size > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ? 0 : static_cast<int32_t>(size);
+}
+
+} // namespace
+
+SaveDataWriter::SaveDataWriter() : mWriter(nullptr), mSync(true) {}
+
+SaveDataWriter::~SaveDataWriter() = default;
+
+bool SaveDataWriter::write(const std::string& path, PlayerAttribute* attribute, DatabasePipe* pipe) {
+    if (attribute == nullptr || pipe == nullptr) {
+        return false;
+    }
+    auto& files = stage::Files::instance();
+    const std::string folder = SaveData::getSaveFilePath();
+    if (!files.directoryExists(folder)) {
+        files.createDirectories(folder);
+    }
+    const bool written = AtomicFile::write(path, mSync, [&](Util::BinaryWriter& out) {
+        mWriter = &out;
+        const bool ok = writeAll(attribute, pipe);
+        mWriter = nullptr;
+        return ok;
+    });
+    return written;
+}
+
+bool SaveDataWriter::writeAll(PlayerAttribute* attribute, DatabasePipe* pipe) {
+    const bool sections =
+        writeSaveDataHeader(attribute->getSaveDataHeader()) &&
+        writeNationContainer(pipe->getNationDatabase()) && writeHumanContainer(pipe->getHumanDatabase()) &&
+        writeCastleContainer(pipe->getCastleDatabase()) &&
+        writeCastlePathwayToSaveData(pipe->getCastlePathwayDatabase()) &&
+        writeDiplomacy(pipe->getDiplomacyDatabase()) && writeCountry(pipe->getCountryDatabase()) &&
+        writeFaction(pipe->getFactionDatabase()) && writeItem(pipe->getItemDatabase()) &&
+        writeFlagMap(pipe->getGameEventDatabase()) && writeWar(pipe->getWarDatabase());
+    if (!sections) {
+        return false;
+    }
+    const auto* history = attribute->getHistoryEvent();
+    const int32_t count = history != nullptr ? countOf(history->size()) : 0;
+    mWriter->writeInt(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const auto& entry = (*history)[static_cast<size_t>(i)];
+        mWriter->writeInt(entry.year);
+        mWriter->writeInt(entry.month);
+        mWriter->writeString(entry.type);
+        mWriter->writeInt(entry.param1);
+        mWriter->writeInt(entry.param2);
+        mWriter->writeInt(entry.param3);
+        mWriter->writeInt(entry.param4);
+        mWriter->writeString(entry.text1);
+        mWriter->writeString(entry.text2);
+        mWriter->writeString(entry.text3);
+        mWriter->writeString(entry.text4);
+    }
+    return true;
+}
+
+bool SaveDataWriter::writeSaveDataHeader(const SaveData* header) {
+    if (header == nullptr || mWriter == nullptr) {
+        return false;
+    }
+    Util::BinaryWriter& out = *mWriter;
+    out.writeByte('q');
+    out.writeByte('e');
+    out.writeByte('l');
+    out.writeInt(header->getDataVersion());
+    out.writeInt(header->getSelectHuman());
+    out.writeInt(header->getScenarioID());
+    out.writeString(header->getScenarioName());
+    out.writeInt(header->getNowYear());
+    out.writeInt(header->getNowMonth());
+    out.writeInt(header->getTurnIndex());
+    out.writeString(header->getCacheNationHeadName());
+    out.writeInt(header->getCacheCastleCount());
+    out.writeInt(header->getCacheMoney());
+    out.writeInt(header->getCacheFame());
+    out.writeInt(header->getJoinBattleCount());
+    out.writeInt(header->getTurnCount());
+    out.writeInt(header->getQuestRoutCount());
+    out.writeInt(header->getQuestClearCount());
+    out.writeInt(header->getRPGBattleWinCount());
+    out.writeInt(header->getRPGBattleRouteCount());
+    out.writeInt(header->getRebellionCount());
+    out.writeInt(header->getAttackPolicy());
+    out.writeInt(header->getReserveParam2());
+    out.writeInt(header->getReserveParam3());
+    out.writeInt(header->getReserveParam4());
+    const auto* notices = header->getNotificationContainer();
+    const int32_t count = countOf(notices->size());
+    out.writeInt(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const Notification& notice = (*notices)[static_cast<size_t>(i)];
+        out.writeInt(static_cast<int32_t>(notice.type));
+        out.writeInt(notice.param1);
+        out.writeInt(notice.param2);
+        out.writeInt(notice.param3);
+        out.writeInt(notice.param4);
+        out.writeString(notice.text1);
+        out.writeString(notice.text2);
+        out.writeString(notice.text3);
+        out.writeString(notice.text4);
+    }
+    out.writeInt(SAVE_RESERVED_SIZE);
+    for (int i = 0; i < SAVE_RESERVED_SIZE; ++i) {
+        out.writeByte(0);
+    }
+    return true;
+}
+
+bool SaveDataWriter::writeNationContainer(const Nation::NationDatabase* database) {
+    RecordWriter records(*mWriter, true);
+    records.writeSection(database != nullptr ? database->getContainer() : nullptr,
+                         &RecordWriter::writeNation);
+    return true;
+}
+
+bool SaveDataWriter::writeHumanContainer(const Human::HumanDatabase* database) {
+    RecordWriter records(*mWriter, true);
+    records.writeSection(database != nullptr ? database->getContainer() : nullptr, &RecordWriter::writeHuman);
+    return true;
+}
+
+bool SaveDataWriter::writeCastleContainer(const Castle::CastleDatabase* database) {
+    RecordWriter records(*mWriter, true);
+    records.writeSection(database != nullptr ? database->getContainer() : nullptr,
+                         &RecordWriter::writeCastle);
+    return true;
+}
+
+bool SaveDataWriter::writeCastlePathwayToSaveData(const CastlePathway::CastlePathwayDatabase* database) {
+    RecordWriter records(*mWriter, true);
+    records.writeSection(database != nullptr ? database->getContainer() : nullptr,
+                         &RecordWriter::writeCastlePathway);
+    return true;
+}
+
+bool SaveDataWriter::writeDiplomacy(const Diplomacy::DiplomacyDatabase* database) {
+    RecordWriter records(*mWriter, true);
+    records.writeSection(database != nullptr ? database->getContainer() : nullptr,
+                         &RecordWriter::writeDiplomacy);
+    return true;
+}
+
+bool SaveDataWriter::writeCountry(const Country::CountryDatabase* database) {
+    RecordWriter records(*mWriter, true);
+    records.writeSection(database != nullptr ? database->getContainer() : nullptr,
+                         &RecordWriter::writeCountry);
+    return true;
+}
+
+bool SaveDataWriter::writeFaction(const Faction::FactionDatabase* database) {
+    RecordWriter records(*mWriter, true);
+    records.writeSection(database != nullptr ? database->getContainer() : nullptr,
+                         &RecordWriter::writeFaction);
+    return true;
+}
+
+bool SaveDataWriter::writeItem(const Item::ItemDatabase* database) {
+    RecordWriter records(*mWriter, true);
+    records.writeSection(database != nullptr ? database->getContainer() : nullptr, &RecordWriter::writeItem);
+    return true;
+}
+
+bool SaveDataWriter::writeFlagMap(const GameEvent::GameEventDatabase* /*database*/) {
+    // The map is ordered, so the flags are written in ascending id.
+    const auto* flags = GameEvent::GameEvent::getFlagMap();
+    const int32_t count = countOf(flags->size());
+    mWriter->writeInt(count);
+    int32_t written = 0;
+    for (const auto& [flagID, value] : *flags) {
+        if (written++ == count) {
+            break;
+        }
+        mWriter->writeInt(flagID);
+        mWriter->writeByte(value ? 1 : 0);
+    }
+    return true;
+}
+
+bool SaveDataWriter::writeWar(const War::WarDatabase* database) {
+    RecordWriter records(*mWriter, true);
+    records.writeSection(database != nullptr ? database->getContainer() : nullptr, &RecordWriter::writeWar);
+    return true;
+}
+
+} // namespace Holvaren::Qel::Stream

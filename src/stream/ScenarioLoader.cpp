@@ -1,0 +1,172 @@
+#include "stream/ScenarioLoader.h"
+
+#include "gameevent/GameEvent.h"
+#include "gameevent/GameEventReader.h"
+#include "model/DatabasePipe.h"
+#include "model/castle/Castle.h"
+#include "model/castle/CastleDatabase.h"
+#include "model/human/Human.h"
+#include "model/human/HumanDatabase.h"
+#include "model/human/HumanUtil.h"
+#include "model/nation/Nation.h"
+#include "model/nation/NationDatabase.h"
+#include "model/nation/NationUtil.h"
+#include "model/scenario/Scenario.h"
+#include "stage/Log.h"
+#include "util/BinaryReader.h"
+#include "util/ResourceConstants.h"
+#include "util/Utility.h"
+#include "util/WidgetUtility.h"
+
+#include <memory>
+#include <vector>
+
+namespace Holvaren::Qel::Stream {
+
+namespace {
+
+std::vector<std::string> namesOf(stage::Node* values, const char* listName) {
+    std::vector<std::string> names;
+    if (values != nullptr) {
+        Util::Utility::split(&names, Util::WidgetUtility::getUserData(values->child(listName)), ",");
+    }
+    return names;
+}
+
+std::string pickName(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return "";
+    }
+    const int index = Util::Utility::random(static_cast<int>(names.size()));
+    return names[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+bool ScenarioLoader::load(const std::string& path, Scenario::Scenario* scenario, DatabasePipe* pipe,
+                          bool headerOnly) {
+    if (scenario == nullptr || pipe == nullptr) {
+        return false;
+    }
+    auto reader = std::make_unique<Util::BinaryReader>();
+    if (!reader->load(path)) {
+        stage::Log::debug("cannot read the scenario " + path);
+        return false;
+    }
+    setReader(std::move(reader));
+    loadScenario(scenario);
+    if (headerOnly) {
+        releaseReader();
+        return true;
+    }
+    loadNation(pipe->getNationDatabase(), false);
+    loadHuman(pipe->getHumanDatabase(), scenario->getBeginYear(), false);
+    loadCastle(pipe->getCastleDatabase(), false);
+    loadCastlePathway(pipe->getCastlePathwayDatabase());
+    loadDiplomacy(pipe->getDiplomacyDatabase(), false);
+    loadCountry(pipe->getCountryDatabase());
+    loadFaction(pipe->getFactionDatabase());
+    loadItem(pipe->getItemDatabase(), false);
+    if (getReader()->isEOF()) {
+        stage::Log::debug("the scenario " + path + " ends early; the records it holds were read");
+    }
+    GameEvent::GameEvent::init();
+    bool append = false;
+    for (const char* file : GameEvent::GameEventReader::kFiles) {
+        loadGameEvent(pipe->getGameEventDatabase(), file, append);
+        append = true;
+    }
+    loadSkill(pipe->getSkillDatabase());
+    releaseReader();
+    createVassalHuman(scenario, pipe->getHumanDatabase());
+    clearMasterComingOfAge(pipe, scenario->getBeginYear());
+    setHumanRank(pipe);
+    return true;
+}
+
+void ScenarioLoader::createVassalHuman(const Scenario::Scenario* scenario, Human::HumanDatabase* database) {
+    if (scenario == nullptr || database == nullptr) {
+        return;
+    }
+    // The value sheet is a temporary tree: the release pool frees it at the end of the frame.
+    stage::Node* values = Util::WidgetUtility::loadUI(CSB_VALUES);
+    const std::vector<std::string> maleNames = namesOf(values, "VassalMaleName");
+    const std::vector<std::string> femaleNames = namesOf(values, "VassalFeMaleName");
+    for (int i = 0; i < VASSAL_CANDIDATE_COUNT; ++i) {
+        auto human = std::make_unique<Human::Human>();
+        Human::HumanUtil::createRandomValueHuman(human.get());
+        human->setHumanID(VASSAL_CANDIDATE_FIRST_ID + i);
+        human->setVassalState(true);
+        human->setState(Human::STATE_NOT_IN_PLAY);
+        const auto beginYear = static_cast<int16_t>(scenario->getBeginYear());
+        human->setBorn(static_cast<int16_t>(beginYear - Util::Utility::random(5) - 16));
+        human->setDeath(9999);
+        human->setFirstName(pickName(human->getSex() != 0 ? femaleNames : maleNames));
+        database->add(human.release());
+    }
+}
+
+void ScenarioLoader::clearMasterComingOfAge(DatabasePipe* pipe, int year) {
+    auto* humans = pipe->getHumanDatabase()->getContainer();
+    for (Human::Human* human : *humans) {
+        if (human->getAge() < 16 && !Nation::NationUtil::isHead(pipe, human->getHumanID())) {
+            human->rouninn();
+        }
+    }
+    for (Human::Human* human : *humans) {
+        if (human->getDeath() <= year) {
+            human->dead();
+        }
+    }
+}
+
+void ScenarioLoader::setHumanRank(DatabasePipe* pipe) {
+    Human::HumanDatabase* humans = pipe->getHumanDatabase();
+    for (Nation::Nation* nation : *pipe->getNationDatabase()->getContainer()) {
+        if (Human::Human* head = humans->getHumanByID(nation->getHeadID())) {
+            head->setPost(Human::MASTER);
+        }
+    }
+    for (Human::Human* human : *humans->getContainer()) {
+        switch (human->getPost()) {
+        case Human::NONE:
+        case Human::NORMAL:
+            human->setJobExp(0);
+            break;
+        case Human::GUARDIAN:
+            human->setJobExp(300);
+            break;
+        case Human::GOV_COMMANDER:
+        case Human::MIL_COMMANDER:
+            human->setJobExp(1500);
+            break;
+        case Human::GOV_MINISTER:
+        case Human::MIL_MINISTER:
+        case Human::DIPLO_MINISTER:
+            human->setJobExp(4500);
+            break;
+        default:
+            break;
+        }
+    }
+    auto* castles = pipe->getCastleDatabase()->getContainer();
+    for (Castle::Castle* castle : *castles) {
+        if (Human::Human* master = humans->getHumanByID(castle->getCastleMasterID())) {
+            master->setPost(Human::GUARDIAN);
+        }
+    }
+    for (Castle::Castle* castle : *castles) {
+        if (castle->getCastleMasterID() == 0) {
+            continue;
+        }
+        std::vector<Human::Human*> masterless;
+        Human::HumanUtil::createRouninnListByCastleID(pipe, &masterless, 0, castle->getCastleID());
+        for (Human::Human* human : masterless) {
+            if (human->getPost() == Human::NORMAL) {
+                human->setGuardianID(castle->getCastleMasterID());
+            }
+        }
+    }
+}
+
+} // namespace Holvaren::Qel::Stream

@@ -1,0 +1,301 @@
+// qel-tool: compiles the readable scenario source and inspects, starts and rewrites games from the shell.
+#include "qel-tool/ScenarioCompiler.h"
+#include "qel-tool/ToolSession.h"
+#include "qel-tool/WorldReport.h"
+
+#include "model/DatabasePipe.h"
+#include "model/PlayerAttribute.h"
+#include "model/castle/Castle.h"
+#include "model/castle/CastleDatabase.h"
+#include "model/human/Human.h"
+#include "model/human/HumanDatabase.h"
+#include "model/nation/Nation.h"
+#include "model/nation/NationDatabase.h"
+#include "model/scenario/Scenario.h"
+#include "stream/SaveDataLoader.h"
+#include "stream/SaveDataWriter.h"
+#include "stream/ScenarioWriter.h"
+#include "util/Utility.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Holvaren::Qel;
+
+constexpr const char* kUsage = R"(usage: qel-tool COMMAND ...
+
+  compile-scenario SOURCE.json OUT.qel
+      Writes a scenario file from the readable source (tools/README.md).
+  scenario-info FILE.qel [--res DIR]
+      Loads a scenario as a new game does and prints its counts as JSON.
+  new-game --seed N --nation ID --out SAVE.qls [--res DIR]
+      Starts a new game serving nation ID (0: no lord) and writes its automatic save.
+  save-info SAVE.qls [--res DIR]
+      Loads a save as "continue" does and prints its counts, calendar and player as JSON.
+  resave IN.qls OUT.qls [--res DIR]
+      Loads a save and writes it again.
+
+DIR is the game's data folder "res" (default: res).
+)";
+
+int fail(const std::string& message) {
+    std::cerr << "qel-tool: " << message << "\n";
+    return 1;
+}
+
+// Releases a counted object the tool holds for the whole command.
+struct Held {
+    explicit Held(stage::Counted* object) : object(object) {
+        if (object != nullptr) {
+            object->retain();
+        }
+    }
+    ~Held() {
+        if (object != nullptr) {
+            object->release();
+        }
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    stage::Counted* object;
+};
+
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+};
+
+std::optional<Arguments> parse(int argc, char** argv, int first, std::string& error) {
+    Arguments arguments;
+    for (int i = first; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) {
+                error = "option " + word + " needs a value";
+                return std::nullopt;
+            }
+            arguments.options[word] = argv[++i];
+        } else {
+            arguments.positional.push_back(word);
+        }
+    }
+    return arguments;
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::absolute(path, ignored).lexically_normal().string();
+}
+
+std::optional<int> integer(const std::string& text) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+int compileScenario(const Arguments& arguments) {
+    if (arguments.positional.size() != 2 || !arguments.options.empty()) {
+        return fail("usage: qel-tool compile-scenario SOURCE.json OUT.qel");
+    }
+    const std::string& source = arguments.positional[0];
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        return fail("cannot read " + source);
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    DatabasePipe* pipe = DatabasePipe::create();
+    Held holdPipe(pipe);
+    Scenario::Scenario scenario;
+    std::string error;
+    if (!QelTool::ScenarioCompiler::compile(text.str(), scenario, *pipe, error)) {
+        return fail(source + ": " + error);
+    }
+    if (!Stream::ScenarioWriter::write(absolute(arguments.positional[1]), scenario, *pipe)) {
+        return fail("cannot write " + arguments.positional[1]);
+    }
+    return 0;
+}
+
+int scenarioInfo(const Arguments& arguments) {
+    if (arguments.positional.size() != 1) {
+        return fail("usage: qel-tool scenario-info FILE.qel [--res DIR]");
+    }
+    DatabasePipe* pipe = DatabasePipe::create();
+    Held holdPipe(pipe);
+    if (!pipe->load(absolute(arguments.positional[0]))) {
+        return fail("cannot load the scenario " + arguments.positional[0]);
+    }
+    std::cout << QelTool::WorldReport::scenario(*pipe) << "\n";
+    return 0;
+}
+
+// The player's officer as character creation and nation selection make it: the default name and ranks,
+// the fixed start values, then the post, castle and years of the chosen nation.
+int newGame(const Arguments& arguments) {
+    const auto seedText = arguments.options.find("--seed");
+    const auto nationText = arguments.options.find("--nation");
+    const auto out = arguments.options.find("--out");
+    if (!arguments.positional.empty() || seedText == arguments.options.end() ||
+        nationText == arguments.options.end() || out == arguments.options.end()) {
+        return fail("usage: qel-tool new-game --seed N --nation ID --out SAVE.qls [--res DIR]");
+    }
+    const auto seed = integer(seedText->second);
+    const auto nationID = integer(nationText->second);
+    if (!seed || !nationID) {
+        return fail("--seed and --nation take whole numbers");
+    }
+    ::srand48(*seed);
+
+    DatabasePipe* pipe = DatabasePipe::create();
+    Held holdPipe(pipe);
+    if (!pipe->load("res/Data/scenario1.qel") || pipe->getScenario() == nullptr) {
+        return fail("cannot load res/Data/scenario1.qel");
+    }
+    Nation::Nation* nation = nullptr;
+    if (*nationID != 0) {
+        nation = pipe->getNationDatabase()->getNationByID(*nationID);
+        if (nation == nullptr) {
+            return fail("no nation " + nationText->second + " in the scenario");
+        }
+    }
+    Human::HumanDatabase* humans = pipe->getHumanDatabase();
+    auto player = std::make_unique<Human::Human>();
+    player->setFirstName("Player");
+    player->setFace(1);
+    constexpr int kRank = 5; // the 25-point budget dealt evenly over the five ranks
+    player->setPower(3 * kRank + 1);
+    player->setIntellect(3 * kRank + 1);
+    player->setDiplomacy(3 * kRank + 1);
+    player->setEconomy(3 * kRank + 1);
+    player->setLuck(3 * kRank + 1);
+    player->setLife(500);
+    player->setMilitaryPower(500);
+    player->setEquipment(static_cast<Human::Equip>(Holvaren::Util::Utility::random(4)));
+    player->setOfficialPay(20);
+    player->setMoney(100);
+
+    const int id = humans->getMaxID() + 1;
+    player->setHumanID(id);
+    player->setGoodAndEvil(50);
+    player->setState(Human::STATE_HEALTHY);
+    if (nation != nullptr) {
+        const Human::Human* ruler = humans->getHumanByID(nation->getHeadID());
+        player->setPost(Human::NORMAL);
+        player->setMasterID(nation->getNationID());
+        player->setCastleID(ruler != nullptr ? ruler->getCastleID() : 0);
+        player->setMilitaryPower(500);
+    } else {
+        Castle::CastleDatabase* castles = pipe->getCastleDatabase();
+        const Castle::Castle* castle =
+            castles->getCastle(static_cast<unsigned>(Holvaren::Util::Utility::random(castles->getCount())));
+        player->setPost(Human::NONE);
+        player->setCastleID(castle != nullptr ? castle->getCastleID() : 0);
+        player->setMilitaryPower(0);
+    }
+    humans->add(player.release());
+
+    PlayerAttribute* attribute = PlayerAttribute::create(pipe);
+    Held holdAttribute(attribute);
+    const Scenario::Scenario* scenario = pipe->getScenario();
+    attribute->setSelfHumanID(id);
+    attribute->setYear(scenario->getBeginYear());
+    attribute->setMonth(scenario->getBeginMonth());
+    Human::Human* officer = humans->getHumanByID(id);
+    officer->setBorn(static_cast<int16_t>(scenario->getBeginYear() - 16));
+    officer->setDeath(static_cast<int16_t>(officer->getBorn() + Holvaren::Util::Utility::random(30) + 50));
+
+    Stream::SaveDataWriter writer;
+    if (!writer.write(absolute(out->second), attribute, pipe)) {
+        return fail("cannot write " + out->second);
+    }
+    return 0;
+}
+
+// Loads a save into a fresh registry and attributes, as "continue" does.
+int withSave(const std::string& path, const std::function<int(DatabasePipe&, PlayerAttribute&)>& use) {
+    DatabasePipe* pipe = DatabasePipe::create();
+    Held holdPipe(pipe);
+    PlayerAttribute* attribute = PlayerAttribute::create(pipe);
+    Held holdAttribute(attribute);
+    Stream::SaveDataLoader loader;
+    if (!loader.load(absolute(path), attribute, pipe)) {
+        return fail("cannot load the save " + path + ": the file is missing or damaged");
+    }
+    return use(*pipe, *attribute);
+}
+
+int saveInfo(const Arguments& arguments) {
+    if (arguments.positional.size() != 1) {
+        return fail("usage: qel-tool save-info SAVE.qls [--res DIR]");
+    }
+    return withSave(arguments.positional[0], [](DatabasePipe& pipe, PlayerAttribute& attribute) {
+        std::cout << QelTool::WorldReport::save(pipe, attribute) << "\n";
+        return 0;
+    });
+}
+
+int resave(const Arguments& arguments) {
+    if (arguments.positional.size() != 2) {
+        return fail("usage: qel-tool resave IN.qls OUT.qls [--res DIR]");
+    }
+    const std::string target = absolute(arguments.positional[1]);
+    return withSave(arguments.positional[0], [&](DatabasePipe& pipe, PlayerAttribute& attribute) {
+        Stream::SaveDataWriter writer;
+        return writer.write(target, &attribute, &pipe) ? 0 : fail("cannot write " + arguments.positional[1]);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+        std::cout << kUsage;
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string command = argv[1];
+    const std::map<std::string, int (*)(const Arguments&)> commands = {
+        {"compile-scenario", compileScenario},
+        {"scenario-info", scenarioInfo},
+        {"new-game", newGame},
+        {"save-info", saveInfo},
+        {"resave", resave},
+    };
+    const auto found = commands.find(command);
+    if (found == commands.end()) {
+        std::cerr << "qel-tool: unknown command " << command << "\n" << kUsage;
+        return 2;
+    }
+    std::string error;
+    const auto arguments = parse(argc, argv, 2, error);
+    if (!arguments) {
+        return fail(error);
+    }
+    for (const auto& [option, value] : arguments->options) {
+        if (option != "--res" && option != "--seed" && option != "--nation" && option != "--out") {
+            return fail("unknown option " + option);
+        }
+    }
+    // Compiling reads no game data; every other command loads the world from the data folder.
+    QelTool::ToolSession session;
+    const auto res = arguments->options.find("--res");
+    const std::string resFolder =
+        command == "compile-scenario" ? "" : (res != arguments->options.end() ? res->second : "res");
+    if (!session.open(resFolder, error)) {
+        return fail(error);
+    }
+    return found->second(*arguments);
+}
