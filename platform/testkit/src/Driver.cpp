@@ -109,6 +109,9 @@ InputResult::operator ::testing::AssertionResult() const {
 }
 
 Driver::Driver(const std::string& dataRoot) : mDataRoot(dataRoot), mHome(makeHome()) {
+    if (mHome.empty()) {
+        ADD_FAILURE() << "cannot make a temporary writable directory";
+    }
     resetLayer();
 }
 

@@ -74,6 +74,7 @@ public:
     // (owned by the driver); launched() tells what the launch callback returned.
     template <typename Delegate, typename... Args>
     Delegate& launch(Args&&... args) {
+        mApp.reset(); // one application object at a time
         auto delegate = std::make_unique<Delegate>(std::forward<Args>(args)...);
         Delegate& ref = *delegate;
         start(std::move(delegate));
