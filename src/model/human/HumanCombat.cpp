@@ -6,6 +6,7 @@
 
 #include "model/DatabasePipe.h"
 #include "model/RecordList.h"
+#include "model/human/Human.h"
 #include "model/skill/Skill.h"
 #include "model/skill/SkillDatabase.h"
 #include "util/Utility.h"
@@ -120,7 +121,7 @@ int HumanCombat::executeAssult(const DatabasePipe* pipe, Human* attacker, Human*
 }
 
 int HumanCombat::executeTrap(const DatabasePipe* /*pipe*/, Human* attacker, Human* target,
-                             const std::vector<Human*>& side) {
+                             const std::vector<Human*>* side) {
     if (attacker == nullptr || target == nullptr) {
         return 0;
     }
@@ -129,9 +130,11 @@ int HumanCombat::executeTrap(const DatabasePipe* /*pipe*/, Human* attacker, Huma
         damage += 60;
     }
     std::vector<Human*> others;
-    for (Human* human : side) {
-        if (human != nullptr && human != target) {
-            others.push_back(human);
+    if (side != nullptr) {
+        for (Human* human : *side) {
+            if (human != nullptr && human != target) {
+                others.push_back(human);
+            }
         }
     }
     loseSoldiers(target, damage);

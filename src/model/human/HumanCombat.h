@@ -2,13 +2,15 @@
 
 #include <vector>
 
-#include "model/human/Human.h"
+#include "model/human/HumanTypes.h"
 
 namespace Holvaren::Qel {
 class DatabasePipe;
 } // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::Human {
+
+class Human;
 
 // The strikes of one siege exchange. Damage is counted in soldiers and computed in single precision; the
 // target's soldiers are written with the setter and never fall below 0. A null registry means no skills; a
@@ -27,9 +29,9 @@ public:
     // int(damage x 1.15) + 100 soldiers, at the cost of 100 of the attacker's life (which may reach 0).
     static int executeAssult(const DatabasePipe* pipe, Human* attacker, Human* defender);
     // 5 x intellect (+60 on a lucky draw) to the target and, when the side holds more than one other officer,
-    // to one of them drawn at random.
+    // to one of them drawn at random. A null side holds nobody else.
     static int executeTrap(const DatabasePipe* pipe, Human* attacker, Human* target,
-                           const std::vector<Human*>& side);
+                           const std::vector<Human*>* side);
     // Wins 3 x diplomacy (+90 on a lucky draw) soldiers from the target, uncapped.
     static int executeTalk(const DatabasePipe* pipe, Human* attacker, Human* target);
 };

@@ -154,7 +154,7 @@ TEST_F(HumanCombatTest, TrapHitsTheTargetAndOneOtherDrawnAtRandom) {
             const int expected = draw <= luck ? 260 : 200;
             const int struck = Utility::random(2);
             srand48(seed);
-            EXPECT_EQ(HumanCombat::executeTrap(pipe, &attacker, &target, side), expected);
+            EXPECT_EQ(HumanCombat::executeTrap(pipe, &attacker, &target, &side), expected);
             EXPECT_EQ(target.getMilitaryPower(), 1000 - expected);
             EXPECT_EQ(a.getMilitaryPower(), struck == 0 ? 1000 - expected : 1000);
             EXPECT_EQ(b.getMilitaryPower(), struck == 1 ? 0 : 100) << "never below 0";
@@ -174,7 +174,7 @@ TEST_F(HumanCombatTest, TrapWithOneOtherOfficerHitsNobodyElseAndDrawsOnce) {
     lrand48();
     const long next = lrand48();
     srand48(5);
-    EXPECT_EQ(HumanCombat::executeTrap(pipe, &attacker, &target, side), 260);
+    EXPECT_EQ(HumanCombat::executeTrap(pipe, &attacker, &target, &side), 260);
     EXPECT_EQ(other.getMilitaryPower(), 1000);
     EXPECT_EQ(lrand48(), next) << "only the luck draw was taken";
 }
