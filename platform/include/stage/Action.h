@@ -28,6 +28,7 @@ public:
     virtual float duration() const { return 0.0f; }
 
     Node* target() const { return mTarget; }
+    // Untagged actions read -1.
     void setTag(int tag) { mTag = tag; }
     int getTag() const { return mTag; }
 

@@ -90,8 +90,12 @@ public:
     bool isUpdating() const { return mUpdating; }
     virtual void onFrame(float dt);
 
+    // Notifications: the node has entered / is leaving the running tree. The layer keeps the running state
+    // and walks the children itself (parents enter before their children, children exit before their
+    // parents), so the bases do nothing.
     virtual void onStageEnter();
     virtual void onStageExit();
+    // The entry transition has finished. The base marks the node and passes the hook on to its children.
     virtual void onEntryFinished();
     // Stops the actions and update of this node and of every node below it.
     virtual void cleanUp();
