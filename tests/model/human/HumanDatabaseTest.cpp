@@ -155,6 +155,12 @@ TEST_F(HumanDatabaseTest, SetResourcesAndReleaseOwnNothingTwice) {
     EXPECT_EQ(database.getHuman(2), nullptr);
     EXPECT_EQ(database.getCountByNationID(1), 2) << "null entries are skipped by every walk";
 
+    std::vector<Human::Human*> foreign{kept};
+    database.releaseResrouceAll(&foreign);
+    EXPECT_TRUE(foreign.empty());
+    EXPECT_EQ(database.getHumanByID(1), nullptr) << "a destroyed officer is not left behind in the list";
+    EXPECT_EQ(database.getCount(), 2);
+
     database.releaseResrouceAll(database.getContainer());
     EXPECT_EQ(database.getCount(), 0);
 }
