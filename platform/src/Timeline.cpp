@@ -116,10 +116,6 @@ void Timeline::playFromFrame(int frame, bool loop) {
     start(std::clamp(frame, 0, std::max(0, mData->length)), std::max(0, mData->length), loop, "");
 }
 
-void Timeline::pause() {
-    mPlaying = false;
-}
-
 void Timeline::setLastFrameCallback(std::function<void()> callback) {
     mCallback = std::move(callback);
 }

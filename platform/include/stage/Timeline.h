@@ -48,8 +48,6 @@ public:
     void playClip(const std::string& name, bool loop);
     // Plays from the frame to the timeline's last frame.
     void playFromFrame(int frame, bool loop);
-    // Stops the head where it is.
-    void pause();
 
     void setLastFrameCallback(std::function<void()> callback);
     void clearLastFrameCallback();
