@@ -116,7 +116,7 @@ Delivery TouchRouter::deliver(Control* widget, TouchPhase phase) {
 }
 
 Delivery TouchRouter::press(Control* widget) {
-    if (mPressed.get() != nullptr) {
+    if (mTouching) {
         cancel();
     }
     const Refusal why = check(widget);
@@ -124,26 +124,33 @@ Delivery TouchRouter::press(Control* widget) {
         return refused(why);
     }
     mPressed.reset(widget);
+    mTouching = true;
     return deliver(widget, TouchPhase::Began);
 }
 
 Delivery TouchRouter::move() {
-    Control* widget = mPressed.get();
-    if (widget == nullptr) {
+    if (!mTouching) {
         return refused(Refusal::NotPressed);
     }
+    Control* widget = mPressed.get();
+    if (widget == nullptr) {
+        return refused(Refusal::NoWidget);
+    }
     if (!widget->isRunning()) {
-        mPressed.reset();
         return refused(Refusal::NotRunning);
     }
     return deliver(widget, TouchPhase::Moved);
 }
 
 Delivery TouchRouter::release(bool inside) {
+    if (!mTouching) {
+        return refused(Refusal::NotPressed);
+    }
     Control* widget = mPressed.get();
     mPressed.reset();
+    mTouching = false;
     if (widget == nullptr) {
-        return refused(Refusal::NotPressed);
+        return refused(Refusal::NoWidget);
     }
     // A widget taken out of the tree meanwhile hears nothing more of the touch.
     if (!widget->isRunning()) {
@@ -264,6 +271,7 @@ Delivery TouchRouter::key(KeyCode code) {
 
 void TouchRouter::reset() {
     mPressed.reset();
+    mTouching = false;
     std::vector<KeyListener*> listeners;
     listeners.swap(mKeyListeners);
     for (KeyListener* listener : listeners) {

@@ -109,6 +109,17 @@ TEST_F(TouchRouterTest, ReleaseOutsideOrOnAWidgetThatCanNoLongerTakeItCancels) {
     EXPECT_EQ(router().release(true).refusal, Refusal::NotRunning);
     EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began}));
     EXPECT_EQ(router().release(true).refusal, Refusal::NotPressed);
+
+    // The widget destroyed during the touch: the rest of the touch goes nowhere.
+    PushButton* doomed = PushButton::create("Gone");
+    doomed->setTouchListener([](Node*, TouchPhase) {});
+    scene->attach(doomed);
+    frames(1);
+    router().press(doomed);
+    doomed->detach();
+    EXPECT_EQ(router().move().refusal, Refusal::NoWidget);
+    EXPECT_EQ(router().release(true).refusal, Refusal::NoWidget);
+    EXPECT_EQ(router().release(true).refusal, Refusal::NotPressed);
 }
 
 TEST_F(TouchRouterTest, ListenerMayReplaceItselfWhileItRuns) {

@@ -87,6 +87,7 @@ private:
     Delivery deliver(Control* widget, TouchPhase phase);
 
     Watch<Control> mPressed;
+    bool mTouching = false; // a touch began and has not ended, even if its widget is gone since
     std::vector<KeyListener*> mKeyListeners; // each holds one count
 };
 
