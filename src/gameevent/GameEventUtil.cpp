@@ -1,5 +1,7 @@
 #include "gameevent/GameEventUtil.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "gameevent/GameEvent.h"
@@ -15,6 +17,8 @@
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "model/nation/NationUtil.h"
+#include "model/skill/Skill.h"
+#include "model/skill/SkillDatabase.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel::GameEvent {
@@ -90,6 +94,27 @@ const char* placeholderOf(EventParamType type) {
     }
 }
 
+constexpr size_t kMaxResultLines = 4;
+constexpr int kHpCostDownTarget = 3;
+
+// The amount a result line shows for the action.
+int shownAmount(PlayerAttribute* attr, DatabasePipe* pipe, const EVENT_RESULT_ACTION& action) {
+    if (action.effectType != EventEffectType::HP || action.value >= 0 || attr == nullptr || pipe == nullptr ||
+        pipe->getSkillDatabase() == nullptr) {
+        return action.value;
+    }
+    const Human::Human* player = attr->getSelfHuman();
+    const Skill::Skill* skill =
+        player != nullptr ? pipe->getSkillDatabase()->getSkillByID(player->getSkill()) : nullptr;
+    if (skill == nullptr || static_cast<int>(skill->getSkillTarget()) != kHpCostDownTarget) {
+        return action.value;
+    }
+    const float loss = static_cast<float>(action.value);
+    const float lessened = loss - loss * (static_cast<float>(skill->getValue()) / 100.0f);
+    // A skill value above 100 would turn the loss into a gain: the line shows no loss then.
+    return lessened > 0.0f ? 0 : static_cast<int>(lessened);
+}
+
 } // namespace
 
 std::string GameEventUtil::convertStringWithParam(PlayerAttribute* attr, DatabasePipe* pipe, std::string text,
@@ -135,6 +160,31 @@ std::string GameEventUtil::convertStringWithParam(PlayerAttribute* attr, Databas
         }
     }
     return text;
+}
+
+std::vector<EVENT_RESULT_LINE> GameEventUtil::getResultLines(PlayerAttribute* attr, DatabasePipe* pipe,
+                                                             GameEvent* event,
+                                                             const EventOptionParams& options,
+                                                             EventResultSelectType select) {
+    std::vector<EVENT_RESULT_LINE> lines;
+    if (event == nullptr || event->isNoneResultMessage()) {
+        return lines;
+    }
+    for (const EVENT_RESULT_ACTION& action : event->getResultActions().actions) {
+        if (lines.size() == kMaxResultLines) {
+            break;
+        }
+        if (action.resultTemplate.empty() ||
+            (action.selectType != EventResultSelectType::NORMAL && action.selectType != select)) {
+            continue;
+        }
+        const std::string filled =
+            !action.valueText.empty()
+                ? Util::Utility::format(action.resultTemplate, action.valueText)
+                : Util::Utility::format(action.resultTemplate, std::llabs(shownAmount(attr, pipe, action)));
+        lines.push_back({convertStringWithParam(attr, pipe, filled, event, options), action.color});
+    }
+    return lines;
 }
 
 } // namespace Holvaren::Qel::GameEvent

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gameevent/EventOptionParams.h"
+#include "gameevent/GameEventTypes.h"
 
 namespace Holvaren::Qel {
 class DatabasePipe;
@@ -12,6 +14,12 @@ class PlayerAttribute;
 namespace Holvaren::Qel::GameEvent {
 
 class GameEvent;
+
+// One result line of an event as the event dialog shows it.
+struct EVENT_RESULT_LINE {
+    std::string text;
+    EventColor color;
+};
 
 // Fills the placeholders of event texts.
 class GameEventUtil {
@@ -25,6 +33,14 @@ public:
     // null.
     static std::string convertStringWithParam(PlayerAttribute* attr, DatabasePipe* pipe, std::string text,
                                               GameEvent* event, EventOptionParams options);
+
+    // The result lines of the event's chosen group for the selection: at most four, one for each action with
+    // a template that belongs to the selection (or to every choice). "%s" takes the action's text value when
+    // it has one, otherwise "%d" takes the amount without its sign; placeholders are then filled. A life loss
+    // of a player's officer whose skill lessens life costs is shown lessened by the skill's value in percent.
+    static std::vector<EVENT_RESULT_LINE> getResultLines(PlayerAttribute* attr, DatabasePipe* pipe,
+                                                         GameEvent* event, const EventOptionParams& options,
+                                                         EventResultSelectType select);
 };
 
 } // namespace Holvaren::Qel::GameEvent

@@ -247,6 +247,12 @@ TEST_F(GameEventExecutorTest, ItemGrantsReturnTheItemGiven) {
                      act(EventEffectType::FLG_ON, 3)},
                     h),
               1);
+    // "BATTLE" and "START_MISSION" are read by their callers; handed over, they do nothing and give 0.
+    EXPECT_EQ(apply({act(EventEffectType::GRANT_ITEM, 1), act(EventEffectType::BATTLE, 7)}, h), 0);
+    EXPECT_EQ(apply({act(EventEffectType::GRANT_ITEM, 1), textAct(EventEffectType::START_MISSION, "M")}, h),
+              0);
+    EXPECT_EQ(h->getInventory(), (std::vector<int32_t>{1, 3, 1, 1, 1, 1}));
+    EXPECT_FALSE(world.attr->isMissionNow());
 }
 
 TEST_F(GameEventExecutorTest, EndMissionAndHistoryLogWorkOnThePlayersGame) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
@@ -77,6 +78,77 @@ TEST_F(GameEventUtilTest, ParametersTakeFixedRecordsOrTheOptionsByPosition) {
                       &event, options),
               "Brevia Dunmoor Dunmoor Gal [] Iron Spear [] ${nation4} []");
     EXPECT_EQ(convert("[${human1}][${item1}]", &event, {}), "[][]");
+}
+
+EVENT_RESULT_ACTION line(EventEffectType effect, int value, const std::string& templ,
+                         EventResultSelectType select = EventResultSelectType::NORMAL) {
+    EVENT_RESULT_ACTION a;
+    a.effectType = effect;
+    a.value = value;
+    a.resultTemplate = templ;
+    a.selectType = select;
+    return a;
+}
+
+std::vector<std::string> textsOf(const std::vector<EVENT_RESULT_LINE>& lines) {
+    std::vector<std::string> texts;
+    for (const EVENT_RESULT_LINE& l : lines) {
+        texts.push_back(l.text);
+    }
+    return texts;
+}
+
+TEST_F(GameEventUtilTest, ResultLinesFillTheTemplatesOfTheSelection) {
+    GameEvent event;
+    event.addParam(param(EventParamType::CASTLE, 1, -1));
+    EVENT_RESULT_ACTIONS group;
+    group.actions.push_back(line(EventEffectType::HP, -120, "Life -%d"));
+    group.actions.back().color = EventColor{211, 88, 113};
+    group.actions.push_back(line(EventEffectType::POWER, 2, "Power +%d"));
+    group.actions.push_back(line(EventEffectType::GRANT_POST, 0, "Now %s of ${castle1}"));
+    group.actions.back().valueText = "GUARDIAN";
+    group.actions.push_back(line(EventEffectType::MONEY, 50, "Paid %d", EventResultSelectType::SELECT2));
+    group.actions.push_back(line(EventEffectType::LUCK, 1, ""));
+    group.actions.push_back(line(EventEffectType::MONEY, -30, "Lost %d gold, ${player}"));
+    group.actions.push_back(line(EventEffectType::JOB_EXP, 5, "Merit +%d"));
+    event.addResultAction(group);
+    EventOptionParams options;
+    options.castles = {world.castle(2)};
+
+    const std::vector<EVENT_RESULT_LINE> lines = GameEventUtil::getResultLines(
+        world.attr, world.pipe, &event, options, EventResultSelectType::SELECT1);
+    EXPECT_EQ(textsOf(lines), (std::vector<std::string>{"Life -120", "Power +2",
+                                                        "Now GUARDIAN of Brightwater", "Lost 30 gold, Edo"}));
+    EXPECT_EQ(lines[0].color, (EventColor{211, 88, 113}));
+    EXPECT_EQ(lines[1].color, (EventColor{255, 255, 255}));
+
+    EXPECT_EQ(textsOf(GameEventUtil::getResultLines(world.attr, world.pipe, &event, options,
+                                                    EventResultSelectType::SELECT2)),
+              (std::vector<std::string>{"Life -120", "Power +2", "Now GUARDIAN of Brightwater", "Paid 50"}));
+
+    // The player's skill that lessens life costs shows a loss lessened by its value (30 %), a gain unchanged.
+    world.human(5)->setSkill(3);
+    GameEvent life;
+    EVENT_RESULT_ACTIONS lifeGroup;
+    lifeGroup.actions = {line(EventEffectType::HP, -120, "Life -%d"),
+                         line(EventEffectType::HP, 50, "Life +%d"),
+                         line(EventEffectType::HP, -1, "Life -%d")};
+    life.addResultAction(lifeGroup);
+    EXPECT_EQ(textsOf(GameEventUtil::getResultLines(world.attr, world.pipe, &life, {},
+                                                    EventResultSelectType::NORMAL)),
+              (std::vector<std::string>{"Life -84", "Life +50", "Life -0"}));
+
+    GameEvent silent;
+    EVENT_RESULT_ACTIONS quiet;
+    quiet.actions = {line(EventEffectType::POWER, 3, "")};
+    silent.addResultAction(quiet);
+    EXPECT_TRUE(
+        GameEventUtil::getResultLines(world.attr, world.pipe, &silent, {}, EventResultSelectType::NORMAL)
+            .empty());
+    silent.setExecuteResultIndex(4);
+    EXPECT_TRUE(
+        GameEventUtil::getResultLines(world.attr, world.pipe, &silent, {}, EventResultSelectType::NORMAL)
+            .empty());
 }
 
 } // namespace
