@@ -2,10 +2,8 @@
 
 #include "model/PlayerAttribute.h"
 #include "stream/Notification.h"
-#if __has_include("stream/SaveDataWriter.h")
 #include "stream/SaveData.h"
 #include "stream/SaveDataWriter.h"
-#endif
 
 namespace Holvaren::Qel::Scene {
 
@@ -65,11 +63,9 @@ void MainScene::gettedAchievement(Achievement::Type type) {
     }
 }
 
-#if __has_include("stream/SaveDataWriter.h")
 void MainScene::save() {
     Stream::SaveDataWriter writer;
     writer.write(Stream::SaveData::getAutoSaveFullFilename(), mPlayerAttr, mPipe);
 }
-#endif
 
 } // namespace Holvaren::Qel::Scene

@@ -37,10 +37,9 @@ public:
     // Achievement::isFlag reported it not yet obtained; the notification list is not redrawn here.
     void gettedAchievement(Achievement::Type type);
 
-#if __has_include("stream/SaveDataWriter.h")
-    // Writes the automatic save file with a writer of the screen's own; a failure goes unnoticed.
+    // Writes the automatic save file with a writer of the screen's own; a failure goes unnoticed (the
+    // previous save then stays as it was).
     void save();
-#endif
 
 private:
     NextScene mNextScene = NEXT_SCENE_NONE;
