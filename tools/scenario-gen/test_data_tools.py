@@ -57,6 +57,27 @@ class CommittedDataIsGenerated(unittest.TestCase):
                     self.assertEqual(read(committed), f.read(), f"{committed} differs from what the scripts write")
 
 
+def find_qel_tool():
+    """QEL_TOOL, or the newest build's qel-tool, or None."""
+    if os.environ.get("QEL_TOOL"):
+        return os.environ["QEL_TOOL"]
+    found = [os.path.join(ROOT, d, "tools", "qel-tool") for d in os.listdir(ROOT) if d.startswith("build")]
+    found = [f for f in found if os.access(f, os.X_OK)]
+    return max(found, key=os.path.getmtime) if found else None
+
+
+class CompiledScenarioIsCurrent(unittest.TestCase):
+    @unittest.skipUnless(find_qel_tool(), "no qel-tool built")
+    def test_committed_scenario_file_is_the_compiled_source(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "scenario1.qel")
+            subprocess.run([find_qel_tool(), "compile-scenario", os.path.join(ROOT, "data", "scenario1.json"), out],
+                           check=True, capture_output=True)
+            with open(out, "rb") as fresh, open(os.path.join(ROOT, "res", "Data", "scenario1.qel"), "rb") as committed:
+                self.assertEqual(committed.read(), fresh.read(),
+                                 "res/Data/scenario1.qel differs from the compiled data/scenario1.json")
+
+
 class CheckerNamesTheBrokenRecord(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
