@@ -1,5 +1,6 @@
 #include "model/DatabasePipe.h"
 
+#include "gameevent/GameEventDatabase.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/castlepathway/CastlePathwayDatabase.h"
 #include "model/country/CountryDatabase.h"
@@ -11,7 +12,6 @@
 #include "model/scenario/Scenario.h"
 #include "model/skill/SkillDatabase.h"
 #include "model/war/WarDatabase.h"
-#include "gameevent/GameEventDatabase.h"
 #include "stream/SaveDataWriter.h"
 #include "stream/ScenarioLoader.h"
 #include "util/ResourceConstants.h"
@@ -68,11 +68,10 @@ DatabasePipe::~DatabasePipe() {
     dropNode(mNationDatabase);
     dropNode(mWarDatabase);
     dropNode(mItemDatabase);
-    dropPlain(mSkillDatabase);
     dropPlain(mGameEventDatabase);
-    dropPlain(mSaveDataWriter);
+    dropPlain(mSkillDatabase);
     dropPlain(mScenario);
-    // Made right after the save writer, so it goes last.
+    dropPlain(mSaveDataWriter);
     dropPlain(mScenarioLoader);
 }
 

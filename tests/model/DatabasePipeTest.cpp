@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gameevent/GameEventDatabase.h"
 #include "model/DatabasePipe.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/castlepathway/CastlePathwayDatabase.h"
@@ -51,6 +52,8 @@ TEST(DatabasePipeTest, NewRegistryHoldsEveryDatabaseEmptyAndNoScenario) {
     EXPECT_EQ(pipe->getWarDatabase()->getCount(), 0);
     ASSERT_NE(pipe->getItemDatabase(), nullptr);
     EXPECT_EQ(pipe->getItemDatabase()->getCount(), 0);
+    ASSERT_NE(pipe->getGameEventDatabase(), nullptr);
+    EXPECT_EQ(pipe->getGameEventDatabase()->getCount(), 0);
     ASSERT_NE(pipe->getSkillDatabase(), nullptr);
     EXPECT_EQ(pipe->getSkillDatabase()->getCount(), 0);
     pipe->release();
