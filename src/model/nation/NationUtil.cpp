@@ -1,7 +1,6 @@
 #include "model/nation/NationUtil.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "model/DatabasePipe.h"
 #include "model/castle/Castle.h"
