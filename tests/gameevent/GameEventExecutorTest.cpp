@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "gameevent/GameEvent.h"
+#include "gameevent/GameEventDatabase.h"
+#include "gameevent/GameEventReader.h"
 #include "gameevent/GameEventTypes.h"
+#include "gameevent/GameEventUtil.h"
 #include "gameevent/fixtures/EventWorld.h"
 #include "history/HistoryEvent.h"
 #include "model/item/Item.h"
@@ -50,6 +54,51 @@ protected:
 
     EventWorld world;
 };
+
+TEST_F(GameEventExecutorTest, AnEventReadFromAFileAppliesTheGroupItDrew) {
+    GameEventDatabase db;
+    ASSERT_TRUE(
+        GameEventReader::read(&db, std::string(QEL_TESTS_DIR) + "/gameevent/fixtures/command.json", false));
+    GameEvent* event = db.getGameEventByID(50001);
+    ASSERT_NE(event, nullptr);
+    Human::Human* h = world.human(5);
+    for (long seed : {1L, 2L, 3L, 4L, 5L, 6L}) {
+        SCOPED_TRACE(seed);
+        GameEvent::init();
+        h->setLife(500);
+        h->setIntellect(30);
+        h->setMoney(100);
+        h->removeItem(2);
+        srand48(seed);
+        const bool second = lrand48() % 4 == 3; // weights 3 and 1
+        srand48(seed);
+        event->initEvent();
+        ASSERT_EQ(event->getExecuteResultIndex(), second ? 1 : 0);
+
+        const std::vector<EVENT_RESULT_LINE> lines =
+            GameEventUtil::getResultLines(world.attr, world.pipe, event, {}, EventResultSelectType::NORMAL);
+        const int result =
+            event->executeEvent(world.attr, world.pipe, h, nullptr, EventResultSelectType::NORMAL);
+
+        EXPECT_EQ(h->getLife(), 380);
+        EXPECT_EQ(h->getMoney(), 100); // the choice-1 action does not run for selection 0
+        if (second) {
+            EXPECT_EQ(h->getIntellect(), 35);
+            EXPECT_EQ(result, 2);
+            EXPECT_EQ(h->getInventory(), std::vector<int32_t>{2});
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(lines[2].text, "Got Iron Spear");
+            EXPECT_EQ(lines[2].color, (EventColor{255, 255, 0}));
+        } else {
+            EXPECT_EQ(h->getIntellect(), 32);
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(*GameEvent::getFlagMap(), (std::map<int32_t, bool>{{70, true}}));
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[1].text, "Intellect +2");
+        }
+        EXPECT_EQ(lines[0].text, "Life -120");
+    }
+}
 
 TEST_F(GameEventExecutorTest, ValueEffectsAddThroughTheClampedAdders) {
     struct Case {

@@ -185,36 +185,6 @@ TEST_F(GameEventReaderTest, MapsEveryWordOfItsTables) {
         int expected;
     };
     const Case effects[] = {
-        {"EffectType", "FLG_ON", 1},
-        {"EffectType", "FLG_OFF", 2},
-        {"EffectType", "HP", 3},
-        {"EffectType", "POWER", 4},
-        {"EffectType", "DIPLOMACY", 5},
-        {"EffectType", "INTELLECT", 6},
-        {"EffectType", "ECONOMY", 7},
-        {"EffectType", "LUCK", 8},
-        {"EffectType", "MONEY", 9},
-        {"EffectType", "GOOD_AND_EVIL", 10},
-        {"EffectType", "JOB_EXP", 11},
-        {"EffectType", "GRANT_POST", 12},
-        {"EffectType", "APPOINTMENT", 13},
-        {"EffectType", "DISMISSAL", 14},
-        {"EffectType", "HUMAN_RELATION", 15},
-        {"EffectType", "BATTLE", 16},
-        {"EffectType", "JOIN_VASSAL", 17},
-        {"EffectType", "REBELLION", 18},
-        {"EffectType", "GRANT_ITEM", 19},
-        {"EffectType", "GRANT_CUSTOM_ITEM", 20},
-        {"EffectType", "START_MISSION", 21},
-        {"EffectType", "END_MISSION", 22},
-        {"EffectType", "HISTORY_LOG", 23},
-        {"EffectType", "DEATH", 24},
-        {"EffectType", "ROUNIN", 25},
-        {"EffectType", "SOLDIER", 26},
-        {"EffectType", "MOVE", 27},
-        {"EffectType", "MOVE_RANDOM_OTHER_NATION", 28},
-        {"EffectType", "MOVE_RANDOM_SELF_NATION", 29},
-        {"EffectType", "hp", 0},
         {"EffectRange", "CASTLE", 2},
         {"EffectRange", "NATION", 3},
         {"SelectType", "SELECT1", 1},
@@ -230,6 +200,18 @@ TEST_F(GameEventReaderTest, MapsEveryWordOfItsTables) {
                            : std::string(c.key) == "EffectRange" ? static_cast<int>(action.effectRange)
                                                                  : static_cast<int>(action.selectType);
         EXPECT_EQ(actual, c.expected);
+    }
+
+    // One event per effect word, its id the expected number ("hp" is no word and gives 0).
+    GameEventDatabase effectFile;
+    ASSERT_TRUE(GameEventReader::read(&effectFile, kFixtures + "effects.json", false));
+    ASSERT_EQ(effectFile.getCount(), 30);
+    for (int i = 0; i < effectFile.getCount(); ++i) {
+        GameEvent* event = effectFile.getGameEvent(static_cast<unsigned>(i));
+        SCOPED_TRACE(event->getGameEventID());
+        for (const EVENT_RESULT_ACTION& action : event->getResultActions().actions) {
+            EXPECT_EQ(static_cast<int>(action.effectType), event->getGameEventID());
+        }
     }
 
     const std::pair<const char*, int> statuses[] = {
