@@ -184,21 +184,19 @@ TEST_F(GameEventReaderTest, MapsEveryWordOfItsTables) {
         const char* word;
         int expected;
     };
-    const Case effects[] = {
-        {"EffectRange", "CASTLE", 2},
-        {"EffectRange", "NATION", 3},
-        {"SelectType", "SELECT1", 1},
-        {"SelectType", "SELECT3", 3},
+    const Case rangesAndChoices[] = {
+        {"EffectRange", "TARGET", 1}, {"EffectRange", "CASTLE", 2}, {"EffectRange", "NATION", 3},
+        {"EffectRange", "ALL", 0},    {"SelectType", "SELECT1", 1}, {"SelectType", "SELECT3", 3},
+        {"SelectType", "SELECT4", 0},
     };
-    for (const Case& c : effects) {
+    for (const Case& c : rangesAndChoices) {
         SCOPED_TRACE(c.word);
         GameEvent* event =
             parseOne(std::string("{\"ID\": 1, \"Result\": [[{\"") + c.key + "\": \"" + c.word + "\"}]]}");
         ASSERT_NE(event, nullptr);
         const EVENT_RESULT_ACTION action = event->getResultActions().actions.at(0);
-        const int actual = std::string(c.key) == "EffectType"    ? static_cast<int>(action.effectType)
-                           : std::string(c.key) == "EffectRange" ? static_cast<int>(action.effectRange)
-                                                                 : static_cast<int>(action.selectType);
+        const int actual = std::string(c.key) == "EffectRange" ? static_cast<int>(action.effectRange)
+                                                               : static_cast<int>(action.selectType);
         EXPECT_EQ(actual, c.expected);
     }
 
