@@ -80,8 +80,8 @@ Human::Human* NationUtil::nextHead(DatabasePipe* pipe, int nationID, bool withou
         std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(members), pred);
         return members;
     };
-    const auto postIn = [](std::initializer_list<Human::HumanPost> posts) {
-        return [posts](const Human::Human* h) {
+    const auto postIn = [](std::vector<Human::HumanPost> posts) {
+        return [posts = std::move(posts)](const Human::Human* h) {
             return std::find(posts.begin(), posts.end(), h->getPost()) != posts.end();
         };
     };
