@@ -1,6 +1,8 @@
 #include "model/nation/NationUtil.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "model/DatabasePipe.h"
 #include "model/castle/Castle.h"
