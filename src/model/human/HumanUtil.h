@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/human/HumanCombat.h"
 #include "model/human/HumanTypes.h"
 
 namespace Holvaren::Qel {
@@ -97,6 +98,26 @@ public:
     static bool compareIntellect(Human* a, Human* b);
     static bool compareHumanPoint(Human* a, Human* b);
     static bool compareEquipAndMilitaryPower(Human* a, Human* b);
+
+    // Strikes of a siege exchange (HumanCombat).
+    static int getDamage(DatabasePipe* pipe, Human* attacker, Human* defender) {
+        return HumanCombat::getDamage(pipe, attacker, defender);
+    }
+    static float getStrongRate(Equip attacker, Equip defender) {
+        return HumanCombat::getStrongRate(attacker, defender);
+    }
+    static int executeDamage(DatabasePipe* pipe, Human* attacker, Human* defender) {
+        return HumanCombat::executeDamage(pipe, attacker, defender);
+    }
+    static int executeAssult(DatabasePipe* pipe, Human* attacker, Human* defender) {
+        return HumanCombat::executeAssult(pipe, attacker, defender);
+    }
+    static int executeTrap(DatabasePipe* pipe, Human* attacker, Human* target, std::vector<Human*>* side) {
+        return HumanCombat::executeTrap(pipe, attacker, target, side);
+    }
+    static int executeTalk(DatabasePipe* pipe, Human* attacker, Human* target) {
+        return HumanCombat::executeTalk(pipe, attacker, target);
+    }
 
     // Changes.
     // Gives officer a the post, with the castle changes the post brings; b is the present holder to replace,
