@@ -1,0 +1,103 @@
+#include "FuzzSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "gameevent/GameEvent.h"
+#include "stage/Files.h"
+#include "stage/LayoutLoader.h"
+#include "stage/Log.h"
+#include "stage/ReleasePool.h"
+
+namespace QelFuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string* makeSandbox() {
+    // Memory-backed when the machine has it: the writers sync their files.
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "qel-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        fail("cannot create the sandbox folder");
+    }
+    fs::create_directories(fs::path(pattern) / "home");
+    // Kept alive past the static destructors, for the clean-up at exit.
+    static const std::string* root = new std::string(pattern);
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(*root, ignored);
+    });
+    return root;
+}
+
+} // namespace
+
+const std::string& sandboxRoot() {
+    static const std::string* root = makeSandbox();
+    return *root;
+}
+
+std::string writeSandboxFile(const std::string& relativePath, std::string_view bytes) {
+    const fs::path path = fs::path(sandboxRoot()) / relativePath;
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        fail("cannot write " + path.string());
+    }
+    return path.string();
+}
+
+std::string writeSandboxFile(const std::string& relativePath, const uint8_t* data, size_t size) {
+    return writeSandboxFile(relativePath, std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+void copyFromSource(const std::string& relativePath) {
+    std::ifstream in(fs::path(QEL_SOURCE_DIR) / relativePath, std::ios::binary);
+    if (!in) {
+        fail("missing source file " + relativePath);
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writeSandboxFile(relativePath, bytes);
+}
+
+void resetGlobals() {
+    stage::Files& files = stage::Files::instance();
+    files.reset();
+    files.setDataRoot(sandboxRoot());
+    files.setWritablePath(sandboxRoot() + "/home");
+    stage::Log::instance().setEcho(false);
+    stage::Log::instance().clear();
+    stage::LayoutLoader::instance().reset();
+    stage::ReleasePool::instance().drain();
+    Holvaren::Qel::GameEvent::GameEvent::resetSharedState();
+    srand48(1);
+}
+
+void endFrame() {
+    stage::ReleasePool::instance().drain();
+}
+
+std::vector<std::string> splitInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> pieces(1);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            pieces.emplace_back();
+        } else {
+            pieces.back().push_back(static_cast<char>(data[i]));
+        }
+    }
+    return pieces;
+}
+
+void fail(const std::string& what) {
+    std::fprintf(stderr, "fuzz property broken: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+} // namespace QelFuzz

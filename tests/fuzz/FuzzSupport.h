@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Shared set-up of the fuzz targets. Every target runs its inputs in one process, so whatever global state an
+// input can touch is put back before the next one: the file utilities point at a private temporary folder,
+// the debug log, the release pool, the layout cache, the event flags and the random generator are reset.
+namespace QelFuzz {
+
+// The temporary folder that serves as data root (and, under "home/", as writable directory). Created on
+// first use, removed at exit.
+const std::string& sandboxRoot();
+
+// Writes bytes to a file below the sandbox root, creating folders; returns the full path.
+std::string writeSandboxFile(const std::string& relativePath, std::string_view bytes);
+std::string writeSandboxFile(const std::string& relativePath, const uint8_t* data, size_t size);
+
+// Copies a file of the source tree (relative to its root) into the sandbox under the same name.
+void copyFromSource(const std::string& relativePath);
+
+// Puts every shared state back as described above.
+void resetGlobals();
+
+// Releases what the input left in the release pool (an end of frame).
+void endFrame();
+
+// One input's run: shared state is reset when it starts and again when it ends, so that an input frees
+// everything it allocated (libFuzzer takes an input that ends with more allocations than frees for a
+// suspected leak and re-runs it under the leak checker, which is slow).
+class Input {
+public:
+    Input() { resetGlobals(); }
+    ~Input() { resetGlobals(); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+};
+
+// Splits fuzz input into pieces at each zero byte (a text seed with no zero byte is one piece).
+std::vector<std::string> splitInput(const uint8_t* data, size_t size);
+
+// Stops the process with a message: how a target reports a broken property to the fuzzer.
+[[noreturn]] void fail(const std::string& what);
+
+} // namespace QelFuzz
