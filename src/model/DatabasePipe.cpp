@@ -48,15 +48,26 @@ DatabasePipe* DatabasePipe::create() {
 }
 
 DatabasePipe::DatabasePipe()
-    : mScenario(nullptr), mCastleDatabase(new Castle::CastleDatabase()),
-      mCastlePathwayDatabase(new CastlePathway::CastlePathwayDatabase()),
-      mCountryDatabase(new Country::CountryDatabase()),
-      mDiplomacyDatabase(new Diplomacy::DiplomacyDatabase()),
-      mFactionDatabase(new Faction::FactionDatabase()), mHumanDatabase(new Human::HumanDatabase()),
-      mNationDatabase(new Nation::NationDatabase()), mWarDatabase(new War::WarDatabase()),
-      mItemDatabase(new Item::ItemDatabase()), mGameEventDatabase(new GameEvent::GameEventDatabase()),
-      mSkillDatabase(new Skill::SkillDatabase()), mSaveDataWriter(new Stream::SaveDataWriter()),
-      mScenarioLoader(new Stream::ScenarioLoader()) {}
+    : mScenario(nullptr), mCastleDatabase(nullptr), mCastlePathwayDatabase(nullptr),
+      mCountryDatabase(nullptr), mDiplomacyDatabase(nullptr), mFactionDatabase(nullptr),
+      mHumanDatabase(nullptr), mNationDatabase(nullptr), mWarDatabase(nullptr), mItemDatabase(nullptr),
+      mGameEventDatabase(nullptr), mSkillDatabase(nullptr), mSaveDataWriter(nullptr),
+      mScenarioLoader(nullptr) {
+    // The save writer and the scenario loader come first, then the databases in member order.
+    mSaveDataWriter = new Stream::SaveDataWriter();
+    mScenarioLoader = new Stream::ScenarioLoader();
+    mCastleDatabase = new Castle::CastleDatabase();
+    mCastlePathwayDatabase = new CastlePathway::CastlePathwayDatabase();
+    mCountryDatabase = new Country::CountryDatabase();
+    mDiplomacyDatabase = new Diplomacy::DiplomacyDatabase();
+    mFactionDatabase = new Faction::FactionDatabase();
+    mHumanDatabase = new Human::HumanDatabase();
+    mNationDatabase = new Nation::NationDatabase();
+    mWarDatabase = new War::WarDatabase();
+    mItemDatabase = new Item::ItemDatabase();
+    mGameEventDatabase = new GameEvent::GameEventDatabase();
+    mSkillDatabase = new Skill::SkillDatabase();
+}
 
 DatabasePipe::~DatabasePipe() {
     dropNode(mCastleDatabase);

@@ -7,15 +7,20 @@
 #include "model/country/CountryDatabase.h"
 #include "model/diplomacy/DiplomacyDatabase.h"
 #include "model/faction/FactionDatabase.h"
+#include "model/fixtures/TempFolder.h"
 #include "model/human/Human.h"
 #include "model/human/HumanDatabase.h"
 #include "model/item/ItemDatabase.h"
 #include "model/nation/NationDatabase.h"
+#include "model/scenario/Scenario.h"
 #include "model/skill/SkillDatabase.h"
 #include "model/war/WarDatabase.h"
+#include "stage/Files.h"
 #include "stage/ReleasePool.h"
+#include "util/BinaryWriter.h"
 
 using Holvaren::Qel::DatabasePipe;
+using Holvaren::Qel::Test::TempFolder;
 
 namespace {
 
@@ -72,6 +77,57 @@ TEST(DatabasePipeTest, ReleasingTheRegistryFreesEveryRecordOnce) {
     pipe->getHumanDatabase()->remove(kept);
     pipe->getHumanDatabase()->add(kept);
     pipe->release();
+}
+
+// A scenario file holding only its header: every section after it reads as empty.
+std::string writeScenarioHeader(const TempFolder& folder, const std::string& name, int32_t beginYear) {
+    Holvaren::Util::BinaryWriter writer;
+    const std::string path = folder.file(name);
+    EXPECT_TRUE(writer.open(path));
+    for (int i = 0; i < 3; ++i) {
+        writer.writeByte(0);
+    }
+    writer.writeInt(1);
+    writer.writeString("Title");
+    writer.writeInt(beginYear);
+    writer.writeByte(2);
+    writer.writeInt(beginYear + 50);
+    writer.writeByte(4);
+    writer.writeString("Description");
+    writer.close();
+    return path;
+}
+
+TEST(DatabasePipeTest, LoadKeepsTheScenarioOfTheLastSuccessfulLoad) {
+    TempFolder folder;
+    struct DataRoot {
+        explicit DataRoot(const std::string& path) { stage::Files::instance().setDataRoot(path); }
+        ~DataRoot() { stage::Files::instance().reset(); }
+    } dataRoot(folder.path());
+    auto* pipe = new DatabasePipe();
+    ASSERT_TRUE(pipe->init());
+
+    EXPECT_FALSE(pipe->load(folder.file("absent.qel")));
+    EXPECT_EQ(pipe->getScenario(), nullptr);
+
+    ASSERT_TRUE(pipe->load(writeScenarioHeader(folder, "first.qel", 1560)));
+    Holvaren::Qel::Scenario::Scenario* first = pipe->getScenario();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getBeginYear(), 1560);
+    EXPECT_EQ(first->getBeginMonth(), 2);
+    EXPECT_EQ(first->getTitle(), "Title");
+    EXPECT_EQ(first->getCondition(), 0);
+    EXPECT_EQ(first->getConditionValue(), "");
+
+    EXPECT_FALSE(pipe->load(folder.file("absent.qel")));
+    EXPECT_EQ(pipe->getScenario(), first) << "a failed load keeps the previous scenario";
+
+    ASSERT_TRUE(pipe->load(writeScenarioHeader(folder, "second.qel", 1570)));
+    ASSERT_NE(pipe->getScenario(), nullptr);
+    EXPECT_EQ(pipe->getScenario()->getBeginYear(), 1570);
+
+    pipe->release();
+    stage::ReleasePool::instance().drain();
 }
 
 } // namespace
