@@ -65,6 +65,23 @@ void copyFromSource(const std::string& relativePath) {
     writeSandboxFile(relativePath, bytes);
 }
 
+void writeSmallGameData() {
+    writeSandboxFile("res/Data/GameEventStory.json", R"({"root":[{"ID":1,"Type":"TURN","Happen":[{"Flg":7,
+        "NeedState":"ON"}],"Message":[{"Type":"MESSAGE","Value":"${player}","Face":0}],"Result":[[{"EffectType":
+        "FLG_ON","TargetID":8}]]}]})");
+    for (const char* name : {"GameEvent", "GameEventSystem", "GameEventCommand", "GameEventNation"}) {
+        writeSandboxFile(std::string("res/Data/") + name + ".json", R"({"root":[]})");
+    }
+    writeSandboxFile("res/Data/Skill.json", R"({"root":[{"ID":1,"Name":"a","Type":"NORMAL","Target":
+        "RPG_AVOID","Message":"m","ShortMessage":"s","Value":5}]})");
+    copyFromSource("res/Objects/Values.layout.json");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 void resetGlobals() {
     stage::Files& files = stage::Files::instance();
     files.reset();

@@ -22,6 +22,14 @@ std::string writeSandboxFile(const std::string& relativePath, const uint8_t* dat
 // Copies a file of the source tree (relative to its root) into the sandbox under the same name.
 void copyFromSource(const std::string& relativePath);
 
+// Small, well-formed companions of the binary files in the sandbox: one event in the first event file, empty
+// lists in the four others, one skill, and the shipped value sheet (the names of the vassal candidates). The
+// JSON readers have fuzz targets of their own; here they should cost little.
+void writeSmallGameData();
+
+// Reads a file whole ("" when it cannot be read).
+std::string readFile(const std::string& path);
+
 // Puts every shared state back as described above.
 void resetGlobals();
 

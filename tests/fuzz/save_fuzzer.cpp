@@ -1,0 +1,60 @@
+// The save loader ("continue") on hostile save files. Whatever it accepts must be a game that the writer can
+// store and the loader read back: writing the loaded game and loading that again gives the same bytes when
+// written once more. The header reader alone must not crash either.
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "model/DatabasePipe.h"
+#include "model/PlayerAttribute.h"
+#include "stream/SaveData.h"
+#include "stream/SaveDataLoader.h"
+#include "stream/SaveDataWriter.h"
+
+namespace {
+
+using Holvaren::Qel::DatabasePipe;
+using Holvaren::Qel::PlayerAttribute;
+using Holvaren::Qel::Stream::SaveData;
+using Holvaren::Qel::Stream::SaveDataLoader;
+using Holvaren::Qel::Stream::SaveDataWriter;
+
+struct Game {
+    DatabasePipe* pipe = DatabasePipe::create();
+    PlayerAttribute* attribute = PlayerAttribute::create(pipe);
+};
+
+std::string resave(Game& game, const std::string& path) {
+    SaveDataWriter writer;
+    writer.setSync(false);
+    if (!writer.write(path, game.attribute, game.pipe)) {
+        QelFuzz::fail("a loaded game could not be saved");
+    }
+    return QelFuzz::readFile(path);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QelFuzz::Input input;
+    QelFuzz::writeSmallGameData();
+    const std::string home = QelFuzz::sandboxRoot() + "/home/SaveData/";
+    const std::string path = QelFuzz::writeSandboxFile("home/SaveData/auto_savedata.qls", data, size);
+
+    SaveData header;
+    SaveDataLoader().loadHeaderOnly(path, &header);
+
+    Game game;
+    if (!SaveDataLoader().load(path, game.attribute, game.pipe)) {
+        return 0;
+    }
+    const std::string first = resave(game, home + "first.qls");
+    Game again;
+    if (!SaveDataLoader().load(home + "first.qls", again.attribute, again.pipe)) {
+        QelFuzz::fail("a save written from a loaded game was refused");
+    }
+    if (resave(again, home + "second.qls") != first) {
+        QelFuzz::fail("a loaded game saved twice gave different files");
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+// The scenario loader (new game) on hostile scenario files. A world it accepts must hold the twenty vassal
+// candidates after the file's officers, and must survive the round of a new game: saved, continued and
+// saved again without a change.
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "model/DatabasePipe.h"
+#include "model/PlayerAttribute.h"
+#include "model/human/Human.h"
+#include "model/human/HumanDatabase.h"
+#include "stream/SaveDataLoader.h"
+#include "stream/SaveDataWriter.h"
+#include "stream/ScenarioLoader.h"
+
+namespace {
+
+using Holvaren::Qel::DatabasePipe;
+using Holvaren::Qel::PlayerAttribute;
+using Holvaren::Qel::Stream::ScenarioLoader;
+
+std::string save(DatabasePipe* pipe, PlayerAttribute* attribute, const std::string& path) {
+    Holvaren::Qel::Stream::SaveDataWriter writer;
+    writer.setSync(false);
+    if (!writer.write(path, attribute, pipe)) {
+        QelFuzz::fail("a loaded world could not be saved");
+    }
+    return QelFuzz::readFile(path);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QelFuzz::Input input;
+    QelFuzz::writeSmallGameData();
+    const std::string path = QelFuzz::writeSandboxFile("res/Data/scenario1.qel", data, size);
+
+    DatabasePipe* pipe = DatabasePipe::create();
+    if (!pipe->load("res/Data/scenario1.qel")) {
+        if (size != 0) {
+            QelFuzz::fail("a readable scenario file was refused");
+        }
+        return 0;
+    }
+    const Holvaren::Qel::Human::HumanDatabase* humans = pipe->getHumanDatabase();
+    const int count = humans->getCount();
+    if (count < ScenarioLoader::VASSAL_CANDIDATE_COUNT) {
+        QelFuzz::fail("the vassal candidates are missing");
+    }
+    for (int i = 0; i < ScenarioLoader::VASSAL_CANDIDATE_COUNT; ++i) {
+        const auto* candidate = humans->getHuman(count - ScenarioLoader::VASSAL_CANDIDATE_COUNT + i);
+        if (candidate == nullptr ||
+            candidate->getHumanID() != ScenarioLoader::VASSAL_CANDIDATE_FIRST_ID + i) {
+            QelFuzz::fail("the vassal candidates are not the last twenty officers");
+        }
+    }
+
+    const std::string home = QelFuzz::sandboxRoot() + "/home/SaveData/";
+    PlayerAttribute* attribute = PlayerAttribute::create(pipe);
+    const std::string first = save(pipe, attribute, home + "first.qls");
+    DatabasePipe* continued = DatabasePipe::create();
+    PlayerAttribute* continuedAttribute = PlayerAttribute::create(continued);
+    if (!Holvaren::Qel::Stream::SaveDataLoader().load(home + "first.qls", continuedAttribute, continued)) {
+        QelFuzz::fail("the save of a new game was refused");
+    }
+    if (save(continued, continuedAttribute, home + "second.qls") != first) {
+        QelFuzz::fail("a new game saved, continued and saved again changed");
+    }
+    return 0;
+}
