@@ -13,7 +13,7 @@ class NumberImage : public stage::LayerNode {
 public:
     static NumberImage* create(const std::string& sheetPath, int32_t number, int32_t digitWidth,
                                int32_t digitHeight);
-    virtual bool init(const std::string& sheetPath, int32_t number, int32_t digitWidth, int32_t digitHeight);
+    bool init(const std::string& sheetPath, int32_t number, int32_t digitWidth, int32_t digitHeight);
 
     // Replaces every child by the digits of number (none for a negative number). A digit whose sprite cannot
     // be made is left out.

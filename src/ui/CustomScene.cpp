@@ -19,16 +19,24 @@ CustomScene* CustomScene::createWith(Holvaren::Qel::Scene::SceneBase* screen, st
         return nullptr;
     }
     CustomScene* scene = create();
-    if (scene == nullptr) {
+    if (scene == nullptr || !scene->adopt(screen, root)) {
         return nullptr;
+    }
+    return scene;
+}
+
+bool CustomScene::adopt(Holvaren::Qel::Scene::SceneBase* screen, stage::Node* root) {
+    if (screen == nullptr) {
+        stage::Log::debug("CustomScene: no screen to show");
+        return false;
     }
     screen->setName("BaseUI");
     if (root != nullptr) {
         screen->attach(root);
     }
-    scene->setName("Scene");
-    scene->attach(screen);
-    return scene;
+    setName("Scene");
+    attach(screen);
+    return true;
 }
 
 Holvaren::Qel::Scene::SceneBase* CustomScene::getBaseLayer() {

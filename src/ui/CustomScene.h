@@ -20,6 +20,9 @@ public:
     // is null (root is then left to the autorelease pool). Every screen's createScene uses it, and tests of
     // other areas use it to build a running screen (see Util::Utility::changeScene).
     static CustomScene* createWith(Holvaren::Qel::Scene::SceneBase* screen, stage::Node* root);
+    // The same on this container: screen named "BaseUI" with root as its child, added here, and this named
+    // "Scene". False, and nothing changes, when screen is null.
+    bool adopt(Holvaren::Qel::Scene::SceneBase* screen, stage::Node* root);
 
     // The child "BaseUI", or null when there is none.
     virtual Holvaren::Qel::Scene::SceneBase* getBaseLayer();

@@ -100,12 +100,12 @@ void SceneBase::createMessageBox(stage::Node* node) {
     if (box == nullptr) {
         return;
     }
+    mMessageBox = box;
+    attach(box);
     Dialog::MessageBoxQueue* queue = Dialog::MessageBoxQueue::create(box);
     if (queue == nullptr) {
         return;
     }
-    mMessageBox = box;
-    attach(box);
     mMessageBoxQueue = queue;
     attach(queue);
 }

@@ -49,12 +49,16 @@ public:
     SceneBase();
     ~SceneBase() override;
 
-    // The canonical createScene: loads the layout, makes the screen with Screen::create(root) and puts both
-    // into a new container. Null when the screen cannot be made.
+    // The canonical createScene, in its order: a new container, the layout, the screen made by
+    // Screen::create(root), then both put into the container. Null when the screen cannot be made.
     template <class Screen>
     static CustomScene* createSceneFrom(const std::string& layoutPath) {
+        CustomScene* scene = CustomScene::create();
+        if (scene == nullptr) {
+            return nullptr;
+        }
         stage::Node* root = Util::WidgetUtility::loadUI(layoutPath);
-        return CustomScene::createWith(Screen::create(root), root);
+        return scene->adopt(Screen::create(root), root) ? scene : nullptr;
     }
 
     // Loads the value sheet as child 0. Does not run the layer's own initialisation.

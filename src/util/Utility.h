@@ -86,7 +86,8 @@ public:
     static void changeScene(stage::SceneRoot* scene, bool fade);
     // The scene last given to changeScene (null before the first; null once that scene has been destroyed).
     static stage::SceneRoot* getRunningScene();
-    // For tests and the start-up: remember scene without switching to it.
+    // For tests only: remember scene without switching to it. The start-up must not call it: the running
+    // scene stays null until the story screen hands over through changeScene.
     static void setRunningScene(stage::SceneRoot* scene);
 
     // Child 1 of the running scene, or null.

@@ -121,6 +121,7 @@ TEST_F(MessageQueue, PushDuringOutIsShownAndAnswered) {
     screen->pushMessageBox("T", "new", MessageBoxType::YES_NO, record("new"));
     EXPECT_EQ(text("Panel/Text"), "new");
     EXPECT_FALSE(screen->getMessageBox()->isClosing());
+    EXPECT_EQ(box->getOpacity(), 0); // "in" starts again from its first frame, not from the middle of "out"
     frames(kOutFrames * 2);
     EXPECT_TRUE(box->isVisible()); // the cancelled close does not hide it
     ASSERT_TRUE(tap(box, "YesButton"));

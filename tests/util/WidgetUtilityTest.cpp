@@ -37,6 +37,10 @@ TEST_F(LayoutTexts, MissingFilesGiveNullAndADebugLine) {
     EXPECT_EQ(WidgetUtility::loadUI("res/Objects/Absent.csb"), nullptr);
     EXPECT_EQ(WidgetUtility::loadAnimation("res/Objects/Absent.csb"), nullptr);
     EXPECT_TRUE(stage::Log::instance().contains("res/Objects/Absent"));
+    stage::Log::instance().clear();
+    EXPECT_EQ(WidgetUtility::loadUI("res/Objects/Broken.csb"), nullptr); // cut off mid-tree
+    EXPECT_EQ(WidgetUtility::loadAnimation("res/Objects/Broken.csb"), nullptr);
+    EXPECT_TRUE(stage::Log::instance().contains("res/Objects/Broken"));
     stage::Timeline* timeline = WidgetUtility::loadAnimation(Holvaren::CSB_MESSAGE_BOX);
     ASSERT_NE(timeline, nullptr);
     EXPECT_TRUE(timeline->hasClip("in"));
