@@ -1,11 +1,8 @@
 #include "history/HistoryWriter.h"
 
-#include <cstdio>
-#include <unistd.h>
-
 #include "history/History.h"
 #include "stage/Files.h"
-#include "stage/Log.h"
+#include "stream/AtomicFile.h"
 #include "util/BinaryWriter.h"
 
 namespace Holvaren::Qel::History {
@@ -61,30 +58,11 @@ bool HistoryWriter::write(const std::string& path, const History* record) {
     if (!files.directoryExists(folder)) {
         files.createDirectories(folder);
     }
-
-    // A fresh temporary name beside the target, so that the rename stays within one file system.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        stage::Log::debug("HistoryWriter: cannot create a file beside " + path);
-        return false;
-    }
-    ::close(fd);
-
-    Util::BinaryWriter out;
-    bool ok = out.open(temporary);
-    if (ok) {
+    // A life is written once, so it is synced to storage before it takes its name.
+    return Stream::AtomicFile::write(path, true, [record](Util::BinaryWriter& out) {
         writeRecord(out, *record);
-        ok = out.finish(true);
-    }
-    if (ok) {
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        stage::Log::debug("HistoryWriter: writing " + path + " failed");
-    }
-    return ok;
+        return !out.hasFailed();
+    });
 }
 
 } // namespace Holvaren::Qel::History

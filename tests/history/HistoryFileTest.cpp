@@ -136,6 +136,25 @@ TEST_F(HistoryFileTest, EmptyRecordIsMagicValuesNamesZeroCountAndReservedZeros) 
     expectSameHeader(back, record);
 }
 
+TEST_F(HistoryFileTest, EntryIsDateTypeFourNumbersAndFourTexts) {
+    History record;
+    record.addHisotryData(entry(201, 3, "JOIN_WAR", "E"));
+    ASSERT_TRUE(HistoryWriter().write(file(1), &record));
+
+    const std::vector<uint8_t> bytes = readFile(file(1));
+    const size_t entriesAt = 3 + 12 * 4 + 4 + 4 + 4; // after the two empty names and the count
+    ASSERT_EQ(bytes.size(), entriesAt + 57 + 40);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + entriesAt - 4, bytes.begin() + entriesAt),
+              (std::vector<uint8_t>{1, 0, 0, 0}));
+    const std::vector<uint8_t> expected = {
+        201, 0, 0, 0, 3,   0,   0,   0,                                               // year, month
+        8,   0, 0, 0, 'J', 'O', 'I', 'N', '_', 'W', 'A', 'R',                         // type
+        11,  0, 0, 0, 0,   0,   0,   0,   0,   0,   0,   0,   0xFC, 0xFF, 0xFF, 0xFF, // param1 to param4
+        1,   0, 0, 0, 'E', 0,   0,   0,   0,   0,   0,   0,   0,                      // text1 to text3
+        4,   0, 0, 0, 'f', 'o', 'u', 'r'};                                            // text4
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + entriesAt, bytes.begin() + entriesAt + 57), expected);
+}
+
 TEST_F(HistoryFileTest, WrittenLifeReadsBackWithAllEntries) {
     const History life = sampleLife();
     ASSERT_TRUE(HistoryWriter().write(file(1), &life));

@@ -7,6 +7,7 @@
 #include "history/HistoryLoader.h"
 #include "model/Achievement.h"
 #include "model/PlayerAttribute.h"
+#include "model/fixtures/FileSizeLimit.h"
 #include "model/fixtures/FixtureWorld.h"
 #include "model/fixtures/RunningMainScene.h"
 #include "model/fixtures/TestHome.h"
@@ -252,6 +253,19 @@ TEST_F(OutputHistoryTest, FailedWriteLeavesNoFileAndNoSettingChange) {
         EXPECT_TRUE(fs::is_empty(home.path() + "History"));
     }
     fs::permissions(home.path() + "History", fs::perms::owner_all);
+
+    // Storage that takes only part of the bytes (the superuser meets this limit too).
+    {
+        Fixtures::FileSizeLimit limit(32);
+        attributes->outputHistory();
+    }
+    EXPECT_FALSE(stage::Settings::instance().has("HistoryID"));
+    EXPECT_TRUE(fs::is_empty(home.path() + "History"));
+
+    // Once the bytes fit, the same number is written.
+    attributes->outputHistory();
+    EXPECT_EQ(historyID(), 1);
+    EXPECT_TRUE(fs::exists(home.path() + "History/history1.qhd"));
 }
 
 TEST_F(OutputHistoryTest, WithoutThePlayersOfficerNothingIsWritten) {
