@@ -14,7 +14,8 @@ public:
     virtual void setCastleID(int32_t value) { mCastleID = value; }
     virtual int32_t getNationID() const { return mNationID; }
     virtual void setNationID(int32_t value) { mNationID = value; }
-    // The node the cheapest known way arrives from; null while the node has no way.
+    // The node the cheapest known way arrives from; null while the node has no way. The start of a search
+    // points at itself, so a walk back along it stops where the source is the node.
     virtual CastlePathwayNode* getSrc() const { return mSrc; }
     virtual void setSrc(CastlePathwayNode* value) { mSrc = value; }
     virtual CastlePathwayNode* getDst() const { return mDst; }

@@ -1,6 +1,7 @@
 #include "model/diplomacy/DiplomacyDatabase.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Holvaren::Qel::Diplomacy {
 
@@ -133,7 +134,16 @@ void DiplomacyDatabase::remove(int32_t nationA, int32_t nationB, bool oneWay) {
 }
 
 void DiplomacyDatabase::remove(Diplomacy* diplomacy) {
-    // Entries equal to one pointer are alike, so taking out the first is taking out the last.
+    std::vector<Diplomacy*>& records = *mRecords.container();
+    const auto last = std::find(records.rbegin(), records.rend(), diplomacy);
+    if (last == records.rend()) {
+        return;
+    }
+    if (diplomacy == nullptr || std::count(records.begin(), records.end(), diplomacy) > 1) {
+        // An empty entry, or a record still listed elsewhere: nothing to keep alive.
+        records.erase(std::next(last).base());
+        return;
+    }
     mRecords.remove(diplomacy);
 }
 

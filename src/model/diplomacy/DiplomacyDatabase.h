@@ -43,9 +43,9 @@ public:
     int isRelation(int32_t nationA, int32_t nationB) const;
     // Display name of a state; "" when the name list has none.
     std::string getState(int state) const;
-    // The removals take records out of the list; they stay alive until the database is
-    // cleared.
+    // The removals take records out of the list; they stay alive until the database is cleared.
     void remove(int32_t nationA, int32_t nationB, bool oneWay);
+    // The last entry equal to the pointer.
     void remove(Diplomacy* diplomacy);
     // Every record of the nation, and every empty entry.
     void remove(int32_t nationID);

@@ -1,5 +1,7 @@
 #include "model/faction/FactionDatabase.h"
 
+#include <algorithm>
+
 namespace Holvaren::Qel::Faction {
 
 FactionDatabase::FactionDatabase() = default;
@@ -46,6 +48,15 @@ void FactionDatabase::removeByHumanID(int32_t humanID) {
 }
 
 void FactionDatabase::remove(Faction* faction) {
+    if (faction == nullptr) {
+        // Takes out the first empty entry, as for any other pointer.
+        std::vector<Faction*>& records = *mRecords.container();
+        const auto empty = std::find(records.begin(), records.end(), nullptr);
+        if (empty != records.end()) {
+            records.erase(empty);
+        }
+        return;
+    }
     mRecords.remove(faction);
 }
 

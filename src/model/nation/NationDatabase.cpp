@@ -1,5 +1,7 @@
 #include "model/nation/NationDatabase.h"
 
+#include <algorithm>
+
 namespace Holvaren::Qel::Nation {
 
 NationDatabase::NationDatabase() = default;
@@ -31,6 +33,15 @@ int32_t NationDatabase::getMaxNationID() const {
 }
 
 void NationDatabase::remove(Nation* nation) {
+    if (nation == nullptr) {
+        // Takes out the first empty entry, as for any other pointer.
+        std::vector<Nation*>& records = *mRecords.container();
+        const auto empty = std::find(records.begin(), records.end(), nullptr);
+        if (empty != records.end()) {
+            records.erase(empty);
+        }
+        return;
+    }
     mRecords.remove(nation);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace Holvaren::Qel::Diplomacy {
 namespace {
@@ -143,6 +144,26 @@ TEST(DiplomacyDatabaseTest, RemovalsTakeRecordsOutWithoutFreeing) {
     db.remove(last);
     db.clear();
     EXPECT_EQ(db.getCount(), 0);
+}
+
+TEST(DiplomacyDatabaseTest, RemovingAPointerTakesItsLastEntry) {
+    DiplomacyDatabase db;
+    Diplomacy* twice = makeRelation(1, 1, 2, 10, DIPLOMACY_STATE_NORMAL);
+    std::vector<Diplomacy*>& list = *db.getContainer();
+    list.push_back(nullptr);
+    db.add(twice);
+    db.add(makeRelation(2, 3, 4, 20, DIPLOMACY_STATE_NORMAL));
+    db.add(twice);
+    list.push_back(nullptr);
+    Diplomacy* other = db.getAliance(2);
+
+    db.remove(twice);
+    EXPECT_EQ(list, (std::vector<Diplomacy*>{nullptr, twice, other, nullptr}));
+    db.remove(static_cast<Diplomacy*>(nullptr));
+    EXPECT_EQ(list, (std::vector<Diplomacy*>{nullptr, twice, other}));
+    db.remove(twice);
+    EXPECT_EQ(list, (std::vector<Diplomacy*>{nullptr, other}));
+    EXPECT_EQ(twice->getValue(), 10); // still alive (sanitizer build)
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace Holvaren::Qel::Faction {
 namespace {
@@ -46,7 +47,13 @@ TEST_F(FactionDatabaseTest, RemovalsTakeOnlyTheFirstMatch) {
     db.removeByFactionID(2);
     db.removeByFactionID(2);
     EXPECT_EQ(db.getCount(), 1);
-    db.remove(db.getFaction(0));
+    Faction* last = db.getFaction(0);
+    db.getContainer()->push_back(nullptr);
+    db.getContainer()->push_back(last);
+    db.remove(static_cast<Faction*>(nullptr)); // an empty entry goes like any other
+    EXPECT_EQ(*db.getContainer(), (std::vector<Faction*>{last, last}));
+    db.remove(last);
+    db.remove(last);
     db.remove(first);
     EXPECT_EQ(db.getCount(), 0);
     db.clear();

@@ -96,6 +96,13 @@ TEST(NationDatabaseTest, RemovedNationsStayAliveUntilCleared) {
 
     // A removed nation may come back.
     db.add(three);
+
+    // An empty entry is taken out like any other, the first one first.
+    Nation* survivor = db.getNation(0);
+    db.getContainer()->insert(db.getContainer()->begin(), nullptr);
+    db.getContainer()->push_back(nullptr);
+    db.remove(static_cast<Nation*>(nullptr));
+    EXPECT_EQ(*db.getContainer(), (std::vector<Nation*>{survivor, three, nullptr}));
     db.clear();
     EXPECT_EQ(db.getCount(), 0);
 }
