@@ -321,8 +321,9 @@ void GameEvent::choiceRandomResult() {
     for (const EVENT_RESULT_ACTIONS& group : mResultActions) {
         sum += group.happenRate;
     }
-    // Damaged data may give negative or huge weights; the draw stays within what random accepts.
-    const int bound = sum <= 0 ? 0 : static_cast<int>(std::min<int64_t>(sum, INT32_MAX));
+    // The sum is drawn on as it stands, also a negative one (random still draws then, 0 to |sum| - 1); only a
+    // sum beyond 32 bits, which damaged data alone could give, is held at the nearest bound.
+    const int bound = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     const int64_t r = Util::Utility::random(bound);
     int64_t running = 0;
     for (size_t i = 0; i < mResultActions.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "gameevent/GameEventDatabase.h"
 
 #include <climits>
+#include <cmath>
 #include <utility>
 
 #include "gameevent/GameEvent.h"
@@ -87,10 +88,15 @@ GameEvent* GameEventDatabase::choiceEvent(PlayerAttribute* attr, DatabasePipe* p
     for (GameEvent* event : kept) {
         total += event->getHappenRate();
     }
-    // Truncated toward zero; damaged weights (negative, NaN, huge) never give random a bound out of range.
+    // Truncated toward zero, a negative total too (random still draws then); a total beyond 32 bits, which
+    // damaged weights alone could give, is held at the nearest bound, and NaN draws on 0.
     int bound = 0;
-    if (total >= 1.0f) {
-        bound = total >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(total);
+    if (total >= static_cast<float>(INT_MAX)) {
+        bound = INT_MAX;
+    } else if (total <= static_cast<float>(INT_MIN)) {
+        bound = INT_MIN;
+    } else if (!std::isnan(total)) {
+        bound = static_cast<int>(total);
     }
     const float r = static_cast<float>(Util::Utility::random(bound));
     float running = 0.0f;

@@ -178,10 +178,17 @@ std::vector<EVENT_RESULT_LINE> GameEventUtil::getResultLines(PlayerAttribute* at
             (action.selectType != EventResultSelectType::NORMAL && action.selectType != select)) {
             continue;
         }
-        const std::string filled =
-            !action.valueText.empty()
-                ? Util::Utility::format(action.resultTemplate, action.valueText)
-                : Util::Utility::format(action.resultTemplate, std::llabs(shownAmount(attr, pipe, action)));
+        // A template without the conversion it would take stands as written: the formatter would otherwise
+        // eat a literal "%" and the letter after it, or put a number where a text was meant.
+        std::string filled = action.resultTemplate;
+        if (!action.valueText.empty()) {
+            if (filled.find("%s") != std::string::npos) {
+                filled = Util::Utility::format(action.resultTemplate, action.valueText);
+            }
+        } else if (filled.find("%d") != std::string::npos) {
+            filled =
+                Util::Utility::format(action.resultTemplate, std::llabs(shownAmount(attr, pipe, action)));
+        }
         lines.push_back({convertStringWithParam(attr, pipe, filled, event, options), action.color});
     }
     return lines;

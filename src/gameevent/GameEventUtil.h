@@ -36,8 +36,9 @@ public:
 
     // The result lines of the event's chosen group for the selection: at most four, one for each action with
     // a template that belongs to the selection (or to every choice). "%s" takes the action's text value when
-    // it has one, otherwise "%d" takes the amount without its sign; placeholders are then filled. A life loss
-    // of a player's officer whose skill lessens life costs is shown lessened by the skill's value in percent.
+    // it has one, otherwise "%d" takes the amount without its sign (a template without that conversion stands
+    // as written); placeholders are then filled. A life loss of a player's officer whose skill lessens life
+    // costs is shown lessened by the skill's value in percent.
     static std::vector<EVENT_RESULT_LINE> getResultLines(PlayerAttribute* attr, DatabasePipe* pipe,
                                                          GameEvent* event, const EventOptionParams& options,
                                                          EventResultSelectType select);

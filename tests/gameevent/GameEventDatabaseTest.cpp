@@ -101,6 +101,21 @@ TEST_F(GameEventDatabaseTest, ChoiceWithoutWeightGivesNothing) {
     EXPECT_EQ(drawnID(GameEventType::COMMAND, "ALL"), 5);
 }
 
+TEST_F(GameEventDatabaseTest, ANegativeTotalStillTakesOneDraw) {
+    // Weights 40 and -100 total -60: the draw gives 0 to 59, of which 0 to 39 reach the first event.
+    db.add(makeEvent(1, GameEventType::TURN, 40));
+    db.add(makeEvent(2, GameEventType::TURN, -100));
+    for (long seed = 1; seed <= 20; ++seed) {
+        srand48(seed);
+        const long r = lrand48() % 60;
+        const long after = lrand48();
+        srand48(seed);
+        SCOPED_TRACE(r);
+        EXPECT_EQ(drawnID(GameEventType::TURN, "ALL"), r < 40 ? 1 : 0);
+        EXPECT_EQ(lrand48(), after);
+    }
+}
+
 TEST_F(GameEventDatabaseTest, ATwiceDefinedIdIsDrawnAsTheEventThatPassed) {
     db.add(flagged(8, GameEventType::TURN, 100, 4)); // flag 4 is off
     db.add(makeEvent(8, GameEventType::TURN, 100, "LATER"));

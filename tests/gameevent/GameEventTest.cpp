@@ -234,15 +234,22 @@ TEST_F(GameEventTest, ResultGroupWithoutAChoiceDrawsNothing) {
     zero.initEvent();
     EXPECT_EQ(zero.getExecuteResultIndex(), 1);
     EXPECT_EQ(lrand48() % 1000, draws[0]);
+}
 
-    // Damaged weights whose sum is negative reach no group and are never handed to the generator.
-    GameEvent negative;
-    negative.addResultAction(group(-5));
-    negative.addResultAction(group(2));
-    draws = drawsAfterSeed(9, 1, 1000);
-    negative.initEvent();
-    EXPECT_EQ(negative.getExecuteResultIndex(), 0);
-    EXPECT_EQ(lrand48() % 1000, draws[0]);
+TEST_F(GameEventTest, ResultGroupOfANegativeWeightSumStillTakesOneDraw) {
+    // Weights 3 and -10 sum to -7: the draw gives 0 to 6, the first group takes 0 to 2 and nothing else is
+    // reached, so the former choice stays.
+    GameEvent event;
+    event.addResultAction(group(3));
+    event.addResultAction(group(-10));
+    for (long seed = 1; seed <= 20; ++seed) {
+        const std::vector<long> draws = drawsAfterSeed(seed, 2, 7);
+        event.setExecuteResultIndex(1);
+        event.initEvent();
+        SCOPED_TRACE(testing::Message() << "r = " << draws[0]);
+        EXPECT_EQ(event.getExecuteResultIndex(), draws[0] < 3 ? 0 : 1);
+        EXPECT_EQ(lrand48() % 7, draws[1]);
+    }
 }
 
 TEST_F(GameEventTest, ExecuteRunsTheChosenGroupForTheSelection) {

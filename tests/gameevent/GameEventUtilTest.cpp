@@ -151,5 +151,33 @@ TEST_F(GameEventUtilTest, ResultLinesFillTheTemplatesOfTheSelection) {
             .empty());
 }
 
+TEST_F(GameEventUtilTest, ResultLineTemplatesWithoutTheirConversionStandAsWritten) {
+    struct Case {
+        const char* templ;
+        int value;
+        const char* valueText;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Trade up 10%.", 10, "", "Trade up 10%."},
+        {"Now %s", 3, "", "Now %s"},
+        {"Gold -%d", -40, "", "Gold -40"},
+        {"Gold %d%", 40, "", "Gold 40%"},
+        {"Post %d", 0, "GUARDIAN", "Post %d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templ);
+        GameEvent event;
+        EVENT_RESULT_ACTIONS group;
+        group.actions = {line(EventEffectType::MONEY, c.value, c.templ)};
+        group.actions[0].valueText = c.valueText;
+        event.addResultAction(group);
+        const std::vector<EVENT_RESULT_LINE> lines =
+            GameEventUtil::getResultLines(world.attr, world.pipe, &event, {}, EventResultSelectType::NORMAL);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, c.expected);
+    }
+}
+
 } // namespace
 } // namespace Holvaren::Qel::GameEvent
