@@ -331,6 +331,28 @@ TEST(HumanUtilRandomTest, MasterlessOfficersWanderAlongTheRoads) {
     }
 }
 
+TEST(HumanUtilRandomTest, WandererWhoMovesOnToALaterCastleMayMoveAgainThere) {
+    for (long seed = 1; seed <= 12; ++seed) {
+        FixtureWorld world;
+        world.human(16)->dead(); // only 18, at castle 2, wanders
+        srand48(seed);
+        HumanUtil::shuffleRouninn(nullptr, world.pipe());
+
+        // Castles in database order; each lists the wanderers standing there when its turn comes.
+        srand48(seed);
+        int at = 2;
+        for (int castle = 1; castle <= 6; ++castle) {
+            if (at != castle || lrand48() % 5 == 0) {
+                continue;
+            }
+            std::vector<int> roads;
+            world.pipe()->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, castle);
+            at = roads[static_cast<size_t>(lrand48() % static_cast<long>(roads.size()))];
+        }
+        EXPECT_EQ(world.human(18)->getCastleID(), at) << seed;
+    }
+}
+
 TEST(HumanUtilRandomTest, UnhealthyOfficersRecoverTwoTimesInThree) {
     FixtureWorld world;
     world.human(10)->setState(STATE_UNHEALTHY);
