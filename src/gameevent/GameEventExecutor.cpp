@@ -326,21 +326,23 @@ int GameEventExecutor::commandRounin(EVENT_RESULT_ACTION action) {
     return 0;
 }
 
-bool GameEventExecutor::hasWarTestHuman(const EVENT_RESULT_ACTION& action) const {
+bool GameEventExecutor::canMove(const EVENT_RESULT_ACTION& action) const {
     switch (action.effectRange) {
     case EventEffectRange::SELF:
     case EventEffectRange::CASTLE:
     case EventEffectRange::NATION:
         return subjectHuman != nullptr;
     case EventEffectRange::TARGET:
-        return targetHuman != nullptr;
+        // The second officer answers the war test; the officer named by targetID is the one who moves.
+        return targetHuman != nullptr && pipe->getHumanDatabase() != nullptr &&
+               pipe->getHumanDatabase()->getHumanByID(action.targetID) != nullptr;
     default:
         return false;
     }
 }
 
 void GameEventExecutor::moveRange(const EVENT_RESULT_ACTION& action, int castleID) {
-    if (!hasWarTestHuman(action)) {
+    if (!canMove(action)) {
         return;
     }
     // One officer decides for the whole range: the second officer for TARGET, the subject otherwise.
@@ -376,7 +378,7 @@ int GameEventExecutor::moveToRandomCastleOf(const EVENT_RESULT_ACTION& action, i
 }
 
 int GameEventExecutor::commandMoveRandomOtherNation(EVENT_RESULT_ACTION action) {
-    if (!hasWarTestHuman(action)) {
+    if (!canMove(action)) {
         return 0;
     }
     std::vector<int32_t> nations;
@@ -389,7 +391,7 @@ int GameEventExecutor::commandMoveRandomOtherNation(EVENT_RESULT_ACTION action) 
 }
 
 int GameEventExecutor::commandMoveRandomSelfNation(EVENT_RESULT_ACTION action) {
-    if (!hasWarTestHuman(action)) {
+    if (!canMove(action)) {
         return 0;
     }
     return moveToRandomCastleOf(action, action.value);

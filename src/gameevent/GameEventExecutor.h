@@ -61,8 +61,9 @@ private:
     int addToRange(const EVENT_RESULT_ACTION& action, Adder adder);
     // Moves the range's officers to the castle unless the officer the war test looks at is at war.
     void moveRange(const EVENT_RESULT_ACTION& action, int castleID);
-    // False when the range leaves the war test without an officer (nobody can move).
-    bool hasWarTestHuman(const EVENT_RESULT_ACTION& action) const;
+    // False when the range leaves the war test without its officer or names nobody to move: such a move,
+    // random or not, does nothing and gives 0.
+    bool canMove(const EVENT_RESULT_ACTION& action) const;
     int moveToRandomCastleOf(const EVENT_RESULT_ACTION& action, int nationID);
 
     DatabasePipe* pipe = nullptr;

@@ -392,6 +392,24 @@ TEST_F(GameEventExecutorTest, RandomMovesDrawANationThenACastle) {
         EXPECT_EQ(subject->getCastleID(), expected);
     }
 
+    // A TARGET move needs both the second officer (the war test) and the officer targetID (the one who
+    // moves); without either it does nothing, draws nothing and gives 0.
+    EVENT_RESULT_ACTION target = act(EventEffectType::MOVE_RANDOM_SELF_NATION, 2, EventEffectRange::TARGET);
+    for (int targetID : {7, 999}) {
+        SCOPED_TRACE(targetID);
+        target.targetID = targetID;
+        srand48(5);
+        const long next = lrand48();
+        srand48(5);
+        EXPECT_EQ(apply({target}, subject, targetID == 7 ? nullptr : world.human(1)), 0);
+        EXPECT_EQ(lrand48(), next);
+    }
+    EXPECT_EQ(world.human(7)->getCastleID(), 3);
+    target.targetID = 7;
+    srand48(5);
+    EXPECT_EQ(apply({target}, subject, world.human(1)), castle == 0 ? 3 : 4);
+    EXPECT_EQ(world.human(7)->getCastleID(), castle == 0 ? 3 : 4);
+
     // At war nobody moves, but the drawn castle is still reported.
     world.startWar(4, {5});
     subject->setCastleID(2);

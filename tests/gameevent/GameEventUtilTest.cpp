@@ -159,10 +159,8 @@ TEST_F(GameEventUtilTest, ResultLineTemplatesWithoutTheirConversionStandAsWritte
         const char* expected;
     };
     const Case cases[] = {
-        {"Trade up 10%.", 10, "", "Trade up 10%."},
-        {"Now %s", 3, "", "Now %s"},
-        {"Gold -%d", -40, "", "Gold -40"},
-        {"Gold %d%", 40, "", "Gold 40%"},
+        {"Trade up 10%.", 10, "", "Trade up 10%."}, {"Now %s", 3, "", "Now %s"},
+        {"Gold -%d", -40, "", "Gold -40"},          {"Gold %d%", 40, "", "Gold 40%"},
         {"Post %d", 0, "GUARDIAN", "Post %d"},
     };
     for (const Case& c : cases) {
