@@ -90,6 +90,7 @@ constexpr int kMissions[] = {30100, 30101};
 constexpr int kGuardianOrder = 30150;
 constexpr int kRulerDeath = 30053;
 constexpr int kSkirmishReward = 20100;
+constexpr int kWarWithdrawal = 30070;
 // Shown but never applied (game over, war messages, a ruler's death): actions there would silently do
 // nothing.
 constexpr int kNeverApplied[] = {5000, 5001, 5002, 30050, 30051, 30052, 30053};
@@ -719,6 +720,7 @@ public:
         }
         fixedIds();
         opening();
+        appliedWithoutChoice();
         commands();
         offersAndMissions();
         monthly();
@@ -1103,6 +1105,24 @@ private:
         }
     }
 
+    // Applied at once with option 0 (opening events, the war withdrawal, the skirmish reward, searches): a
+    // choice would be shown and then ignored.
+    void appliedWithoutChoice() {
+        std::vector<int> ids{0, kWarWithdrawal, kSkirmishReward};
+        ids.insert(ids.end(), mNationIds.begin(), mNationIds.end());
+        for (GameEvent::GameEvent* e : *mEvents.getContainer()) {
+            if (isSearchSubType(e->getGameEventSubType())) {
+                ids.push_back(e->getGameEventID());
+            }
+        }
+        for (int id : ids) {
+            GameEvent::GameEvent* e = get(id);
+            if (e != nullptr && choicesOf(pagesOf(*e)) != 0) {
+                mReport.add(where(id), "is applied with option 0; a choice page offers nothing");
+            }
+        }
+    }
+
     void commands() {
         for (int id : kCommandEvents) {
             GameEvent::GameEvent* e = get(id);
@@ -1340,25 +1360,16 @@ std::map<int, std::string> eventFiles(Report& report) {
 
 // ---- the value sheet -------------------------------------------------------------------------------------
 
-int countMarks(const std::string& text, std::vector<char>* marks) {
+// The "%d" and "%s" marks of a template, in order ("%d%s").
+std::string marksOf(const std::string& text) {
+    std::string marks;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == '%' && (text[i + 1] == 'd' || text[i + 1] == 's')) {
-            marks->push_back(text[i + 1]);
+            marks += text.substr(i, 2);
             ++i;
         }
     }
-    return static_cast<int>(marks->size());
-}
-
-std::string marksOf(const std::string& text) {
-    std::vector<char> marks;
-    countMarks(text, &marks);
-    std::string out;
-    for (char m : marks) {
-        out += '%';
-        out += m;
-    }
-    return out;
+    return marks;
 }
 
 void checkValues(Report& report) {

@@ -342,6 +342,17 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
                      d.GetAllocator());
              }),
          "event 50012 (", "no choice pages"},
+        {"search event with a choice that is never asked",
+         event(
+             "GameEvent.json", 1400,
+             [](Value& e, Json& d) {
+                 e["Message"].PushBack(
+                     object(
+                         R"({"Type": "MESSAGE_WITH_SELECTABLE", "Value": "Go on?", "Face": -1, "Selector": ["Yes", "No"]})",
+                         d),
+                     d.GetAllocator());
+             }),
+         "event 1400 (", "a choice page offers nothing"},
         {"skirmish reward whose item is not the last action",
          event("GameEventSystem.json", 20100,
                [](Value& e, Json& d) {
