@@ -8,14 +8,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/wait.h>
 
+#include "model/DatabasePipe.h"
 #include "model/fixtures/TempFolder.h"
+#include "stream/Loader.h"
+#include "stream/fixtures/StreamData.h"
+#include "util/BinaryReader.h"
 
 namespace {
 
@@ -56,6 +63,68 @@ ToolRun runTool(const TempFolder& folder, const std::vector<std::string>& argume
     run.out = readFile(folder.file("tool.out"));
     run.err = readFile(folder.file("tool.err"));
     return run;
+}
+
+// Reads a scenario file's sections as they are stored, without the corrections of a new game.
+class StoredScenario : public Holvaren::Qel::Stream::Loader {
+public:
+    bool read(const std::string& path, Holvaren::Qel::Scenario::Scenario& scenario,
+              Holvaren::Qel::DatabasePipe& pipe) {
+        auto reader = std::make_unique<Holvaren::Util::BinaryReader>();
+        if (!reader->load(path)) {
+            return false;
+        }
+        setReader(std::move(reader));
+        loadScenario(&scenario);
+        loadNation(pipe.getNationDatabase(), false);
+        loadHuman(pipe.getHumanDatabase(), scenario.getBeginYear(), false);
+        loadCastle(pipe.getCastleDatabase(), false);
+        loadCastlePathway(pipe.getCastlePathwayDatabase());
+        loadDiplomacy(pipe.getDiplomacyDatabase(), false);
+        loadCountry(pipe.getCountryDatabase());
+        loadFaction(pipe.getFactionDatabase());
+        loadItem(pipe.getItemDatabase(), false);
+        const bool whole = !getReader()->isEOF();
+        releaseReader();
+        return whole;
+    }
+};
+
+// How each key of the source format reads back from a record: a number, a text or a list of ids.
+template <class R>
+struct Getters {
+    std::map<std::string, std::function<int64_t(const R&)>> numbers;
+    std::map<std::string, std::function<std::string(const R&)>> texts;
+    std::map<std::string, std::function<std::vector<int32_t>(const R&)>> lists;
+};
+
+// Every key of every source record must come back from the record at the same position.
+template <class R>
+void expectSource(const rapidjson::Value& source, const char* array, const std::vector<R*>& records,
+                  const Getters<R>& getters) {
+    ASSERT_TRUE(source.HasMember(array)) << array;
+    const auto& elements = source[array].GetArray();
+    ASSERT_EQ(records.size(), elements.Size()) << array;
+    for (rapidjson::SizeType i = 0; i < elements.Size(); ++i) {
+        for (const auto& member : elements[i].GetObject()) {
+            const std::string key = member.name.GetString();
+            const std::string where = std::string(array) + "[" + std::to_string(i) + "]." + key;
+            const R& record = *records[i];
+            if (auto n = getters.numbers.find(key); n != getters.numbers.end()) {
+                EXPECT_EQ(n->second(record), member.value.GetInt64()) << where;
+            } else if (auto t = getters.texts.find(key); t != getters.texts.end()) {
+                EXPECT_EQ(t->second(record), member.value.GetString()) << where;
+            } else if (auto l = getters.lists.find(key); l != getters.lists.end()) {
+                std::vector<int32_t> expected;
+                for (const auto& id : member.value.GetArray()) {
+                    expected.push_back(id.GetInt());
+                }
+                EXPECT_EQ(l->second(record), expected) << where;
+            } else {
+                ADD_FAILURE() << "no getter for " << where;
+            }
+        }
+    }
 }
 
 class QelToolTest : public ::testing::Test {
@@ -160,6 +229,167 @@ TEST_F(QelToolTest, CompileRefusesABrokenSourceNamingTheRecordAndKey) {
         EXPECT_FALSE(fs::exists(folder.file("broken.qel"))) << c.what;
         EXPECT_FALSE(fs::exists(folder.file("broken.qel.tmp"))) << c.what;
     }
+}
+
+TEST_F(QelToolTest, CompiledScenarioHoldsEveryValueOfTheSource) {
+    using namespace Holvaren::Qel;
+    const std::string text = readFile(QEL_SOURCE_DIR "/data/scenario1.json");
+    rapidjson::Document source;
+    source.Parse(text.c_str(), text.size());
+    ASSERT_TRUE(source.IsObject());
+
+    Holvaren::Qel::Fixtures::Held<DatabasePipe> pipe(DatabasePipe::create());
+    Scenario::Scenario scenario;
+    ASSERT_TRUE(StoredScenario().read(data->file("res/Data/scenario1.qel"), scenario, *pipe.get()));
+
+    const rapidjson::Value& header = source["scenario"];
+    EXPECT_EQ(scenario.getScenarioID(), header["scenarioID"].GetInt());
+    EXPECT_EQ(scenario.getTitle(), header["title"].GetString());
+    EXPECT_EQ(scenario.getBeginYear(), header["beginYear"].GetInt());
+    EXPECT_EQ(scenario.getBeginMonth(), header["beginMonth"].GetInt());
+    EXPECT_EQ(scenario.getEndYear(), header["endYear"].GetInt());
+    EXPECT_EQ(scenario.getEndMonth(), header["endMonth"].GetInt());
+    EXPECT_EQ(scenario.getDescription(), header["description"].GetString());
+
+    Getters<Nation::Nation> nations;
+    nations.numbers = {{"nationID", [](auto& r) { return r.getNationID(); }},
+                       {"headID", [](auto& r) { return r.getHeadID(); }},
+                       {"fame", [](auto& r) { return r.getFame(); }},
+                       {"money", [](auto& r) { return r.getMoney(); }},
+                       {"point", [](auto& r) { return r.getPoint(); }}};
+    nations.texts = {{"name", [](auto& r) { return r.getName(); }}};
+    expectSource(source, "nations", *pipe->getNationDatabase()->getContainer(), nations);
+
+    Getters<Human::Human> officers;
+    officers.numbers = {{"humanID", [](auto& r) { return r.getHumanID(); }},
+                        {"masterID", [](auto& r) { return r.getMasterID(); }},
+                        {"factionID", [](auto& r) { return r.getFactionID(); }},
+                        {"parentID", [](auto& r) { return r.getParentID(); }},
+                        {"born", [](auto& r) { return r.getBorn(); }},
+                        {"death", [](auto& r) { return r.getDeath(); }},
+                        {"power", [](auto& r) { return r.getPower(); }},
+                        {"diplomacy", [](auto& r) { return r.getDiplomacy(); }},
+                        {"intellect", [](auto& r) { return r.getIntellect(); }},
+                        {"economy", [](auto& r) { return r.getEconomy(); }},
+                        {"luck", [](auto& r) { return r.getLuck(); }},
+                        {"goodAndEvil", [](auto& r) { return r.getGoodAndEvil(); }},
+                        {"militaryPower", [](auto& r) { return r.getMilitaryPower(); }},
+                        {"life", [](auto& r) { return r.getLife(); }},
+                        {"equipment", [](auto& r) { return r.getEquipment(); }},
+                        {"equipmentLevel", [](auto& r) { return r.getEquipmentLevel(); }},
+                        {"allegiance", [](auto& r) { return r.getAllegiance(); }},
+                        {"officialPay", [](auto& r) { return r.getOfficialPay(); }},
+                        {"money", [](auto& r) { return r.getMoney(); }},
+                        {"equipItem1", [](auto& r) { return r.getEquipItem1(); }},
+                        {"equipItem2", [](auto& r) { return r.getEquipItem2(); }},
+                        {"state", [](auto& r) { return r.getState(); }},
+                        {"post", [](auto& r) { return r.getPost(); }},
+                        {"personality", [](auto& r) { return r.getPersonality(); }},
+                        {"skill", [](auto& r) { return r.getSkill(); }},
+                        {"castleID", [](auto& r) { return r.getCastleID(); }},
+                        {"face", [](auto& r) { return r.getFace(); }}};
+    officers.texts = {{"familyName", [](auto& r) { return r.getFamilyName(); }},
+                      {"firstName", [](auto& r) { return r.getFirstName(); }}};
+    officers.lists = {{"items", [](auto& r) { return r.getInventory(); }}};
+    expectSource(source, "officers", *pipe->getHumanDatabase()->getContainer(), officers);
+
+    Getters<Castle::Castle> castles;
+    castles.numbers = {{"castleID", [](auto& r) { return r.getCastleID(); }},
+                       {"durability", [](auto& r) { return r.getDurability(); }},
+                       {"maxDurability", [](auto& r) { return r.getMaxDurability(); }},
+                       {"level", [](auto& r) { return r.getLevel(); }},
+                       {"town", [](auto& r) { return r.getTown(); }},
+                       {"town1Level", [](auto& r) { return r.getTown1Level(); }},
+                       {"town2", [](auto& r) { return r.getTown2(); }},
+                       {"town2Level", [](auto& r) { return r.getTown2Level(); }},
+                       {"dissatisfaction", [](auto& r) { return r.getDissatisfaction(); }},
+                       {"population", [](auto& r) { return r.getPopulation(); }},
+                       {"money", [](auto& r) { return r.getMoney(); }},
+                       {"taxRate", [](auto& r) { return r.getTaxRate(); }},
+                       {"tradeItemCount", [](auto& r) { return r.getTradeItemCount(); }},
+                       {"countryID", [](auto& r) { return r.getCountryID(); }},
+                       {"nationID", [](auto& r) { return r.getNationID(); }},
+                       {"castleMasterID", [](auto& r) { return r.getCastleMasterID(); }},
+                       {"castleGraphic", [](auto& r) { return r.getCastleGraphic(); }}};
+    castles.texts = {{"castleName", [](auto& r) { return r.getCastleName(); }}};
+    expectSource(source, "castles", *pipe->getCastleDatabase()->getContainer(), castles);
+
+    Getters<CastlePathway::CastlePathway> roads;
+    roads.numbers = {{"pathwayID", [](auto& r) { return r.getPathwayID(); }},
+                     {"cost", [](auto& r) { return r.getCost(); }},
+                     {"castleID", [](auto& r) { return r.getCastleID(); }},
+                     {"castleID2", [](auto& r) { return r.getCastleID2(); }}};
+    expectSource(source, "roads", *pipe->getCastlePathwayDatabase()->getContainer(), roads);
+
+    Getters<Diplomacy::Diplomacy> relations;
+    relations.numbers = {{"diplomacyID", [](auto& r) { return r.getDiplomacyID(); }},
+                         {"nationID", [](auto& r) { return r.getNationID(); }},
+                         {"nationID2", [](auto& r) { return r.getNationID2(); }},
+                         {"value", [](auto& r) { return r.getValue(); }},
+                         {"diplomacyState", [](auto& r) { return r.getDiplomacyState(); }}};
+    expectSource(source, "relations", *pipe->getDiplomacyDatabase()->getContainer(), relations);
+
+    Getters<Country::Country> countries;
+    countries.numbers = {{"countryID", [](auto& r) { return r.getCountryID(); }},
+                         {"sea", [](auto& r) { return r.getSea(); }},
+                         {"mine", [](auto& r) { return r.getMine(); }},
+                         {"qualityOfSoldier", [](auto& r) { return r.getQualityOfSoldier(); }}};
+    countries.texts = {{"name", [](auto& r) { return r.getName(); }}};
+    expectSource(source, "countries", *pipe->getCountryDatabase()->getContainer(), countries);
+
+    Getters<Faction::Faction> factions;
+    factions.numbers = {{"factionID", [](auto& r) { return r.getFactionID(); }},
+                        {"headHumanID", [](auto& r) { return r.getHeadHumanID(); }}};
+    expectSource(source, "factions", *pipe->getFactionDatabase()->getContainer(), factions);
+
+    Getters<Item::Item> items;
+    items.numbers = {{"itemID", [](auto& r) { return r.getItemID(); }},
+                     {"mixedID", [](auto& r) { return r.getMixedID(); }},
+                     {"needCount", [](auto& r) { return r.getNeedCount(); }},
+                     {"maxCount", [](auto& r) { return r.getMaxCount(); }},
+                     {"rareRate", [](auto& r) { return r.getRareRate(); }},
+                     {"price", [](auto& r) { return r.getPrice(); }},
+                     {"sellPrice", [](auto& r) { return r.getSellPrice(); }},
+                     {"attack", [](auto& r) { return r.getAttack(); }},
+                     {"defense", [](auto& r) { return r.getDefense(); }},
+                     {"repair", [](auto& r) { return r.getRepair(); }},
+                     {"plusAttack", [](auto& r) { return r.getPlusAttack(); }},
+                     {"plusAttackType", [](auto& r) { return r.getPlusAttackType(); }},
+                     {"plusDefense", [](auto& r) { return r.getPlusDefense(); }},
+                     {"plusDefenseType", [](auto& r) { return r.getPlusDefenseType(); }},
+                     {"plusRepair", [](auto& r) { return r.getPlusRepair(); }},
+                     {"plusRepairType", [](auto& r) { return r.getPlusRepairType(); }},
+                     {"graphic", [](auto& r) { return r.getGraphic(); }}};
+    items.texts = {{"name", [](auto& r) { return r.getName(); }}};
+    expectSource(source, "items", *pipe->getItemDatabase()->getContainer(), items);
+}
+
+TEST_F(QelToolTest, OmittedKeysTakeTheDocumentedDefaults) {
+    using namespace Holvaren::Qel;
+    folder.write("minimal.json", std::string(R"({
+  "officers": [{"humanID": 1, "castleID": 1}],
+  "castles": [{"castleID": 1}],
+  "relations": [{"diplomacyID": 1, "nationID": 1, "nationID2": 2}],
+  "items": [{"itemID": 1}]
+})"));
+    const ToolRun run = runTool(folder, {"compile-scenario", "minimal.json", "minimal.qel"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Holvaren::Qel::Fixtures::Held<DatabasePipe> pipe(DatabasePipe::create());
+    Scenario::Scenario scenario;
+    ASSERT_TRUE(StoredScenario().read(folder.file("minimal.qel"), scenario, *pipe.get()));
+
+    EXPECT_EQ(scenario.getBeginMonth(), 1);
+    EXPECT_EQ(scenario.getEndMonth(), 4);
+    EXPECT_EQ(pipe->getHumanDatabase()->getContainer()->front()->getState(), Human::STATE_HEALTHY);
+    const Castle::Castle* castle = pipe->getCastleDatabase()->getContainer()->front();
+    EXPECT_EQ(castle->getTown(), Castle::TOWN_COMMERCE);
+    EXPECT_EQ(castle->getTown1Level(), 1);
+    EXPECT_EQ(castle->getTown2(), Castle::TOWN_MARKET);
+    EXPECT_EQ(castle->getTown2Level(), 1);
+    const Diplomacy::Diplomacy* relation = pipe->getDiplomacyDatabase()->getContainer()->front();
+    EXPECT_EQ(relation->getValue(), 50);
+    EXPECT_EQ(relation->getDiplomacyState(), Diplomacy::DIPLOMACY_STATE_NONE);
+    EXPECT_EQ(pipe->getItemDatabase()->getContainer()->front()->getRareRate(), 1);
 }
 
 TEST_F(QelToolTest, NewGameIsReproducibleAndSurvivesAResave) {
