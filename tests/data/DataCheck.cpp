@@ -498,7 +498,8 @@ private:
         std::set<std::pair<int, int>> pairs;
         bool alliance = false;
         bool enmity = false;
-        for (const Diplomacy::Diplomacy* d : *mFile.getDiplomacyDatabase()->getContainer()) {
+        const Diplomacy::DiplomacyDatabase* relations = mFile.getDiplomacyDatabase();
+        for (const Diplomacy::Diplomacy* d : *relations->getContainer()) {
             const std::string w = "relation " + str(d->getDiplomacyID());
             if (!nationExists(d->getNationID()) || !nationExists(d->getNationID2()) ||
                 d->getNationID() == d->getNationID2()) {
@@ -510,6 +511,12 @@ private:
                           Diplomacy::DIPLOMACY_STATE_ALIANCE);
             if (!pairs.insert({d->getNationID(), d->getNationID2()}).second) {
                 mReport.add(w, "the pair is listed twice in the same order");
+            }
+            // One-way state lookups read (a, b) only, so an alliance is held by a record in each direction.
+            if (d->getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE &&
+                relations->getStateByNationID(d->getNationID2(), d->getNationID(), true) !=
+                    Diplomacy::DIPLOMACY_STATE_ALIANCE) {
+                mReport.add(w, "an alliance needs its record in the other direction too");
             }
             alliance |= d->getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE;
             enmity |= d->getValue() <= 25;

@@ -254,6 +254,14 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
          "town2 5 outside"},
         {"friendliness that reads back wrong", scenario([](Json& d) { d["relations"][0]["value"] = 120; }),
          "relation ", "value 120 outside 0..100"},
+        {"alliance held in one direction only", scenario([](Json& d) {
+             for (Value& r : d["relations"].GetArray()) {
+                 if (r["nationID"] == 4 && r["nationID2"] == 2) {
+                     r["diplomacyState"] = 0;
+                 }
+             }
+         }),
+         "relation ", "an alliance needs its record in the other direction"},
         {"starts dead", scenario([](Json& d) {
              officer(d, plainOfficer(d))["death"] = d["scenario"]["beginYear"].GetInt();
          }),
