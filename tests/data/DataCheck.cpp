@@ -1193,7 +1193,82 @@ private:
         }
     }
 
+    // The posts of the officers each caller offers its event to; a post condition outside them never holds.
+    void postConditions() {
+        using namespace Human;
+        const std::set<int> others = {NONE,         MIL_COMMANDER,  GOV_MINISTER,
+                                      MIL_MINISTER, DIPLO_MINISTER, MASTER};
+        const std::map<int, std::set<int>> offeredTo = {
+            {30000, {NORMAL}},        {30001, {GUARDIAN}}, {30002, {GUARDIAN}},
+            {30003, {GOV_COMMANDER}}, {30004, others},     {30005, {GOV_COMMANDER}},
+            {30100, {NORMAL}},        {30101, {NORMAL}},   {kGuardianOrder, {GUARDIAN}},
+        };
+        for (const auto& [id, posts] : offeredTo) {
+            const GameEvent::GameEvent* e = get(id);
+            if (e == nullptr) {
+                continue;
+            }
+            for (const HAPPEN_CONDITION& c : e->getHappenConditions()) {
+                const bool never =
+                    (c.type == HappenConditionType::POST && posts.count(c.post) == 0) ||
+                    (c.type == HappenConditionType::NOT_POST && posts == std::set<int>{c.post});
+                if (never) {
+                    mReport.add(where(id), "its post condition (post " + str(c.post) +
+                                               ") never holds for the officers its caller offers it to");
+                }
+            }
+        }
+    }
+
+    // What the player's officer holds after accepting a group of an offer: the last post granted by the
+    // actions of option 1, or his post before.
+    static int postAfterAccepting(const EVENT_RESULT_ACTIONS& group, int before) {
+        int post = before;
+        for (const EVENT_RESULT_ACTION& a : group.actions) {
+            if (a.effectType != EventEffectType::GRANT_POST ||
+                a.selectType == EventResultSelectType::SELECT2 ||
+                a.selectType == EventResultSelectType::SELECT3) {
+                continue;
+            }
+            for (size_t i = 0; i < std::size(kGrantablePosts); ++i) {
+                if (a.valueText == kGrantablePosts[i]) {
+                    post = Human::GUARDIAN + static_cast<int>(i);
+                }
+            }
+        }
+        return post;
+    }
+
+    // Achievement 12 wants an accepted offer that leaves him NORMAL, achievement 13 one that makes him a
+    // commander.
+    void offerAchievements() {
+        bool stays = false;
+        bool commander = false;
+        for (int id : kPostOffers) {
+            const GameEvent::GameEvent* e = get(id);
+            if (e == nullptr) {
+                return;
+            }
+            // Only 30000 goes to one post; for the others only what they grant is counted.
+            const int before = id == 30000 ? Human::NORMAL : Human::NONE;
+            for (const EVENT_RESULT_ACTIONS& g : e->getFullResultActions()) {
+                const int after = postAfterAccepting(g, before);
+                stays |= id == 30000 && after == Human::NORMAL;
+                commander |= after == Human::GOV_COMMANDER || after == Human::MIL_COMMANDER;
+            }
+        }
+        if (!stays) {
+            mReport.add("achievement 12",
+                        "no group of event 30000 leaves the officer NORMAL when he accepts");
+        }
+        if (!commander) {
+            mReport.add("achievement 13", "no post offer makes the officer a commander when he accepts");
+        }
+    }
+
     void offersAndMissions() {
+        postConditions();
+        offerAchievements();
         for (int id : kPostOffers) {
             twoWayChoice(id);
         }
