@@ -37,6 +37,7 @@
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "model/scenario/Scenario.h"
+#include "stage/ReleasePool.h"
 #include "stream/Loader.h"
 #include "stream/fixtures/StreamData.h"
 #include "util/BinaryReader.h"
@@ -171,6 +172,8 @@ protected:
         ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
         ASSERT_TRUE(fs::exists(data->file("res/Data/scenario1.qel")));
     }
+    // The registries the tests read files into are autoreleased.
+    void TearDown() override { stage::ReleasePool::instance().drain(); }
 
     static std::string res() { return data->file("res"); }
 
