@@ -254,6 +254,7 @@ TEST_F(SaveFileTest, ASavedGameComesBackWholeAndWritesTheSameBytes) {
     ASSERT_FALSE(std::filesystem::exists(SaveData::getSaveFilePath()));
     ASSERT_TRUE(game.write(path));
     EXPECT_EQ(path, home.path() + "SaveData/auto_savedata.qls");
+    EXPECT_EQ(SaveData::getSaveFullFileName(3), home.path() + "SaveData/savedata3.qls");
 
     // A flag set before the continue must not survive it.
     GameEvent::GameEvent::init();
