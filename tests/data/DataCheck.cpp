@@ -96,6 +96,8 @@ constexpr int kWarWithdrawal = 30070;
 constexpr int kNeverApplied[] = {5000, 5001, 5002, 30050, 30051, 30052, 30053};
 
 const char* const kGuardianKeys[] = {"MISSION_GUARDIAN_MILITARY", "MISSION_GUARDIAN_ECONOMY"};
+// The posts "GRANT_POST" can give, in post order from GUARDIAN; all but the first are commander and minister
+// posts, the ones "EmptyPost" can test.
 const char* const kGrantablePosts[] = {"GUARDIAN",     "GOV_COMMANDER", "MIL_COMMANDER",
                                        "GOV_MINISTER", "MIL_MINISTER",  "DIPLO_MINISTER"};
 const char* const kSearchSubTypes[] = {"NORMAL_SEARCH", "ROBBER_SEARCH"};
@@ -1060,6 +1062,18 @@ private:
             } else if (e->getGameEventType() == GameEventType::TURN ||
                        isSearchSubType(e->getGameEventSubType())) {
                 mReport.add(where(id), "a fixed event must not be drawn as a monthly or search event");
+            }
+        }
+        // Nothing looks up other ids, and only TURN events and NORMAL events of a search subtype are drawn:
+        // an event that is none of these (a misspelt type or subtype, say) is never shown.
+        const std::set<int> lookedUp(fixed.begin(), fixed.end());
+        for (const GameEvent::GameEvent* e : *mEvents.getContainer()) {
+            const bool drawn =
+                e->getGameEventType() == GameEventType::TURN ||
+                (e->getGameEventType() == GameEventType::NORMAL && isSearchSubType(e->getGameEventSubType()));
+            if (!drawn && lookedUp.count(e->getGameEventID()) == 0) {
+                mReport.add(where(e->getGameEventID()),
+                            "is never shown: neither a fixed event nor a TURN or search event");
             }
         }
         const int nextRebel = mNationIds.empty() ? 1 : *mNationIds.rbegin() + 1;

@@ -307,6 +307,8 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
                                        d.GetAllocator());
                 }),
          "event 1100 (", "defined more than once"},
+        {"misspelt event type", event("GameEvent.json", 1101, [](Value& e, Json&) { e["Type"] = "TRUN"; }),
+         "event 1101 (", "is never shown"},
         {"event without pages", event("GameEvent.json", 1100, [](Value& e, Json&) { e["Message"].Clear(); }),
          "event 1100 (", "has no page"},
         {"date window over several years",
