@@ -629,6 +629,12 @@ void checkSkills(Report& report, const Skill::SkillDatabase& skills) {
         if (s->getSkillName().empty() || s->getMessage().empty() || s->getShortMessage().empty()) {
             report.add(w, "Name, Message and ShortMessage must all be given");
         }
+        // These lessen a loss by the value in percent: beyond 100 the loss would become a gain.
+        const bool lessens =
+            s->getSkillTarget() == Skill::HP_COST_DOWN || s->getSkillTarget() == Skill::ALALISYS_COST_DOWN ||
+            s->getSkillTarget() == Skill::DURABILITY_SAVE ||
+            s->getSkillTarget() == Skill::RPG_BATTLE_DEF_UP || s->getSkillTarget() == Skill::RPG_ALL_DEF_UP;
+        report.range(w, "Value", s->getValue(), 0, lessens ? 100 : INT32_MAX);
         targets.insert(s->getSkillTarget());
         vassal |= s->getSkillType() == Skill::VASSAL;
     }

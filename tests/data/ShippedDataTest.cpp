@@ -402,6 +402,9 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
          "value sheet \"TweetDescription\":", "placeholders"},
         {"too few names for the vassal candidates", valueList("VassalMaleName", "Arn,Bo"),
          "value sheet \"VassalMaleName\":", "2 entries, needs 20"},
+        {"skill that lessens a loss by more than all of it",
+         events("Skill.json", [](Json& d) { byId(d["root"], "ID", 3)["Value"] = 150; }), "skill 3 (",
+         "Value 150 outside 0..100"},
         {"no vassal skill",
          events("Skill.json",
                 [](Json& d) {
