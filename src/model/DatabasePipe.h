@@ -1,51 +1,11 @@
 #pragma once
 
+#include "model/ModelForward.h"
 #include "stage/Node.h"
 
 #include <string>
 
 namespace Holvaren::Qel {
-
-namespace Scenario {
-class Scenario;
-}
-namespace Castle {
-class CastleDatabase;
-}
-namespace CastlePathway {
-class CastlePathwayDatabase;
-}
-namespace Country {
-class CountryDatabase;
-}
-namespace Diplomacy {
-class DiplomacyDatabase;
-}
-namespace Faction {
-class FactionDatabase;
-}
-namespace Human {
-class HumanDatabase;
-}
-namespace Nation {
-class NationDatabase;
-}
-namespace War {
-class WarDatabase;
-}
-namespace Item {
-class ItemDatabase;
-}
-namespace GameEvent {
-class GameEventDatabase;
-}
-namespace Skill {
-class SkillDatabase;
-}
-namespace Stream {
-class SaveDataWriter;
-class ScenarioLoader;
-}
 
 // The registry node "DatabasePipe": owns one database of each kind and the loaded scenario record. Everything
 // else reaches the world through it.

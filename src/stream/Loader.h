@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ModelForward.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,48 +10,6 @@
 
 #include "stream/Stream.h"
 #include "util/BinaryReader.h"
-
-namespace Holvaren::Qel {
-namespace Castle {
-class CastleDatabase;
-}
-namespace CastlePathway {
-class CastlePathwayDatabase;
-}
-namespace Country {
-class CountryDatabase;
-}
-namespace Diplomacy {
-class DiplomacyDatabase;
-}
-namespace Faction {
-class FactionDatabase;
-}
-namespace GameEvent {
-class GameEventDatabase;
-}
-namespace Human {
-class HumanDatabase;
-}
-namespace Item {
-class ItemDatabase;
-}
-namespace Nation {
-class NationDatabase;
-}
-namespace Scenario {
-class Scenario;
-}
-namespace Skill {
-class SkillDatabase;
-}
-namespace War {
-class WarDatabase;
-}
-namespace Stream {
-class SaveData;
-}
-} // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::Stream {
 

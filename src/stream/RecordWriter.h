@@ -1,40 +1,12 @@
 #pragma once
 
+#include "model/ModelForward.h"
+
 #include <cstdint>
 
 namespace Holvaren::Util {
 class BinaryWriter;
 } // namespace Holvaren::Util
-
-namespace Holvaren::Qel {
-namespace Castle {
-class Castle;
-}
-namespace CastlePathway {
-class CastlePathway;
-}
-namespace Country {
-class Country;
-}
-namespace Diplomacy {
-class Diplomacy;
-}
-namespace Faction {
-class Faction;
-}
-namespace Human {
-class Human;
-}
-namespace Item {
-class Item;
-}
-namespace Nation {
-class Nation;
-}
-namespace War {
-class War;
-}
-} // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::Stream {
 

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "model/ModelForward.h"
+
 #include "stream/Loader.h"
 
 #include <string>
 
-namespace Holvaren::Qel {
-class DatabasePipe;
-class PlayerAttribute;
-} // namespace Holvaren::Qel
-
 namespace Holvaren::Qel::Stream {
-
-class SaveData;
 
 // Reads the automatic save file back into a registry and the player's attributes ("continue").
 class SaveDataLoader : public Loader {

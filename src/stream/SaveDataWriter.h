@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ModelForward.h"
+
 #include "stream/Stream.h"
 
 #include <string>
@@ -8,44 +10,7 @@ namespace Holvaren::Util {
 class BinaryWriter;
 } // namespace Holvaren::Util
 
-namespace Holvaren::Qel {
-class DatabasePipe;
-class PlayerAttribute;
-namespace Castle {
-class CastleDatabase;
-}
-namespace CastlePathway {
-class CastlePathwayDatabase;
-}
-namespace Country {
-class CountryDatabase;
-}
-namespace Diplomacy {
-class DiplomacyDatabase;
-}
-namespace Faction {
-class FactionDatabase;
-}
-namespace GameEvent {
-class GameEventDatabase;
-}
-namespace Human {
-class HumanDatabase;
-}
-namespace Item {
-class ItemDatabase;
-}
-namespace Nation {
-class NationDatabase;
-}
-namespace War {
-class WarDatabase;
-}
-} // namespace Holvaren::Qel
-
 namespace Holvaren::Qel::Stream {
-
-class SaveData;
 
 // Writes the automatic save file: the player's header, every record section of the registry, the event
 // flags, the wars and the play-history entries.

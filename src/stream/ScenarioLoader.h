@@ -1,18 +1,10 @@
 #pragma once
 
+#include "model/ModelForward.h"
+
 #include "stream/Loader.h"
 
 #include <string>
-
-namespace Holvaren::Qel {
-class DatabasePipe;
-namespace Human {
-class HumanDatabase;
-}
-namespace Scenario {
-class Scenario;
-}
-} // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::Stream {
 

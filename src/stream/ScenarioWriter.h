@@ -1,13 +1,8 @@
 #pragma once
 
-#include <string>
+#include "model/ModelForward.h"
 
-namespace Holvaren::Qel {
-class DatabasePipe;
-namespace Scenario {
-class Scenario;
-}
-} // namespace Holvaren::Qel
+#include <string>
 
 namespace Holvaren::Qel::Stream {
 
