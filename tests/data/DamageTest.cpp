@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "model/DatabasePipe.h"
@@ -143,6 +144,7 @@ protected:
         bool loaded = false;
         size_t records = 0;
         double seconds = 0;
+        size_t heapBytes = 0; // in use while the loaded game is held (0 where the allocator does not say)
     };
 
     // Loads bytes as "continue" does, into a fresh registry.
@@ -154,16 +156,20 @@ protected:
         outcome.loaded = Stream::SaveDataLoader().load(mDamagedPath, game.attribute, game.pipe);
         outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         outcome.records = game.records();
+        const struct mallinfo2 heap = ::mallinfo2();
+        outcome.heapBytes = heap.uordblks + heap.hblkhd;
         Stream::SaveData header;
         Stream::SaveDataLoader().loadHeaderOnly(mDamagedPath, &header);
         stage::ReleasePool::instance().drain();
         return outcome;
     }
 
-    // Bounded time, and no more records than the bytes can hold.
+    // Bounded time and memory: no more records than the bytes can hold, and nothing reserved for a count
+    // the file cannot back.
     static void expectBounded(const Outcome& outcome, const Bytes& bytes, const std::string& what) {
         EXPECT_LT(outcome.seconds, kSecondsPerLoad) << what;
         EXPECT_LE(outcome.records, bytes.size() / 4) << what;
+        EXPECT_LT(outcome.heapBytes, size_t{256} << 20) << what;
     }
 
     // Continue, then save as the game does after a command; a refused file is never saved.
