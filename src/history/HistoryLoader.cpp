@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "history/History.h"
+#include "history/HistoryEventCodec.h"
 #include "util/BinaryReader.h"
 
 namespace Holvaren::Qel::History {
@@ -12,56 +13,6 @@ namespace Holvaren::Qel::History {
 namespace {
 
 constexpr int kReservedSize = 40;
-// year, month, four params and the byte counts of five strings: the least an entry can take.
-constexpr int64_t kSmallestEntry = 44;
-
-// Reads through the shared binary reader, keeps the count of bytes taken and remembers whether any read ran
-// past the end, so that a damaged file is refused at its first short read.
-class Source {
-public:
-    explicit Source(Util::BinaryReader& reader) : mReader(reader) {}
-
-    int32_t readInt() {
-        const int32_t value = mReader.readInt();
-        consume(4);
-        return value;
-    }
-    // The same reading as the shared reader's strings, with the stored byte count kept in the tally.
-    std::string readString() {
-        const int32_t length = readInt();
-        if (failed() || length <= 0 || length > remaining()) {
-            mBroken = mBroken || length < 0 || length > remaining();
-            return "";
-        }
-        std::string text(static_cast<size_t>(length), '\0');
-        mReader.readByteArray(reinterpret_cast<uint8_t*>(text.data()), length);
-        consume(length);
-        text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
-        return text;
-    }
-    bool skip(int length) {
-        std::vector<uint8_t> buffer(static_cast<size_t>(length));
-        mReader.readByteArray(buffer.data(), length);
-        consume(length);
-        return !failed();
-    }
-    bool readMagic() {
-        uint8_t magic[3] = {0, 0, 0};
-        mReader.readByteArray(magic, 3);
-        consume(3);
-        return !failed() && magic[0] == 'Q' && magic[1] == 'H' && magic[2] == 'D';
-    }
-    bool failed() const { return mBroken || mReader.isEOF() || mConsumed > mReader.getFileSize(); }
-    int64_t remaining() const { return std::max<int64_t>(0, mReader.getFileSize() - mConsumed); }
-
-private:
-    void consume(int64_t bytes) { mConsumed += bytes; }
-
-    Util::BinaryReader& mReader;
-    int64_t mConsumed = 0;
-    bool mBroken = false;
-};
-
 void copyHeader(const History& from, History* to) {
     to->setDataVersion(from.getDataVersion());
     to->setScore(from.getScore());
@@ -93,12 +44,13 @@ bool HistoryLoader::read(const std::string& path, History* record, bool withEntr
     if (record == nullptr) {
         return false;
     }
-    Util::BinaryReader reader;
-    if (!reader.load(path)) {
+    Util::BinaryReader in;
+    if (!in.load(path)) {
         return false;
     }
-    Source in(reader);
-    if (!in.readMagic()) {
+    uint8_t magic[3] = {0, 0, 0};
+    in.readByteArray(magic, 3);
+    if (in.isEOF() || magic[0] != 'Q' || magic[1] != 'H' || magic[2] != 'D') {
         return false;
     }
 
@@ -115,38 +67,32 @@ bool HistoryLoader::read(const std::string& path, History* record, bool withEntr
     header.setLuck(in.readInt());
     header.setEquipment(in.readInt());
     header.setNationID(in.readInt());
-    header.setNationName(in.readString());
-    header.setPlayerName(in.readString());
-    if (in.failed()) {
+    header.setNationName(in.readString(true));
+    header.setPlayerName(in.readString(true));
+    if (in.isEOF()) {
         return false;
     }
 
     std::vector<HistoryEvent> entries;
     if (withEntries) {
         const int32_t count = in.readInt();
-        if (in.failed() || count < 0) {
+        if (in.isEOF() || count < 0) {
             return false;
         }
-        entries.reserve(static_cast<size_t>(std::min<int64_t>(count, in.remaining() / kSmallestEntry)));
+        entries.reserve(static_cast<size_t>(
+            std::min<int64_t>(count, in.getRemaining() / HistoryEventCodec::kSmallestEntry)));
         for (int32_t i = 0; i < count; ++i) {
-            HistoryEvent entry;
-            entry.year = in.readInt();
-            entry.month = in.readInt();
-            entry.type = in.readString();
-            entry.param1 = in.readInt();
-            entry.param2 = in.readInt();
-            entry.param3 = in.readInt();
-            entry.param4 = in.readInt();
-            entry.text1 = in.readString();
-            entry.text2 = in.readString();
-            entry.text3 = in.readString();
-            entry.text4 = in.readString();
-            if (in.failed()) {
+            HistoryEvent entry = HistoryEventCodec::read(in);
+            if (in.isEOF()) {
                 return false;
             }
             entries.push_back(std::move(entry));
         }
-        if (!in.skip(kReservedSize)) {
+        // The reserved block is skipped byte by byte: nothing is allocated for it.
+        for (int i = 0; i < kReservedSize && !in.isEOF(); ++i) {
+            in.readByte();
+        }
+        if (in.isEOF()) {
             return false;
         }
     }

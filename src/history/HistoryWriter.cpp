@@ -1,6 +1,7 @@
 #include "history/HistoryWriter.h"
 
 #include "history/History.h"
+#include "history/HistoryEventCodec.h"
 #include "stage/Files.h"
 #include "stream/AtomicFile.h"
 #include "util/BinaryWriter.h"
@@ -31,17 +32,7 @@ void writeRecord(Util::BinaryWriter& out, const History& record) {
     const auto* entries = record.getHisotryContainer();
     out.writeInt(static_cast<int32_t>(entries->size()));
     for (const HistoryEvent& entry : *entries) {
-        out.writeInt(entry.year);
-        out.writeInt(entry.month);
-        out.writeString(entry.type);
-        out.writeInt(entry.param1);
-        out.writeInt(entry.param2);
-        out.writeInt(entry.param3);
-        out.writeInt(entry.param4);
-        out.writeString(entry.text1);
-        out.writeString(entry.text2);
-        out.writeString(entry.text3);
-        out.writeString(entry.text4);
+        HistoryEventCodec::write(out, entry);
     }
     const uint8_t reserved[kReservedSize] = {};
     out.writeByteArray(reserved, kReservedSize);

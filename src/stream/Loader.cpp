@@ -6,6 +6,7 @@
 
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventReader.h"
+#include "model/DatabasePipe.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/castlepathway/CastlePathway.h"
@@ -27,9 +28,9 @@
 #include "model/skill/SkillDatabase.h"
 #include "model/war/War.h"
 #include "model/war/WarDatabase.h"
-#include "stream/SaveData.h"
 #include "stage/Files.h"
 #include "stage/Log.h"
+#include "stream/SaveData.h"
 
 namespace Holvaren::Qel::Stream {
 
@@ -496,6 +497,36 @@ void Loader::loadFlagMap(GameEvent::GameEventDatabase* /*database*/) {
             (*flags)[flagID] = value != 0;
         }
     });
+}
+
+bool Loader::openFile(const std::string& path) {
+    auto reader = std::make_unique<Util::BinaryReader>();
+    if (!reader->load(path)) {
+        return false;
+    }
+    setReader(std::move(reader));
+    return true;
+}
+
+void Loader::loadWorldSections(DatabasePipe* pipe, int32_t nowYear, bool isSaveData) {
+    loadNation(pipe->getNationDatabase(), isSaveData);
+    loadHuman(pipe->getHumanDatabase(), nowYear, isSaveData);
+    loadCastle(pipe->getCastleDatabase(), isSaveData);
+    loadCastlePathway(pipe->getCastlePathwayDatabase());
+    loadDiplomacy(pipe->getDiplomacyDatabase(), isSaveData);
+    loadCountry(pipe->getCountryDatabase());
+    loadFaction(pipe->getFactionDatabase());
+    loadItem(pipe->getItemDatabase(), isSaveData);
+}
+
+void Loader::loadDefinitions(DatabasePipe* pipe) {
+    GameEvent::GameEvent::init();
+    bool append = false;
+    for (const char* file : GameEvent::GameEventReader::kFiles) {
+        loadGameEvent(pipe->getGameEventDatabase(), file, append);
+        append = true;
+    }
+    loadSkill(pipe->getSkillDatabase());
 }
 
 void Loader::loadGameEvent(GameEvent::GameEventDatabase* database, const std::string& path, bool append) {

@@ -47,6 +47,14 @@ public:
     void loadHeader(SaveData* header, bool isSaveData);
     // Sets each stored flag in the shared event-flag map; the database is not used.
     void loadFlagMap(GameEvent::GameEventDatabase* database);
+    // Loads the whole file into the current reader; false (with no reader) when it cannot be read.
+    bool openFile(const std::string& path);
+    // The eight record sections that the scenario and save files share, in file order.
+    void loadWorldSections(DatabasePipe* pipe, int32_t nowYear, bool isSaveData);
+    // Empties the event flags, then reads the five event files (the first replaces, the others append) and
+    // the skill file: the definitions both a new and a continued game read afresh.
+    void loadDefinitions(DatabasePipe* pipe);
+
     // Reads one game-event file; the first file replaces the database's events, the others append.
     void loadGameEvent(GameEvent::GameEventDatabase* database, const std::string& path, bool append);
 

@@ -1,8 +1,7 @@
 #include "stream/SaveDataLoader.h"
 
 #include "gameevent/GameEvent.h"
-#include "gameevent/GameEventReader.h"
-#include "history/HistoryEvent.h"
+#include "history/HistoryEventCodec.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "stage/Log.h"
@@ -17,32 +16,16 @@ bool SaveDataLoader::load(const std::string& path, PlayerAttribute* attribute, D
     if (attribute == nullptr || pipe == nullptr) {
         return false;
     }
-    auto reader = std::make_unique<Util::BinaryReader>();
-    if (!reader->load(path)) {
+    if (!openFile(path)) {
         stage::Log::debug("no save to continue at " + path);
         return false;
     }
-    setReader(std::move(reader));
     Util::BinaryReader* in = getReader();
 
     SaveData* header = attribute->getSaveDataHeader();
     loadHeader(header, true);
-    const int32_t nowYear = header != nullptr ? header->getNowYear() : 0;
-    loadNation(pipe->getNationDatabase(), true);
-    loadHuman(pipe->getHumanDatabase(), nowYear, true);
-    loadCastle(pipe->getCastleDatabase(), true);
-    loadCastlePathway(pipe->getCastlePathwayDatabase());
-    loadDiplomacy(pipe->getDiplomacyDatabase(), true);
-    loadCountry(pipe->getCountryDatabase());
-    loadFaction(pipe->getFactionDatabase());
-    loadItem(pipe->getItemDatabase(), true);
-    GameEvent::GameEvent::init();
-    bool append = false;
-    for (const char* file : GameEvent::GameEventReader::kFiles) {
-        loadGameEvent(pipe->getGameEventDatabase(), file, append);
-        append = true;
-    }
-    loadSkill(pipe->getSkillDatabase());
+    loadWorldSections(pipe, header != nullptr ? header->getNowYear() : 0, true);
+    loadDefinitions(pipe);
     loadFlagMap(pipe->getGameEventDatabase());
     loadWar(pipe->getWarDatabase(), true);
 
@@ -52,18 +35,7 @@ bool SaveDataLoader::load(const std::string& path, PlayerAttribute* attribute, D
         history->clear();
     }
     for (int32_t i = 0; i < count && !in->isEOF(); ++i) {
-        History::HistoryEvent entry;
-        entry.year = in->readInt();
-        entry.month = in->readInt();
-        entry.type = in->readString(true);
-        entry.param1 = in->readInt();
-        entry.param2 = in->readInt();
-        entry.param3 = in->readInt();
-        entry.param4 = in->readInt();
-        entry.text1 = in->readString(true);
-        entry.text2 = in->readString(true);
-        entry.text3 = in->readString(true);
-        entry.text4 = in->readString(true);
+        History::HistoryEvent entry = History::HistoryEventCodec::read(*in);
         if (!in->isEOF() && history != nullptr) {
             history->push_back(std::move(entry));
         }
@@ -77,11 +49,9 @@ bool SaveDataLoader::load(const std::string& path, PlayerAttribute* attribute, D
 }
 
 bool SaveDataLoader::loadHeaderOnly(const std::string& path, SaveData* header) {
-    auto reader = std::make_unique<Util::BinaryReader>();
-    if (header == nullptr || !reader->load(path)) {
+    if (header == nullptr || !openFile(path)) {
         return false;
     }
-    setReader(std::move(reader));
     loadHeader(header, true);
     const bool whole = !getReader()->isEOF();
     releaseReader();

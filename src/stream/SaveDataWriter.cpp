@@ -1,7 +1,7 @@
 #include "stream/SaveDataWriter.h"
 
 #include "gameevent/GameEvent.h"
-#include "history/HistoryEvent.h"
+#include "history/HistoryEventCodec.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/CastleDatabase.h"
@@ -69,18 +69,7 @@ bool SaveDataWriter::writeAll(PlayerAttribute* attribute, DatabasePipe* pipe) {
     const int32_t count = history != nullptr ? countOf(history->size()) : 0;
     mWriter->writeInt(count);
     for (int32_t i = 0; i < count; ++i) {
-        const auto& entry = (*history)[static_cast<size_t>(i)];
-        mWriter->writeInt(entry.year);
-        mWriter->writeInt(entry.month);
-        mWriter->writeString(entry.type);
-        mWriter->writeInt(entry.param1);
-        mWriter->writeInt(entry.param2);
-        mWriter->writeInt(entry.param3);
-        mWriter->writeInt(entry.param4);
-        mWriter->writeString(entry.text1);
-        mWriter->writeString(entry.text2);
-        mWriter->writeString(entry.text3);
-        mWriter->writeString(entry.text4);
+        History::HistoryEventCodec::write(*mWriter, (*history)[static_cast<size_t>(i)]);
     }
     return true;
 }

@@ -1,7 +1,5 @@
 #include "stream/ScenarioLoader.h"
 
-#include "gameevent/GameEvent.h"
-#include "gameevent/GameEventReader.h"
 #include "model/DatabasePipe.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
@@ -48,35 +46,20 @@ bool ScenarioLoader::load(const std::string& path, Scenario::Scenario* scenario,
     if (scenario == nullptr || pipe == nullptr) {
         return false;
     }
-    auto reader = std::make_unique<Util::BinaryReader>();
-    if (!reader->load(path)) {
+    if (!openFile(path)) {
         stage::Log::debug("cannot read the scenario " + path);
         return false;
     }
-    setReader(std::move(reader));
     loadScenario(scenario);
     if (headerOnly) {
         releaseReader();
         return true;
     }
-    loadNation(pipe->getNationDatabase(), false);
-    loadHuman(pipe->getHumanDatabase(), scenario->getBeginYear(), false);
-    loadCastle(pipe->getCastleDatabase(), false);
-    loadCastlePathway(pipe->getCastlePathwayDatabase());
-    loadDiplomacy(pipe->getDiplomacyDatabase(), false);
-    loadCountry(pipe->getCountryDatabase());
-    loadFaction(pipe->getFactionDatabase());
-    loadItem(pipe->getItemDatabase(), false);
+    loadWorldSections(pipe, scenario->getBeginYear(), false);
     if (getReader()->isEOF()) {
         stage::Log::debug("the scenario " + path + " ends early; the records it holds were read");
     }
-    GameEvent::GameEvent::init();
-    bool append = false;
-    for (const char* file : GameEvent::GameEventReader::kFiles) {
-        loadGameEvent(pipe->getGameEventDatabase(), file, append);
-        append = true;
-    }
-    loadSkill(pipe->getSkillDatabase());
+    loadDefinitions(pipe);
     releaseReader();
     createVassalHuman(scenario, pipe->getHumanDatabase());
     clearMasterComingOfAge(pipe, scenario->getBeginYear());

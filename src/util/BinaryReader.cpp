@@ -105,6 +105,10 @@ std::string BinaryReader::readString(bool /*flag*/) {
     return std::string(start, strnlen(start, static_cast<size_t>(count)));
 }
 
+int32_t BinaryReader::getRemaining() const {
+    return mPosition < mFileSize ? mFileSize - mPosition : 0;
+}
+
 bool BinaryReader::isEOF() const {
     return mEndOfFile;
 }

@@ -35,6 +35,8 @@ public:
     // An int32 byte count, then the bytes; the text ends at a zero byte among them. The flag has no effect.
     std::string readString(bool flag);
     bool isEOF() const;
+    // Bytes left after the position; readers bound counts read from a file by it.
+    int32_t getRemaining() const;
 
 private:
     // True when length bytes remain; sets the end flag otherwise.
