@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 
 #include "fixtures/ByteImage.h"
 #include "fixtures/SampleRecords.h"
@@ -23,6 +21,7 @@
 #include "gameevent/GameEventDatabase.h"
 #include "history/HistoryEvent.h"
 #include "model/PlayerAttribute.h"
+#include "model/fixtures/FileSizeLimit.h"
 #include "model/fixtures/FixtureWorld.h"
 #include "model/fixtures/TempFolder.h"
 #include "model/fixtures/TestHome.h"
@@ -398,28 +397,6 @@ TEST_F(SaveFileTest, AHugeCountIsRefusedQuickly) {
     }
 }
 
-// Ignores the signal of a write past the file-size limit, so the write fails with an error instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        mHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &mSaved);
-        rlimit limit = mSaved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &mSaved);
-        std::signal(SIGXFSZ, mHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit mSaved{};
-    void (*mHandler)(int) = nullptr;
-};
-
 TEST_F(SaveFileTest, AFailedWriteKeepsThePreviousSave) {
     enum class Fault { TemporaryPathTaken, StorageFull };
     for (Fault fault : {Fault::TemporaryPathTaken, Fault::StorageFull}) {
@@ -439,7 +416,7 @@ TEST_F(SaveFileTest, AFailedWriteKeepsThePreviousSave) {
             written = game.write(path);
             std::filesystem::remove(temporary);
         } else {
-            FileSizeLimit limit(64);
+            Fixtures::FileSizeLimit limit(64);
             written = game.write(path);
         }
         EXPECT_FALSE(written) << what;
