@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 #include "fixtures/ByteImage.h"
 #include "fixtures/SampleRecords.h"
 #include "fixtures/StreamData.h"
