@@ -20,6 +20,7 @@ Chain::Chain(const std::vector<Action*>& members) {
 
 void Chain::start(Node* target) {
     Action::start(target);
+    ++mStarts;
     mCurrent = 0;
     mRunning = true;
     if (!mMembers.empty()) {
@@ -29,11 +30,12 @@ void Chain::start(Node* target) {
 
 void Chain::step(float dt) {
     float left = dt;
+    const unsigned starts = mStarts;
     while (mRunning && mCurrent < mMembers.size()) {
         Action* member = mMembers[mCurrent];
         member->step(left);
-        if (!mRunning) {
-            return; // stopped from inside the member (a call that stopped the node's actions)
+        if (!mRunning || starts != mStarts) {
+            return; // stopped or run afresh from inside the member (a call on the chain's node)
         }
         if (!member->isDone()) {
             return;

@@ -21,6 +21,7 @@ Forever::~Forever() {
 
 void Forever::start(Node* target) {
     Action::start(target);
+    ++mStarts;
     mRunning = true;
     mMember->start(target);
 }
@@ -29,13 +30,18 @@ void Forever::step(float dt) {
     if (!mRunning) {
         return;
     }
+    const unsigned starts = mStarts;
     mMember->step(dt);
-    if (!mRunning || !mMember->isDone()) {
+    if (!mRunning || starts != mStarts || !mMember->isDone()) {
         return;
     }
     mMember->stop();
     mMember->start(target());
-    mMember->step(0.0f);
+    // A member that takes time begins its next pass in this frame, so a pass lasts exactly its duration.
+    // An instant member is not stepped again: it runs once a frame, not twice in the first.
+    if (mMember->duration() > 0.0f) {
+        mMember->step(0.0f);
+    }
 }
 
 void Forever::stop() {

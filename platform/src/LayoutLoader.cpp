@@ -96,6 +96,11 @@ std::string text(const Json& value) {
     return std::string(value.GetString(), value.GetStringLength());
 }
 
+// Finite and within float range: 1e39 is a sound double but no float.
+bool fitsFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 // An array of exactly `count` numbers (or `count` to `maxCount`).
 std::optional<std::vector<float>> numbers(const Json& value, size_t count, size_t maxCount = 0) {
     if (maxCount < count) {
@@ -106,7 +111,7 @@ std::optional<std::vector<float>> numbers(const Json& value, size_t count, size_
     }
     std::vector<float> out;
     for (const Json& item : value.GetArray()) {
-        if (!item.IsNumber() || !std::isfinite(item.GetDouble())) {
+        if (!item.IsNumber() || !fitsFloat(item.GetDouble())) {
             return std::nullopt;
         }
         out.push_back(static_cast<float>(item.GetDouble()));
@@ -536,7 +541,7 @@ void Walk::field(Built& target, const std::string& name, const Json& value, cons
             node->setContentSize(Size{(*v)[0], (*v)[1]});
         }
     } else if (name == "scale") {
-        if (!value.IsNumber() || !std::isfinite(value.GetDouble())) {
+        if (!value.IsNumber() || !fitsFloat(value.GetDouble())) {
             return bad("a number");
         }
         if (node) {
@@ -660,6 +665,9 @@ void Walk::field(Built& target, const std::string& name, const Json& value, cons
     }
 }
 
+// Far beyond any real timeline (about 4.6 hours at 60 fps), and well inside int and float precision.
+constexpr int kMaxFrame = 1000000;
+
 // The timeline section; faults reported through the walk, the data kept as far as it is sound.
 std::shared_ptr<TimelineData> readTimeline(Walk& walk, const Json* value) {
     auto data = std::make_shared<TimelineData>();
@@ -676,10 +684,12 @@ std::shared_ptr<TimelineData> readTimeline(Walk& walk, const Json* value) {
         const std::string name = memberName(it->name);
         const Json& v = it->value;
         if (name == "fps") {
-            if (!v.IsNumber() || !(v.GetDouble() > 0) || !std::isfinite(v.GetDouble())) {
+            const float fps =
+                v.IsNumber() && fitsFloat(v.GetDouble()) ? static_cast<float>(v.GetDouble()) : 0.0f;
+            if (!(fps > 0.0f)) {
                 walk.report("timeline", "\"fps\" must be a positive number");
             } else {
-                data->fps = static_cast<float>(v.GetDouble());
+                data->fps = fps;
             }
         } else if (name == "length") {
             if (!v.IsInt() || v.GetInt() < 0) {
@@ -754,8 +764,10 @@ std::shared_ptr<TimelineData> readTimeline(Walk& walk, const Json* value) {
                         }
                         for (const Json& key : fv.GetArray()) {
                             auto pair = numbers(key, 2);
-                            if (!pair || (*pair)[0] < 0) {
-                                walk.report(place, "a key must be [frame, value] with frame >= 0");
+                            // Frames are counted in int: a larger one could not be reached or measured.
+                            if (!pair || (*pair)[0] < 0 || (*pair)[0] > kMaxFrame) {
+                                walk.report(place, "a key must be [frame, value] with 0 <= frame <= " +
+                                                       std::to_string(kMaxFrame));
                                 continue;
                             }
                             track.keys.emplace_back((*pair)[0], (*pair)[1]);

@@ -226,6 +226,19 @@ void Node::exitTree() {
     onStageExit();
     mRunning = false;
     mEntryFinished = false;
+    // A child attached by an exit hook entered, since this node still ran then; it leaves now. Nothing can
+    // enter any more, so each pass leaves one child for good.
+    for (;;) {
+        auto entered =
+            std::find_if(mChildren.begin(), mChildren.end(), [](const Node* node) { return node->mRunning; });
+        if (entered == mChildren.end()) {
+            break;
+        }
+        Node* node = *entered;
+        node->retain();
+        node->exitTree();
+        node->release();
+    }
 }
 
 void Node::finishEntryTree() {

@@ -9,6 +9,8 @@
 #include "stage/UrlSink.h"
 #include "stage/View.h"
 
+#include <cmath>
+
 namespace stage {
 
 Runtime& Runtime::instance() {
@@ -60,6 +62,14 @@ void Runtime::request(SceneRoot* scene, bool fade, float seconds, const std::str
         mPending.scene->release();
     }
     mPending = Request{scene, fade, seconds, fadeName};
+}
+
+void Runtime::setFrameInterval(float seconds) {
+    if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
+        Log::debug("stage: frame interval " + std::to_string(seconds) + " refused");
+        return;
+    }
+    mFrameInterval = seconds;
 }
 
 void Runtime::post(std::function<void()> task) {

@@ -20,38 +20,34 @@ void Scheduler::addAction(Node* target, Action* action) {
 }
 
 void Scheduler::removeAction(Action* action) {
-    for (ActionEntry& entry : mActions) {
-        if (entry.action == action) {
-            entry.action = nullptr;
-            action->stop();
-            action->release();
-        }
-    }
-    compact();
+    removeWhere([action](const ActionEntry& entry) { return entry.action == action; });
 }
 
 void Scheduler::removeActions(Node* target) {
-    for (ActionEntry& entry : mActions) {
-        if (entry.target == target && entry.action != nullptr) {
-            Action* action = entry.action;
-            entry.action = nullptr;
-            action->stop();
-            action->release();
-        }
-    }
-    compact();
+    removeWhere([target](const ActionEntry& entry) { return entry.target == target; });
 }
 
 void Scheduler::removeActionsByTag(Node* target, int tag) {
+    removeWhere([target, tag](const ActionEntry& entry) {
+        return entry.target == target && entry.action->getTag() == tag;
+    });
+}
+
+void Scheduler::removeWhere(const std::function<bool(const ActionEntry&)>& match) {
+    // Take the entries out before stopping any: a stop may run game code (a blink puts the visibility back
+    // through an overridden setVisible) that starts or stops actions and so changes the list.
+    std::vector<Action*> removed;
     for (ActionEntry& entry : mActions) {
-        if (entry.target == target && entry.action != nullptr && entry.action->getTag() == tag) {
-            Action* action = entry.action;
+        if (entry.action != nullptr && match(entry)) {
+            removed.push_back(entry.action);
             entry.action = nullptr;
-            action->stop();
-            action->release();
         }
     }
     compact();
+    for (Action* action : removed) {
+        action->stop();
+        action->release();
+    }
 }
 
 Action* Scheduler::actionByTag(const Node* target, int tag) const {
@@ -146,7 +142,14 @@ void Scheduler::tickUpdates(float dt) {
 void Scheduler::clear() {
     std::vector<ActionEntry> actions;
     actions.swap(mActions);
-    mUpdates.clear();
+    std::vector<UpdateEntry> updates;
+    updates.swap(mUpdates);
+    // Nodes that outlive the reset must be able to start their updates again.
+    for (const UpdateEntry& entry : updates) {
+        if (entry.target != nullptr) {
+            entry.target->mUpdating = false;
+        }
+    }
     for (ActionEntry& entry : actions) {
         if (entry.action != nullptr) {
             entry.action->stop();

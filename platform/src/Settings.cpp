@@ -25,19 +25,15 @@ Settings& Settings::instance() {
     return settings;
 }
 
-void Settings::open(const std::string& filePath) {
-    mPath = filePath;
-    mValues.clear();
-    mLastWriteOk = true;
-
+Settings::Load Settings::load(const std::string& filePath, std::map<std::string, Value>& values) {
+    values.clear();
     std::error_code error;
     if (!std::filesystem::exists(filePath, error)) {
-        return;
+        return error ? Load::Unreadable : Load::Absent;
     }
     std::FILE* file = std::fopen(filePath.c_str(), "rb");
     if (file == nullptr) {
-        Log::debug("Settings: cannot read " + filePath);
-        return;
+        return Load::Unreadable;
     }
     std::string text;
     char buffer[8192];
@@ -45,34 +41,62 @@ void Settings::open(const std::string& filePath) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         text.append(buffer, got);
     }
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (failed) {
+        return Load::Unreadable;
+    }
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject()) {
-        // Keep the damaged file for inspection instead of overwriting it with the next set.
-        const std::string aside = filePath + ".damaged";
-        std::filesystem::rename(filePath, aside, error);
-        Log::debug("Settings: unreadable store " + filePath + ", moved aside to " + aside);
-        return;
+        return Load::Damaged;
     }
     for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
         const std::string key(it->name.GetString(), it->name.GetStringLength());
         const rapidjson::Value& value = it->value;
         if (value.IsBool()) {
-            mValues[key] = value.GetBool();
+            values[key] = value.GetBool();
         } else if (value.IsInt()) {
-            mValues[key] = static_cast<int32_t>(value.GetInt());
+            values[key] = static_cast<int32_t>(value.GetInt());
         } else if (value.IsString()) {
-            mValues[key] = std::string(value.GetString(), value.GetStringLength());
+            values[key] = std::string(value.GetString(), value.GetStringLength());
         } else {
             Log::debug("Settings: ignored value of unsupported type for key " + key);
         }
+    }
+    return Load::Loaded;
+}
+
+void Settings::open(const std::string& filePath) {
+    mPath = filePath;
+    mLastWriteOk = true;
+    mUnread = false;
+    switch (load(filePath, mValues)) {
+    case Load::Absent:
+    case Load::Loaded:
+        break;
+    case Load::Unreadable:
+        // The store is there but could not be read now (no descriptor left, an I/O error): writing the
+        // in-memory values over it would lose every stored one. Sets are kept in memory and written only
+        // once the store has been read.
+        mUnread = true;
+        Log::debug("Settings: cannot read " + filePath);
+        break;
+    case Load::Damaged: {
+        // Keep the damaged file for inspection instead of overwriting it with the next set.
+        const std::string aside = filePath + ".damaged";
+        std::error_code error;
+        std::filesystem::rename(filePath, aside, error);
+        Log::debug("Settings: unreadable store " + filePath + ", moved aside to " + aside);
+        break;
+    }
     }
 }
 
 void Settings::close() {
     mPath.reset();
     mValues.clear();
+    mUnread = false;
 }
 
 void Settings::ensureOpen() {
@@ -147,6 +171,20 @@ void Settings::setString(const std::string& key, const std::string& value) {
 void Settings::put(const std::string& key, Value value) {
     ensureOpen();
     mValues[key] = std::move(value);
+    if (mUnread) {
+        std::map<std::string, Value> stored;
+        const Load result = load(*mPath, stored);
+        if (result != Load::Loaded && result != Load::Absent) {
+            Log::debug("Settings: store still unreadable, " + key + " kept in memory only");
+            mLastWriteOk = false;
+            return;
+        }
+        // What was set meanwhile wins over what the store held.
+        for (auto& [storedKey, storedValue] : stored) {
+            mValues.emplace(storedKey, std::move(storedValue));
+        }
+        mUnread = false;
+    }
     mLastWriteOk = save();
 }
 

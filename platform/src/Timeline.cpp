@@ -175,13 +175,21 @@ void Timeline::bind() {
 }
 
 void Timeline::applyAt(float frame) {
-    for (Binding& binding : mBindings) {
+    // By index, on a copy of each binding: a node's overridden setVisible may start another play of this
+    // timeline, which binds afresh. The new play has applied its own keys then, so this one stops.
+    const unsigned play = mPlayCount;
+    for (size_t i = 0; i < mBindings.size() && play == mPlayCount; ++i) {
+        const Binding binding = mBindings[i];
         Node* node = binding.node.get();
-        if (node == nullptr) {
+        const TimelineTrack& track = *binding.track;
+        // A track keyed only outside the range being played is not this play's: the node keeps what the
+        // code or an earlier play gave it.
+        if (node == nullptr || track.keys.back().first < static_cast<float>(mFrom) ||
+            track.keys.front().first > static_cast<float>(mTo)) {
             continue;
         }
-        const float value = sample(*binding.track, frame);
-        switch (binding.track->property) {
+        const float value = sample(track, frame);
+        switch (track.property) {
         case TimelineTrack::Property::Visible: {
             const bool visible = value >= 0.5f;
             // Only a change is passed on: game nodes override setVisible with side effects.
@@ -232,13 +240,12 @@ void Timeline::step(float dt) {
         // A copy: the callback may replace or clear itself, replay this timeline or remove its node.
         std::function<void()> callback = mCallback;
         callback();
-        if (target() == nullptr) {
-            return; // the node was cleaned up meanwhile
-        }
     }
     if (play != mPlayCount) {
         return; // the callback started another play
     }
+    // Also when the callback cleaned the node up (the bindings are gone then): a play that has reached its
+    // end is over, and running the timeline again must not call back at once.
     if (mLoop) {
         const int range = mTo - mFrom;
         mHead = mFrom + (range > 0 ? std::fmod(overshoot, static_cast<double>(range)) : 0.0);

@@ -22,6 +22,7 @@ Together::Together(const std::vector<Action*>& members) {
 
 void Together::start(Node* target) {
     Action::start(target);
+    ++mStarts;
     mRunning = true;
     for (Action* member : mMembers) {
         member->start(target);
@@ -29,13 +30,17 @@ void Together::start(Node* target) {
 }
 
 void Together::step(float dt) {
+    const unsigned starts = mStarts;
     for (size_t i = 0; mRunning && i < mMembers.size(); ++i) {
         Action* member = mMembers[i];
         if (member->isDone()) {
             continue;
         }
         member->step(dt);
-        if (mRunning && member->isDone()) {
+        if (!mRunning || starts != mStarts) {
+            return; // stopped or run afresh from inside the member
+        }
+        if (member->isDone()) {
             member->stop();
         }
     }

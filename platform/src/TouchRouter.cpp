@@ -117,7 +117,12 @@ Delivery TouchRouter::deliver(Control* widget, TouchPhase phase) {
 
 Delivery TouchRouter::press(Control* widget) {
     if (mTouching) {
+        // The cancelled widget's handler may destroy the one about to be pressed.
+        const Watch<Control> next(widget);
         cancel();
+        if (widget != nullptr && next.get() == nullptr) {
+            return refused(Refusal::NoWidget);
+        }
     }
     const Refusal why = check(widget);
     if (why != Refusal::None) {
@@ -177,7 +182,8 @@ Delivery TouchRouter::slide(PercentSlider* slider, int percent) {
     if (!began) {
         return began;
     }
-    if (move()) {
+    // The handlers of the touch may destroy the widget: act only on the one still pressed.
+    if (move() && pressed() == slider) {
         DispatchScope scope(slider);
         slider->dragTo(percent);
     }
@@ -189,7 +195,7 @@ Delivery TouchRouter::swipe(Pager* pager, int direction) {
     if (!began) {
         return began;
     }
-    if (move()) {
+    if (move() && pressed() == pager) {
         pager->swipe(direction);
     }
     return release(true);
@@ -200,7 +206,7 @@ Delivery TouchRouter::scroll(ScrollBox* box, float horizontalPercent, float vert
     if (!began) {
         return began;
     }
-    if (move()) {
+    if (move() && pressed() == box) {
         box->jumpToHorizontalPercent(horizontalPercent);
         box->jumpToVerticalPercent(verticalPercent);
     }

@@ -200,3 +200,66 @@ TEST_F(ActionTest, CallMayReplaceItsOwnActionOnItsNode) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace stage;
+
+TEST_F(ActionTest, CallThatRunsItsOwnChainAfreshEndsTheStepThatWasRunning) {
+    std::string seen;
+    int runs = 0;
+    Chain* chain = Chain::create({Wait::create(0.1f), Invoke::create([&] {
+                                      seen += "a";
+                                      if (++runs == 1) {
+                                          node->run(chain); // from the start, next frame
+                                      }
+                                  }),
+                                  Invoke::create([&] { seen += "b"; })});
+    node->run(chain);
+    frames(1, 0.1f);
+    EXPECT_EQ(seen, "a"); // the members after the call belong to the run that was replaced
+    frames(1, 0.1f);
+    EXPECT_EQ(seen, "aab"); // the new run waits again first
+    EXPECT_EQ(node->actionCount(), 0);
+}
+
+TEST_F(ActionTest, ForeverRunsAnInstantMemberOnceAFrame) {
+    int calls = 0;
+    node->run(Forever::create(Invoke::create([&] { ++calls; })));
+    for (int frame = 1; frame <= 3; ++frame) {
+        frames(1);
+        EXPECT_EQ(calls, frame);
+    }
+}
+
+// A node whose visibility change starts actions of its own, as the game's dialogs do.
+class Busy : public Node {
+public:
+    static Busy* create() {
+        auto* node = new Busy();
+        node->autorelease();
+        return node;
+    }
+    void setVisible(bool visible) override {
+        Node::setVisible(visible);
+        for (int i = 0; i < 16; ++i) {
+            run(Wait::create(1.0f));
+        }
+    }
+};
+
+TEST_F(ActionTest, StopThatStartsActionsLeavesTheSchedulerWhole) {
+    Busy* busy = Busy::create();
+    scene->attach(busy);
+    for (int i = 0; i < 3; ++i) {
+        busy->run(Flash::create(1.0f, 3));
+    }
+    frames(1); // the blinks have hidden the node, which started waits
+    ASSERT_FALSE(busy->isVisible());
+    busy->stopActions(); // the first blink's stop shows the node again, which starts 16 more
+    EXPECT_TRUE(busy->isVisible());
+    // What the restore started came after the stop, and stays.
+    EXPECT_EQ(busy->actionCount(), 16);
+}
+
+} // namespace

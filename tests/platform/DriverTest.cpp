@@ -106,6 +106,10 @@ TEST_F(DriverTest, PathsResolveByNameIndexAndFromTheScene) {
     EXPECT_EQ(driver.text("Panel/List/#1"), "second");
     EXPECT_EQ(driver.find("Panel/First/Nope"), nullptr);
     EXPECT_EQ(driver.find("Panel/#99"), nullptr);
+    // Only an index in range: none wraps round to an existing child.
+    for (const char* index : {"Panel/#-1", "Panel/#4294967296", "Panel/#99999999999999999999", "Panel/#1x"}) {
+        EXPECT_EQ(driver.find(index), nullptr) << index;
+    }
 }
 
 TEST_F(DriverTest, FailedLookupNamesTheMissingSegmentAndWhatIsThere) {

@@ -268,3 +268,43 @@ TEST_F(LayoutLoaderTest, TimelineOfAFileWithoutOneIsEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace stage;
+
+// Numbers that JSON holds but the layer cannot: beyond float range, or frames beyond any play head.
+TEST_F(LayoutLoaderTest, NumbersOutOfRangeAreRefusedNotCarriedIn) {
+    stage::test::TempDir data;
+    const std::string layout = R"({"layout": 1,
+        "root": {"kind": "node", "name": "Root", "pos": [1e39, 0], "scale": -1e300},
+        "timeline": {"fps": 1e-300, "tracks": [
+            {"prop": "x", "keys": [[0, 0], [1e30, 5]]},
+            {"prop": "y", "keys": [[0, 0], [20, 1e39]]},
+            {"prop": "opacity", "keys": [[0, 0], [10, 255]]}]}})";
+    std::FILE* file = std::fopen(data.file("Huge.layout.json").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(layout.c_str(), file);
+    std::fclose(file);
+    Files::instance().setDataRoot(data.path());
+
+    const std::vector<std::string> problems = LayoutLoader::instance().checkFormat("Huge.csb");
+    std::string all;
+    for (const std::string& line : problems) {
+        all += line + "\n";
+    }
+    for (const char* fragment :
+         {"\"pos\" must be", "\"scale\" must be", "\"fps\" must be", "a key must be"}) {
+        EXPECT_NE(all.find(fragment), std::string::npos) << "missing: " << fragment << "\nin:\n" << all;
+    }
+    Node* root = keep(LayoutLoader::instance().loadTree("Huge.csb"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getPosition(), (Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(root->getScale(), 1.0f);
+    Timeline* timeline = LayoutLoader::instance().loadTimeline("Huge.csb");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->data().fps, 60.0f);
+    EXPECT_EQ(timeline->data().length, 10); // from the keys kept
+}
+
+} // namespace

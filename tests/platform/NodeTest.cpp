@@ -199,3 +199,68 @@ TEST_F(NodeTest, NodeDestroyedWithActionsAndUpdatesLeavesTheSchedulerClean) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace stage;
+using stage::test::Probe;
+
+class NodeHooksTest : public stage::test::StageTest {};
+
+// An exit hook that attaches a node to the parent being left.
+class Leaving : public Node {
+public:
+    static Leaving* create() {
+        auto* node = new Leaving();
+        node->autorelease();
+        return node;
+    }
+    void onStageExit() override {
+        if (parent() != nullptr) {
+            left = Probe::create("left", journal);
+            left->startUpdates();
+            parent()->attach(left);
+        }
+    }
+    Probe* left = nullptr;
+    std::vector<std::string>* journal = nullptr;
+};
+
+TEST_F(NodeHooksTest, NodeAttachedByAnExitHookLeavesWithItsParent) {
+    SceneRoot* scene = runningScene();
+    Node* holder = Node::create();
+    scene->attach(holder);
+    Leaving* leaving = Leaving::create();
+    leaving->journal = &journal;
+    holder->attach(leaving);
+    holder->retain();
+    holder->detach(false);
+    ASSERT_NE(leaving->left, nullptr);
+    EXPECT_TRUE(noted("left:enter"));
+    EXPECT_TRUE(noted("left:exit"));
+    EXPECT_FALSE(leaving->left->isRunning());
+    frames(1);
+    EXPECT_EQ(leaving->left->frames, 0); // its update waits until it enters again
+    scene->attach(holder);
+    holder->release();
+    frames(1);
+    EXPECT_EQ(leaving->left->frames, 1);
+}
+
+TEST_F(NodeHooksTest, NodeThatOutlivesAResetStartsItsUpdatesAgain) {
+    Probe* kept = Probe::create("kept", &journal);
+    kept->retain(); // a shared helper the game never releases
+    kept->startUpdates();
+    Runtime::instance().reset();
+    EXPECT_FALSE(kept->isUpdating());
+
+    SceneRoot* scene = runningScene();
+    scene->attach(kept);
+    kept->startUpdates();
+    frames(1);
+    EXPECT_EQ(kept->frames, 1);
+    kept->detach();
+    kept->release();
+}
+
+} // namespace

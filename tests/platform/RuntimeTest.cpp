@@ -1,5 +1,6 @@
 #include "stage/Runtime.h"
 
+#include <limits>
 #include <thread>
 
 #include "StageTestSupport.h"
@@ -238,6 +239,24 @@ TEST_F(RuntimeTest, ApplicationObjectIsTheOneAlive) {
         EXPECT_TRUE(AppHost::instance()->onLaunchFinished());
     }
     EXPECT_EQ(AppHost::instance(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using namespace stage;
+
+TEST(RuntimeFrameIntervalTest, IntervalOfNoTimeIsRefused) {
+    Runtime& runtime = Runtime::instance();
+    runtime.reset();
+    runtime.setFrameInterval(1.0f / 30.0f);
+    for (float refused :
+         {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        runtime.setFrameInterval(refused);
+        EXPECT_FLOAT_EQ(runtime.frameInterval(), 1.0f / 30.0f) << refused;
+    }
+    runtime.reset();
 }
 
 } // namespace

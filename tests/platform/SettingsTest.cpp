@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 using stage::Settings;
@@ -97,6 +100,42 @@ TEST_F(SettingsTest, OpensTheWritableDirectoryByDefault) {
     EXPECT_EQ(Settings::instance().filePath(), home.file("w/Settings.json"));
     EXPECT_TRUE(std::filesystem::exists(home.file("w/Settings.json")));
     stage::Files::instance().reset();
+}
+
+} // namespace
+
+namespace {
+
+// The store exists but cannot be opened for a while (here: no file descriptor left, as when a process has
+// too many files open). A set meanwhile must not replace the stored values with the few set in memory.
+TEST_F(SettingsTest, StoreThatCannotBeReadIsNotWrittenOver) {
+    Settings::instance().setInt("HistoryID", 4);
+    Settings::instance().setBool("Achievement3", true);
+    Settings::instance().close();
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree); // every further open fails
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    Settings::instance().open(home.file("Settings.json"));
+    Settings::instance().setBool("IsEnableLoad", true); // neither readable nor writable now
+    const bool firstWrite = Settings::instance().lastWriteSucceeded();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(firstWrite);
+    EXPECT_TRUE(Settings::instance().getBool("IsEnableLoad", false));
+
+    Settings::instance().setBool("CachePayment", true); // readable again: merged with what was stored
+    EXPECT_TRUE(Settings::instance().lastWriteSucceeded());
+    restart();
+    Settings& again = Settings::instance();
+    EXPECT_EQ(again.getInt("HistoryID", 0), 4);
+    EXPECT_TRUE(again.getBool("Achievement3", false));
+    EXPECT_TRUE(again.getBool("IsEnableLoad", false));
+    EXPECT_TRUE(again.getBool("CachePayment", false));
 }
 
 } // namespace

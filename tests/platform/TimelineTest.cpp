@@ -188,6 +188,89 @@ TEST_F(TimelineTest, NodeRemovedMidPlayIsLeftAlone) {
     EXPECT_EQ(root->getOpacity(), 255);
 }
 
+TEST_F(TimelineTest, ClipLeavesWhatOnlyOtherClipsAnimate) {
+    timeline->playClip("in", false);
+    steps(6);
+    ASSERT_TRUE(text()->isVisible());
+    // The code changes nodes that only "in" keys; "out" (frames 13..24) must leave them as the code set them.
+    text()->setVisible(false);
+    panel()->setScale(2.0f);
+    timeline->playClip("out", false);
+    steps(6);
+    EXPECT_FALSE(timeline->isPlaying());
+    EXPECT_FALSE(text()->isVisible());
+    EXPECT_FLOAT_EQ(panel()->getScale(), 2.0f);
+    EXPECT_EQ(root->getOpacity(), 0); // what "out" keys, it plays
+}
+
+TEST_F(TimelineTest, PlayThatEndedWhileItsNodeWasCleanedUpIsOver) {
+    int calls = 0;
+    timeline->setLastFrameCallback([&] {
+        ++calls;
+        timeline->stop(); // what the clean-up of its node does
+    });
+    timeline->playClip("in", false);
+    steps(6);
+    ASSERT_EQ(calls, 1);
+    timeline->start(root); // run again later
+    steps(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(timeline->isPlaying());
+}
+
+// A node whose setVisible plays a clip of the timeline that is animating it (as a dialog's show does).
+class Replaying : public Node {
+public:
+    static Replaying* create() {
+        auto* node = new Replaying();
+        node->autorelease();
+        return node;
+    }
+    void setVisible(bool visible) override {
+        Node::setVisible(visible);
+        if (visible && timeline != nullptr) {
+            timeline->playClip("second", false);
+        }
+    }
+    Timeline* timeline = nullptr;
+};
+
+TEST(TimelineReplayTest, PlayStartedWhileKeysAreAppliedIsNotOverwritten) {
+    auto data = std::make_shared<TimelineData>();
+    data->length = 20;
+    data->clips["first"] = TimelineClip{0, 10};
+    data->clips["second"] = TimelineClip{11, 20};
+    TimelineTrack show;
+    show.node = "Dialog";
+    show.property = TimelineTrack::Property::Visible;
+    show.keys = {{0, 1}, {20, 1}};
+    data->tracks.push_back(show);
+    for (int i = 0; i < 8; ++i) { // the tracks after the one that replays
+        TimelineTrack move;
+        move.property = TimelineTrack::Property::X;
+        move.keys = {{0, 0}, {20, 20}};
+        data->tracks.push_back(move);
+    }
+    RetainVector<Counted> hold;
+    Node* root = Node::create();
+    hold.pushBack(root);
+    Replaying* dialog = Replaying::create();
+    dialog->setName("Dialog");
+    dialog->Node::setVisible(false);
+    root->attach(dialog);
+    Timeline* timeline = Timeline::create(data);
+    hold.pushBack(timeline);
+    dialog->timeline = timeline;
+    timeline->start(root);
+
+    timeline->playClip("first", false); // frame 0 shows the dialog, which plays "second"
+    EXPECT_EQ(timeline->currentClip(), "second");
+    EXPECT_FLOAT_EQ(root->getPosition().x, 11.0f); // not frame 0 of the play it replaced
+    timeline->stop();
+    hold.clear();
+    ReleasePool::instance().drain();
+}
+
 // In the running tree: found again by its tag while it stays, and free to remove its own node at the end.
 TEST(TimelineInSceneTest, CallbackMayRemoveTheNodeItRunsOn) {
     stage::testkit::Driver driver(QEL_TESTS_DIR "/platform/fixtures/layouts");

@@ -9,6 +9,7 @@
 #include "stage/ScrollBox.h"
 #include "stage/TextInput.h"
 #include "stage/TextLabel.h"
+#include "stage/Watch.h"
 
 namespace {
 
@@ -198,6 +199,72 @@ TEST_F(TouchRouterTest, BackKeyReachesRunningListenersFrontMostFirst) {
     order.clear();
     router().key(KeyCode::Escape);
     EXPECT_EQ(order.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace stage;
+
+class TouchGestureTest : public stage::test::StageTest {};
+
+// The finger's move reaches the widget's listener, which removes the widget (its last count): the gesture
+// stops there instead of working on a destroyed widget.
+TEST_F(TouchGestureTest, GestureWhoseWidgetIsDestroyedByItsMoveStopsThere) {
+    SceneRoot* scene = runningScene();
+    using Gesture = std::function<Delivery(Control*)>;
+    struct Case {
+        const char* what;
+        std::function<Control*()> make;
+        Gesture gesture;
+    };
+    const Case cases[] = {
+        {"slide", [] { return PercentSlider::create(); },
+         [](Control* c) { return TouchRouter::instance().slide(static_cast<PercentSlider*>(c), 40); }},
+        {"swipe",
+         [] {
+             Pager* pager = Pager::create();
+             pager->addPage(Panel::create());
+             pager->addPage(Panel::create());
+             return pager;
+         },
+         [](Control* c) { return TouchRouter::instance().swipe(static_cast<Pager*>(c), 1); }},
+        {"scroll", [] { return ScrollBox::create(); },
+         [](Control* c) { return TouchRouter::instance().scroll(static_cast<ScrollBox*>(c), 50, 50); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Control* widget = c.make();
+        scene->attach(widget);
+        frames(1); // the tree holds the only count
+        Watch<Control> watch = widget;
+        widget->setTouchListener([widget](Node*, TouchPhase phase) {
+            if (phase == TouchPhase::Moved) {
+                widget->detach();
+            }
+        });
+        EXPECT_EQ(c.gesture(widget).refusal, Refusal::NoWidget);
+        EXPECT_EQ(watch.get(), nullptr);
+        EXPECT_EQ(TouchRouter::instance().pressed(), nullptr);
+    }
+
+    // A new touch cancels the one in progress, whose handler removes the widget about to be pressed.
+    PushButton* first = PushButton::create("First");
+    PushButton* second = PushButton::create("Second");
+    scene->attach(first);
+    scene->attach(second);
+    frames(1);
+    Watch<PushButton> watchSecond = second;
+    first->setTouchListener([second](Node*, TouchPhase phase) {
+        if (phase == TouchPhase::Cancelled) {
+            second->detach();
+        }
+    });
+    second->setTouchListener([](Node*, TouchPhase) {});
+    ASSERT_TRUE(TouchRouter::instance().press(first).delivered());
+    EXPECT_EQ(TouchRouter::instance().press(second).refusal, Refusal::NoWidget);
+    EXPECT_EQ(watchSecond.get(), nullptr);
 }
 
 } // namespace

@@ -28,6 +28,7 @@ private:
     RetainVector<Action> mMembers;
     size_t mCurrent = 0;
     bool mRunning = false;
+    unsigned mStarts = 0; // a restart from inside a member ends the step that was running
 };
 
 } // namespace stage

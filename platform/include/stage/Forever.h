@@ -22,6 +22,7 @@ protected:
 private:
     Action* mMember;
     bool mRunning = false;
+    unsigned mStarts = 0; // a restart from inside the member ends the step that was running
 };
 
 } // namespace stage

@@ -105,6 +105,7 @@ protected:
 
 private:
     friend class Runtime;
+    friend class Scheduler;
     void enterTree();
     void exitTree();
     void finishEntryTree();

@@ -59,7 +59,9 @@ public:
     void stopAnimation() { mAnimating = false; }
     void startAnimation() { mAnimating = true; }
     bool isAnimating() const { return mAnimating; }
-    void setFrameInterval(float seconds) { mFrameInterval = seconds; }
+    // A zero, negative or non-finite interval is refused (the previous one stays): frames of no time would
+    // never bring a timed wait to its end.
+    void setFrameInterval(float seconds);
     float frameInterval() const { return mFrameInterval; }
     unsigned long frameCount() const { return mFrameCount; }
 

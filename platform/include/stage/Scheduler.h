@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace stage {
@@ -46,6 +47,8 @@ private:
         Node* target; // null once removed
     };
 
+    // Drops the matching entries first, then stops and releases their actions.
+    void removeWhere(const std::function<bool(const ActionEntry&)>& match);
     void compact();
 
     std::vector<ActionEntry> mActions;

@@ -11,7 +11,8 @@ namespace stage {
 // Key-value settings that outlive the application. Every set writes the whole store through to its file
 // (JSON, replaced atomically), so nothing is lost if the process dies; there is no flush call.
 // A key that was never set reads as the caller's default; a key set to false reads false. A value stored
-// under another type also reads as the default (and leaves a debug line).
+// under another type also reads as the default (and leaves a debug line). A damaged store is moved aside; a
+// store that exists but cannot be read is never written over (sets stay in memory until it can be read).
 class Settings {
 public:
     static Settings& instance();
@@ -39,7 +40,10 @@ public:
 private:
     using Value = std::variant<bool, int32_t, std::string>;
 
+    enum class Load { Absent, Loaded, Unreadable, Damaged };
+
     Settings() = default;
+    static Load load(const std::string& filePath, std::map<std::string, Value>& values);
     void ensureOpen();
     const Value* find(const std::string& key);
     void put(const std::string& key, Value value);
@@ -48,6 +52,7 @@ private:
     std::optional<std::string> mPath;
     std::map<std::string, Value> mValues;
     bool mLastWriteOk = true;
+    bool mUnread = false; // the store exists but could not be read: nothing is written over it
 };
 
 } // namespace stage

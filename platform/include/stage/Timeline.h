@@ -14,7 +14,9 @@ namespace stage {
 class Node;
 
 // One animated property of one node, keyed by frame. Visibility steps (a key holds until the next);
-// the others are linear between keys and hold their end values outside the keyed range.
+// the others are linear between keys and hold their end values outside the keyed range. A track moves its
+// node only while the range being played overlaps the frames it keys, so a clip never touches what only
+// another clip animates (the code's own changes to those nodes stay).
 struct TimelineTrack {
     enum class Property { Visible, Opacity, X, Y, Scale };
     std::string node; // names joined by "/", relative to the node the timeline runs on; "" is that node

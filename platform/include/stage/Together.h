@@ -26,6 +26,7 @@ protected:
 private:
     RetainVector<Action> mMembers;
     bool mRunning = false;
+    unsigned mStarts = 0; // a restart from inside a member ends the step that was running
 };
 
 } // namespace stage

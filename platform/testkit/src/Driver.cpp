@@ -29,6 +29,7 @@
 
 #include <cxxabi.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -305,8 +306,11 @@ Driver::Lookup Driver::resolve(const std::string& path) const {
             Node* next = nullptr;
             if (segment.front() == '#') {
                 char* stop = nullptr;
+                errno = 0;
                 const long index = std::strtol(segment.c_str() + 1, &stop, 10);
-                if (stop != nullptr && *stop == '\0' && segment.size() > 1) {
+                // Only a plain index in int range: "#4294967296" must not wrap to the first child.
+                if (stop != nullptr && *stop == '\0' && segment.size() > 1 && errno == 0 && index >= 0 &&
+                    index < current->childCount()) {
                     next = current->childAt(static_cast<int>(index));
                 }
             } else {
