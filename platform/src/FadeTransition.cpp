@@ -13,7 +13,8 @@ FadeTransition* FadeTransition::create(float seconds, SceneRoot* from, SceneRoot
         delete fade;
         return nullptr;
     }
-    fade->mSeconds = std::max(seconds, 0.0f);
+    // A NaN is no time too: a fade that never ended would block every touch.
+    fade->mSeconds = seconds > 0.0f ? seconds : 0.0f;
     fade->mFrom = from;
     fade->mTo = to;
     if (from != nullptr) {

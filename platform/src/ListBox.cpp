@@ -21,7 +21,12 @@ void ListBox::pushItem(Control* item) {
 }
 
 void ListBox::clearItems() {
+    // Held while they go: an item's exit hook may remove or release another item.
+    RetainVector<Control> held;
     for (Control* item : items()) {
+        held.pushBack(item);
+    }
+    for (Control* item : held) {
         detachChild(item);
     }
 }

@@ -200,10 +200,13 @@ void Runtime::reset() {
     }
     TouchRouter::instance().reset();
     mScheduler.clear();
+    std::vector<std::function<void()>> dropped;
     {
         std::lock_guard<std::mutex> lock(mQueueMutex);
-        mQueue.clear();
+        dropped.swap(mQueue);
     }
+    // Destroyed outside the lock: what a task holds may post again as it goes.
+    dropped.clear();
     ReleasePool::instance().drain();
     setView(nullptr);
     mEnded = false;

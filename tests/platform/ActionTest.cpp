@@ -1,5 +1,7 @@
 #include "stage/Action.h"
 
+#include <cmath>
+
 #include "StageTestSupport.h"
 #include "stage/Chain.h"
 #include "stage/Flash.h"
@@ -47,8 +49,10 @@ TEST_F(ActionTest, TimedActionCompletesInTheFirstFrameReachingItsDuration) {
         int frame;
     };
     const Case cases[] = {
-        {1.0f, 1.0f / 30.0f, 30}, {4.0f, 1.0f / 30.0f, 120}, {1.7f, 1.0f / 30.0f, 51},
-        {0.6f, 1.0f / 60.0f, 36}, {0.3f, 0.1f, 3},           {0.0f, 1.0f / 30.0f, 1},
+        {1.0f, 1.0f / 30.0f, 30}, {4.0f, 1.0f / 30.0f, 120},
+        {1.7f, 1.0f / 30.0f, 51}, {0.6f, 1.0f / 60.0f, 36},
+        {0.3f, 0.1f, 3},          {0.0f, 1.0f / 30.0f, 1},
+        {-1.0f, 1.0f / 30.0f, 1}, {std::nanf(""), 1.0f / 30.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s at dt " << c.dt);

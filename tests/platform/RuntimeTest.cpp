@@ -260,3 +260,44 @@ TEST(RuntimeFrameIntervalTest, IntervalOfNoTimeIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace stage;
+
+class RuntimeFadeTest : public stage::test::StageTest {};
+
+TEST_F(RuntimeFadeTest, FadeOfNoTimeEndsInTheFrameAfterItStarts) {
+    Runtime& runtime = Runtime::instance();
+    for (float seconds : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(seconds);
+        runtime.replaceSceneWithFade(SceneRoot::create(), seconds, "Fade");
+        frames(1);
+        frames(1);
+        EXPECT_FALSE(runtime.isTransitioning());
+        EXPECT_TRUE(runtime.activeScene()->hasEntryFinished());
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace stage;
+
+// What a dropped task holds may post as it goes (a reply holder telling the main thread it is gone).
+TEST(RuntimeQueueTest, ResetDropsTasksWhoseHeldObjectsPostAgain) {
+    struct PostsWhenGone {
+        ~PostsWhenGone() {
+            Runtime::instance().post([] {});
+        }
+    };
+    auto holder = std::make_shared<PostsWhenGone>();
+    Runtime::instance().post([holder] {});
+    holder.reset();
+    Runtime::instance().reset(); // must not wait on its own queue lock
+    EXPECT_EQ(Runtime::instance().pendingTasks(), 1u);
+    Runtime::instance().reset();
+}
+
+} // namespace

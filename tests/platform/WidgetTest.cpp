@@ -109,3 +109,42 @@ TEST_F(WidgetTest, KindsAreToldApartByType) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace stage;
+
+// A row whose exit hook takes another row out of the list with it (its last count).
+class LinkedRow : public Panel {
+public:
+    static LinkedRow* create() {
+        auto* row = new LinkedRow();
+        row->init();
+        row->autorelease();
+        return row;
+    }
+    void onStageExit() override {
+        if (partner != nullptr) {
+            partner->detach();
+            partner = nullptr;
+        }
+    }
+    Node* partner = nullptr;
+};
+
+TEST_F(WidgetTest, ListEmptiesEvenWhenARowsExitHookRemovesAnother) {
+    SceneRoot* scene = runningScene();
+    ListBox* list = ListBox::create();
+    scene->attach(list);
+    LinkedRow* first = LinkedRow::create();
+    LinkedRow* second = LinkedRow::create();
+    list->pushItem(first);
+    list->pushItem(second);
+    first->partner = second;
+    frames(1); // the list holds the only counts
+    list->clearItems();
+    EXPECT_TRUE(list->items().empty());
+    EXPECT_EQ(list->childCount(), 0);
+}
+
+} // namespace

@@ -50,7 +50,8 @@ public:
     double elapsed() const { return mElapsed; }
 
 protected:
-    explicit TimedAction(float duration) : mDuration(duration < 0.0f ? 0.0f : duration) {}
+    // A negative or NaN duration is none: the action completes in its first step.
+    explicit TimedAction(float duration) : mDuration(duration > 0.0f ? duration : 0.0f) {}
     // Progress from 0 (start) to 1 (complete); called with 1 exactly once, when the action completes.
     virtual void update(float progress) = 0;
 
