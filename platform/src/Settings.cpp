@@ -82,15 +82,18 @@ void Settings::open(const std::string& filePath) {
         mUnread = true;
         Log::debug("Settings: cannot read " + filePath);
         break;
-    case Load::Damaged: {
-        // Keep the damaged file for inspection instead of overwriting it with the next set.
-        const std::string aside = filePath + ".damaged";
-        std::error_code error;
-        std::filesystem::rename(filePath, aside, error);
-        Log::debug("Settings: unreadable store " + filePath + ", moved aside to " + aside);
+    case Load::Damaged:
+        setAside(filePath);
         break;
     }
-    }
+}
+
+void Settings::setAside(const std::string& filePath) {
+    // Keep the damaged file for inspection instead of overwriting it with the next set.
+    const std::string aside = filePath + ".damaged";
+    std::error_code error;
+    std::filesystem::rename(filePath, aside, error);
+    Log::debug("Settings: unreadable store " + filePath + ", moved aside to " + aside);
 }
 
 void Settings::close() {
@@ -174,10 +177,13 @@ void Settings::put(const std::string& key, Value value) {
     if (mUnread) {
         std::map<std::string, Value> stored;
         const Load result = load(*mPath, stored);
-        if (result != Load::Loaded && result != Load::Absent) {
+        if (result == Load::Unreadable) {
             Log::debug("Settings: store still unreadable, " + key + " kept in memory only");
             mLastWriteOk = false;
             return;
+        }
+        if (result == Load::Damaged) {
+            setAside(*mPath);
         }
         // What was set meanwhile wins over what the store held.
         for (auto& [storedKey, storedValue] : stored) {

@@ -92,7 +92,7 @@ public:
 
     // Notifications: the node has entered / is leaving the running tree. The layer keeps the running state
     // and walks the children itself (parents enter before their children, children exit before their
-    // parents), so the bases do nothing.
+    // parents; a child attached by an exit hook leaves right after), so the bases do nothing.
     virtual void onStageEnter();
     virtual void onStageExit();
     // The entry transition has finished. The base marks the node and passes the hook on to its children.

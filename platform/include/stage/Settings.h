@@ -44,6 +44,7 @@ private:
 
     Settings() = default;
     static Load load(const std::string& filePath, std::map<std::string, Value>& values);
+    static void setAside(const std::string& filePath);
     void ensureOpen();
     const Value* find(const std::string& key);
     void put(const std::string& key, Value value);
