@@ -39,7 +39,7 @@ void Forever::step(float dt) {
     mMember->start(target());
     // A member that takes time begins its next pass in this frame, so a pass lasts exactly its duration.
     // An instant member is not stepped again: it runs once a frame, not twice in the first.
-    if (mMember->duration() > 0.0f) {
+    if (mMember->duration() > kTimeEpsilon) {
         mMember->step(0.0f);
     }
 }
