@@ -231,11 +231,13 @@ void Timeline::step(float dt) {
     }
     const double overshoot = std::max(0.0, mHead - mTo);
     mHead = mTo;
-    applyAt(static_cast<float>(mTo));
-
     const unsigned play = mPlayCount;
     // Keeps this timeline whole until the step returns, whatever the callback releases.
     DispatchScope scope(this);
+    applyAt(static_cast<float>(mTo));
+    if (play != mPlayCount) {
+        return; // applying the end keys started another play (an overridden setVisible): it replaces this one
+    }
     if (mCallback) {
         // A copy: the callback may replace or clear itself, replay this timeline or remove its node.
         std::function<void()> callback = mCallback;

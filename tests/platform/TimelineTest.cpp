@@ -271,6 +271,42 @@ TEST(TimelineReplayTest, PlayStartedWhileKeysAreAppliedIsNotOverwritten) {
     ReleasePool::instance().drain();
 }
 
+TEST(TimelineReplayTest, PlayStartedByTheEndKeysReplacesTheOneThatEnded) {
+    auto data = std::make_shared<TimelineData>();
+    data->length = 20;
+    data->clips["first"] = TimelineClip{0, 10};
+    data->clips["second"] = TimelineClip{11, 20};
+    TimelineTrack show;
+    show.node = "Dialog";
+    show.property = TimelineTrack::Property::Visible;
+    show.keys = {{0, 0}, {10, 1}, {20, 1}}; // shown by the last frame of "first"
+    data->tracks.push_back(show);
+    RetainVector<Counted> hold;
+    Node* root = Node::create();
+    hold.pushBack(root);
+    Replaying* dialog = Replaying::create();
+    dialog->setName("Dialog");
+    dialog->Node::setVisible(false);
+    root->attach(dialog);
+    Timeline* timeline = Timeline::create(data);
+    hold.pushBack(timeline);
+    dialog->timeline = timeline;
+    timeline->start(root);
+    int calls = 0;
+    timeline->setLastFrameCallback([&] { ++calls; });
+
+    timeline->playClip("first", false);
+    timeline->step(10.0f / 60.0f);
+    EXPECT_EQ(timeline->currentClip(), "second");
+    EXPECT_TRUE(timeline->isPlaying()); // the end of "first" does not stop it
+    EXPECT_EQ(calls, 0);                // nor calls back for a range that is no longer played
+    timeline->step(10.0f / 60.0f);
+    EXPECT_EQ(calls, 1);
+    timeline->stop();
+    hold.clear();
+    ReleasePool::instance().drain();
+}
+
 // In the running tree: found again by its tag while it stays, and free to remove its own node at the end.
 TEST(TimelineInSceneTest, CallbackMayRemoveTheNodeItRunsOn) {
     stage::testkit::Driver driver(QEL_TESTS_DIR "/platform/fixtures/layouts");
