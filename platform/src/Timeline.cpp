@@ -224,7 +224,10 @@ void Timeline::step(float dt) {
     if (!mPlaying) {
         return;
     }
-    mHead += static_cast<double>(dt) * mData->fps * mSpeed;
+    // As timed actions do, a step of no time (or a NaN) does not move the head.
+    if (dt > 0.0f) {
+        mHead += static_cast<double>(dt) * mData->fps * mSpeed;
+    }
     if (mHead + frameEpsilon(mData->fps) < mTo) {
         applyAt(static_cast<float>(mHead));
         return;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -120,6 +121,9 @@ TEST_F(TimelineTest, SpeedScalesTheHeadsAdvance) {
     timeline->setLastFrameCallback([&] { ++calls; });
     timeline->setSpeed(2.0f);
     timeline->playClip("in", false);
+    steps(1, -kFrame);
+    steps(1, std::nanf(""));
+    EXPECT_EQ(timeline->currentFrame(), 0); // steps of no time leave the head where it is
     steps(2);
     EXPECT_EQ(calls, 0);
     steps(1);
