@@ -170,7 +170,8 @@ struct LayoutLoader::Impl {
     std::optional<Source> open(const std::string& path, std::string& why) {
         const std::string name = fileNameFor(path);
         const std::string full = Files::instance().fullPath(name);
-        if (full.empty()) {
+        // An absolute name comes back unchanged whether or not it exists.
+        if (full.empty() || !Files::instance().exists(full)) {
             why = "not found";
             return std::nullopt;
         }

@@ -166,7 +166,8 @@ TEST_F(LayoutLoaderTest, IncludeTakesTheFilesRootWithTheEntrysFieldsOnTop) {
 }
 
 TEST_F(LayoutLoaderTest, MissingOrMalformedFileGivesNullAndADebugLine) {
-    for (const char* path : {"res/Objects/NoSuchFile.csb", "res/Objects/Broken.csb"}) {
+    for (const char* path :
+         {"res/Objects/NoSuchFile.csb", "res/Objects/Broken.csb", "/no/such/dir/Gone.csb"}) {
         Log::instance().clear();
         EXPECT_EQ(LayoutLoader::instance().loadTree(path), nullptr) << path;
         EXPECT_TRUE(Log::instance().contains(path)) << path;
