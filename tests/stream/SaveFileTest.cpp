@@ -348,6 +348,65 @@ TEST_F(SaveFileTest, ASaveCutAtAnyByteIsRefused) {
     }
 }
 
+// Bytes our writer never produces but a save may hold: the reader takes only what the layout says counts.
+TEST_F(SaveFileTest, StoredMarksFlagsAndPolicyAreReadByTheirRule) {
+    struct Officer {
+        int id;
+        int vassalMark;
+        int work;
+        int relationFlag;
+        int relationValue;
+    };
+    const Officer officers[] = {{1, 1, 1, 1, 5}, {2, 2, 2, 0, 0}, {3, 0, 255, 1, 200}};
+
+    ByteImage image;
+    image.raw("qel").i32(0).i32(1).i32(0).str("").i32(1355).i32(1).i32(0).str("");
+    image.i32(0).i32(0).i32(0).i32(0).i32(1);
+    for (int i = 0; i < 9; ++i) {
+        image.i32(0);
+    }
+    image.i32(0).i32(40).zeros(40);
+    image.i32(0); // nations
+    image.i32(3);
+    for (const Officer& o : officers) {
+        image.i32(o.id).i32(0).i32(0).i32(0).i32(0).str("").str("").i16(1330).i16(1400);
+        image.u8(1).u8(1).u8(1).u8(1).u8(1).u8(1).i32(0).i32(100).u8(0).u8(0).i32(0).i32(0).i32(0);
+        image.u8(50).i32(0).i32(0).i32(0).i32(0).i32(0).u8(1).u8(1).u8(0).i32(0).i32(1).u8(1);
+        image.u8(o.vassalMark).i32(0).i32(0);
+        image.i32(1).i32(9).u8(o.relationFlag).u8(o.relationValue);
+        image.i32(0).u8(o.work).i32(0);
+    }
+    image.i32(1).i32(1).str("Vey").i32(0).i32(0).u8(0).u8(1).i32(1).u8(2).i32(1).u8(0);
+    image.i32(0).i32(0).u8(0).u8(0).i32(0).i32(0).i32(0).u8(0);
+    image.i32(1).i32(0x7F000301);                   // trade rate, then a policy whose high bytes are not kept
+    for (int section = 0; section < 5; ++section) { // roads, relations, countries, factions, items
+        image.i32(0);
+    }
+    image.i32(3).i32(5).u8(2).i32(6).u8(0).i32(7).u8(255);
+    image.i32(0).i32(0); // wars, history
+
+    Game continued;
+    ASSERT_TRUE(continued.load(write("quirks.qls", image.bytes())));
+    const Human::HumanDatabase& humans = *continued.pipe->getHumanDatabase();
+    for (const Officer& o : officers) {
+        const Human::Human* human = humans.getHumanByID(o.id);
+        ASSERT_NE(human, nullptr) << o.id;
+        EXPECT_EQ(human->isVassal(), o.vassalMark == 1) << "vassal mark " << o.vassalMark;
+        EXPECT_EQ(human->getWork(), o.work == 1) << "work " << o.work;
+        const std::vector<Human::HumanRelation> relations = human->getRelation();
+        ASSERT_EQ(relations.size(), 1u) << o.id;
+        EXPECT_EQ(relations[0].humanID, 9) << o.id;
+        EXPECT_EQ(relations[0].value, o.relationValue) << o.id;
+        EXPECT_EQ(relations[0].hidden, o.relationValue == 0) << "the stored flag " << o.relationFlag;
+        EXPECT_EQ(human->getNowYear(), 1355) << o.id;
+    }
+    const Castle::Castle* castle = continued.pipe->getCastleDatabase()->getCastleByID(1);
+    ASSERT_NE(castle, nullptr);
+    EXPECT_EQ(castle->getCommand1(), Castle::GOVERNMENT_POLICY2);
+    EXPECT_EQ(*GameEvent::GameEvent::getFlagMap(),
+              (std::map<int32_t, bool>{{5, true}, {6, false}, {7, true}}));
+}
+
 // A bare header holds its notice count at 91, the reserved length at 95 and the nation count at 139.
 constexpr size_t kNoticeCountAt = 91;
 constexpr size_t kReservedAt = 95;

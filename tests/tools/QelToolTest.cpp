@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 
 #include "model/DatabasePipe.h"
+#include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/castlepathway/CastlePathway.h"
@@ -39,6 +41,9 @@
 #include "model/scenario/Scenario.h"
 #include "stage/ReleasePool.h"
 #include "stream/Loader.h"
+#include "stream/SaveData.h"
+#include "stream/SaveDataLoader.h"
+#include "stream/ScenarioLoader.h"
 #include "stream/fixtures/StreamData.h"
 #include "util/BinaryReader.h"
 
@@ -232,6 +237,15 @@ TEST_F(QelToolTest, CompileRefusesABrokenSourceNamingTheRecordAndKey) {
          {"officers[0]", "humanID 1", "\"castleID\"", "required"}},
         {"invalid JSON", R"("title": "T",)", R"("title": "T",,)", {"not valid JSON"}},
         {"unknown top-level key", R"("castles":)", R"("castle":)", {"top-level", "\"castle\""}},
+        {"key given twice",
+         R"("taxRate": 30)",
+         R"("taxRate": 30, "taxRate": 40)",
+         {"castles[0]", "castleID 1", "\"taxRate\"", "twice"}},
+        {"array given twice",
+         R"("castles":)",
+         R"("castles": [], "castles":)",
+         {"top-level", "\"castles\"", "twice"}},
+        {"text the game would cut", R"("name": "A")", R"("name": "A\u0000B")", {"nations[0]", "\"name\""}},
     };
     for (const Case& c : cases) {
         std::string source = valid;
@@ -429,6 +443,69 @@ TEST_F(QelToolTest, NewGameIsReproducibleAndSurvivesAResave) {
         << "a resave must give back the same bytes";
 }
 
+TEST_F(QelToolTest, NewGamePlacesThePlayerAsNationSelectionDoes) {
+    using namespace Holvaren::Qel;
+    Fixtures::Held<DatabasePipe> world(DatabasePipe::create());
+    Scenario::Scenario scenario;
+    ASSERT_TRUE(StoredScenario().read(data->file("res/Data/scenario1.qel"), scenario, *world.get()));
+    int largestID = Stream::ScenarioLoader::VASSAL_CANDIDATE_FIRST_ID +
+                    Stream::ScenarioLoader::VASSAL_CANDIDATE_COUNT - 1;
+    for (const Human::Human* human : *world->getHumanDatabase()->getContainer()) {
+        largestID = std::max(largestID, human->getHumanID());
+    }
+    const Nation::Nation* nation = world->getNationDatabase()->getNationByID(1);
+    ASSERT_NE(nation, nullptr);
+    const Human::Human* ruler = world->getHumanDatabase()->getHumanByID(nation->getHeadID());
+    ASSERT_NE(ruler, nullptr);
+
+    struct Case {
+        const char* nation;
+        int master;
+        Human::HumanPost post;
+        int soldiers;
+        int castle; // 0: any castle of the world
+    };
+    const Case cases[] = {{"1", 1, Human::NORMAL, 500, ruler->getCastleID()}, {"0", 0, Human::NONE, 0, 0}};
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(
+            folder, {"new-game", "--seed", "5", "--nation", c.nation, "--out", "p.qls", "--res", res()});
+        ASSERT_EQ(run.exitCode, 0) << c.nation << ": " << run.err;
+        Fixtures::Held<DatabasePipe> pipe(DatabasePipe::create());
+        Fixtures::Held<PlayerAttribute> attribute(PlayerAttribute::create(pipe.get()));
+        ASSERT_TRUE(Stream::SaveDataLoader().load(folder.file("p.qls"), attribute.get(), pipe.get()))
+            << c.nation;
+        const Stream::SaveData& header = *attribute->getSaveDataHeader();
+        EXPECT_EQ(header.getSelectHuman(), largestID + 1) << c.nation;
+        EXPECT_EQ(header.getNowYear(), scenario.getBeginYear()) << c.nation;
+        EXPECT_EQ(header.getNowMonth(), scenario.getBeginMonth()) << c.nation;
+        const Human::Human* player = pipe->getHumanDatabase()->getHumanByID(largestID + 1);
+        ASSERT_NE(player, nullptr) << c.nation;
+        EXPECT_EQ(pipe->getHumanDatabase()->getContainer()->back(), player) << c.nation;
+        EXPECT_EQ(player->getMasterID(), c.master) << c.nation;
+        EXPECT_EQ(player->getPost(), c.post) << c.nation;
+        EXPECT_EQ(player->getMilitaryPower(), c.soldiers) << c.nation;
+        if (c.castle != 0) {
+            EXPECT_EQ(player->getCastleID(), c.castle) << c.nation;
+        } else {
+            EXPECT_NE(world->getCastleDatabase()->getCastleByID(player->getCastleID()), nullptr) << c.nation;
+        }
+        EXPECT_EQ(player->getBorn(), scenario.getBeginYear() - 16) << c.nation;
+        EXPECT_GE(player->getDeath(), player->getBorn() + 50) << c.nation;
+        EXPECT_LE(player->getDeath(), player->getBorn() + 79) << c.nation;
+        EXPECT_EQ(player->getState(), Human::STATE_HEALTHY) << c.nation;
+        EXPECT_EQ(player->getGoodAndEvil(), 50) << c.nation;
+        EXPECT_EQ(player->getLife(), 500) << c.nation;
+        EXPECT_EQ(player->getOfficialPay(), 20) << c.nation;
+        EXPECT_EQ(player->getMoney(), 100) << c.nation;
+        EXPECT_GE(player->getFace(), 1) << c.nation;
+        EXPECT_LE(player->getFace(), 43) << c.nation;
+        EXPECT_LE(static_cast<int>(player->getEquipment()), 3) << c.nation;
+        EXPECT_EQ(player->getJobExp(), 0) << c.nation;
+        EXPECT_EQ(player->getGuardianID(), 0) << c.nation;
+        EXPECT_FALSE(player->isVassal()) << c.nation;
+    }
+}
+
 TEST_F(QelToolTest, SaveInfoReportsThePlayerAndTheCalendar) {
     ASSERT_EQ(newGame("7", "a.qls").exitCode, 0);
     const ToolRun world =
@@ -496,6 +573,14 @@ TEST_F(QelToolTest, HelpListsTheCommandsAndBadCallsAreRefused) {
         {"seed not a number",
          {"new-game", "--seed", "x7", "--nation", "1", "--out", "x.qls", "--res", res()},
          "--seed"},
+        {"option of another command", {"save-info", "a.qls", "--seed", "3", "--res", res()}, "--seed"},
+        {"option given twice",
+         {"new-game", "--seed", "1", "--seed", "2", "--nation", "1", "--out", "x.qls", "--res", res()},
+         "--seed"},
+        {"option without a value", {"new-game", "--seed", "1", "--nation", "1", "--out"}, "--out"},
+        {"data folder missing",
+         {"new-game", "--seed", "1", "--nation", "1", "--out", "x.qls", "--res", "nowhere/res"},
+         "nowhere/res"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(folder, c.arguments);

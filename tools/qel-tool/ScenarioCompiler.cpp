@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace QelTool {
@@ -150,6 +151,7 @@ public:
                 label += std::string(" (") + idKey + " " + std::to_string(id) + ")";
             }
         }
+        std::set<std::string> seen;
         for (const auto& member : element.GetObject()) {
             const std::string key(member.name.GetString(), member.name.GetStringLength());
             bool known = false;
@@ -158,6 +160,10 @@ public:
             }
             if (!known) {
                 return fail(label + ": unknown key \"" + key + "\"");
+            }
+            // Only the first of two equal keys would be read: the other value would be lost unseen.
+            if (!seen.insert(key).second) {
+                return fail(label + ": key \"" + key + "\" is given twice");
             }
         }
         for (const auto& field : fields) {
@@ -192,7 +198,12 @@ private:
             if (!value.IsString()) {
                 return fail(prefix + "must be a string");
             }
-            field.setText(record, std::string(value.GetString(), value.GetStringLength()));
+            std::string textValue(value.GetString(), value.GetStringLength());
+            // The game reads a text only up to its first zero byte.
+            if (textValue.find('\0') != std::string::npos) {
+                return fail(prefix + "holds a zero character, where the game would cut the text");
+            }
+            field.setText(record, textValue);
             return true;
         }
         if (field.width == Width::IntList) {
@@ -416,6 +427,7 @@ bool ScenarioCompiler::compile(const std::string& sourceText, Scenario::Scenario
         error = "the source must be one JSON object";
         return false;
     }
+    std::set<std::string> seen;
     for (const auto& member : document.GetObject()) {
         const std::string key(member.name.GetString(), member.name.GetStringLength());
         bool known = false;
@@ -424,6 +436,10 @@ bool ScenarioCompiler::compile(const std::string& sourceText, Scenario::Scenario
         }
         if (!known) {
             error = "unknown top-level key \"" + key + "\"";
+            return false;
+        }
+        if (!seen.insert(key).second) {
+            error = "top-level key \"" + key + "\" is given twice";
             return false;
         }
     }

@@ -20,10 +20,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,7 +86,10 @@ std::optional<Arguments> parse(int argc, char** argv, int first, std::string& er
                 error = "option " + word + " needs a value";
                 return std::nullopt;
             }
-            arguments.options[word] = argv[++i];
+            if (!arguments.options.emplace(word, argv[++i]).second) {
+                error = "option " + word + " is given twice";
+                return std::nullopt;
+            }
         } else {
             arguments.positional.push_back(word);
         }
@@ -107,7 +112,7 @@ std::optional<int> integer(const std::string& text) {
 }
 
 int compileScenario(const Arguments& arguments) {
-    if (arguments.positional.size() != 2 || !arguments.options.empty()) {
+    if (arguments.positional.size() != 2) {
         return fail("usage: qel-tool compile-scenario SOURCE.json OUT.qel");
     }
     const std::string& source = arguments.positional[0];
@@ -143,8 +148,28 @@ int scenarioInfo(const Arguments& arguments) {
     return 0;
 }
 
-// The player's officer as character creation and nation selection make it: the default name and ranks,
-// the fixed start values, then the post, castle and years of the chosen nation.
+// The player's officer as character creation makes it before the nation selection screen loads the world:
+// the default name and ranks, a shuffled face, the fixed start values and a drawn equipment.
+std::unique_ptr<Human::Human> createdOfficer() {
+    auto player = std::make_unique<Human::Human>();
+    player->setFace(static_cast<uint8_t>(Holvaren::Util::Utility::random(43) + 1));
+    player->setFirstName("Player");
+    constexpr int kRank = 5; // the 25-point budget dealt evenly over the five ranks
+    player->setPower(3 * kRank + 1);
+    player->setIntellect(3 * kRank + 1);
+    player->setDiplomacy(3 * kRank + 1);
+    player->setEconomy(3 * kRank + 1);
+    player->setLuck(3 * kRank + 1);
+    player->setLife(500);
+    player->setMilitaryPower(500);
+    player->setEquipment(static_cast<Human::Equip>(Holvaren::Util::Utility::random(4)));
+    player->setOfficialPay(20);
+    player->setMoney(100);
+    return player;
+}
+
+// A new game as the screens start it, with their draws in their order: character creation, the world's load,
+// the officer placed in it (a castle drawn for no lord), the calendar, then the years of birth and death.
 int newGame(const Arguments& arguments) {
     const auto seedText = arguments.options.find("--seed");
     const auto nationText = arguments.options.find("--nation");
@@ -159,51 +184,43 @@ int newGame(const Arguments& arguments) {
         return fail("--seed and --nation take whole numbers");
     }
     ::srand48(*seed);
+    std::unique_ptr<Human::Human> player = createdOfficer();
 
     DatabasePipe* pipe = DatabasePipe::create();
     Held holdPipe(pipe);
     if (!pipe->load("res/Data/scenario1.qel") || pipe->getScenario() == nullptr) {
         return fail("cannot load res/Data/scenario1.qel");
     }
-    Nation::Nation* nation = nullptr;
+    Human::HumanDatabase* humans = pipe->getHumanDatabase();
+    Castle::CastleDatabase* castles = pipe->getCastleDatabase();
+    const Human::Human* ruler = nullptr;
     if (*nationID != 0) {
-        nation = pipe->getNationDatabase()->getNationByID(*nationID);
+        const Nation::Nation* nation = pipe->getNationDatabase()->getNationByID(*nationID);
         if (nation == nullptr) {
             return fail("no nation " + nationText->second + " in the scenario");
         }
+        ruler = humans->getHumanByID(nation->getHeadID());
+        if (ruler == nullptr || castles->getCastleByID(ruler->getCastleID()) == nullptr) {
+            return fail("nation " + nationText->second + " has no ruler at a castle of the scenario");
+        }
+    } else if (castles->getCount() == 0) {
+        return fail("the scenario has no castle for an officer without a lord");
     }
-    Human::HumanDatabase* humans = pipe->getHumanDatabase();
-    auto player = std::make_unique<Human::Human>();
-    player->setFirstName("Player");
-    player->setFace(1);
-    constexpr int kRank = 5; // the 25-point budget dealt evenly over the five ranks
-    player->setPower(3 * kRank + 1);
-    player->setIntellect(3 * kRank + 1);
-    player->setDiplomacy(3 * kRank + 1);
-    player->setEconomy(3 * kRank + 1);
-    player->setLuck(3 * kRank + 1);
-    player->setLife(500);
-    player->setMilitaryPower(500);
-    player->setEquipment(static_cast<Human::Equip>(Holvaren::Util::Utility::random(4)));
-    player->setOfficialPay(20);
-    player->setMoney(100);
 
     const int id = humans->getMaxID() + 1;
     player->setHumanID(id);
     player->setGoodAndEvil(50);
     player->setState(Human::STATE_HEALTHY);
-    if (nation != nullptr) {
-        const Human::Human* ruler = humans->getHumanByID(nation->getHeadID());
+    if (ruler != nullptr) {
         player->setPost(Human::NORMAL);
-        player->setMasterID(nation->getNationID());
-        player->setCastleID(ruler != nullptr ? ruler->getCastleID() : 0);
+        player->setMasterID(*nationID);
+        player->setCastleID(ruler->getCastleID());
         player->setMilitaryPower(500);
     } else {
-        Castle::CastleDatabase* castles = pipe->getCastleDatabase();
         const Castle::Castle* castle =
             castles->getCastle(static_cast<unsigned>(Holvaren::Util::Utility::random(castles->getCount())));
         player->setPost(Human::NONE);
-        player->setCastleID(castle != nullptr ? castle->getCastleID() : 0);
+        player->setCastleID(castle->getCastleID());
         player->setMilitaryPower(0);
     }
     humans->add(player.release());
@@ -267,12 +284,16 @@ int main(int argc, char** argv) {
         return argc < 2 ? 2 : 0;
     }
     const std::string command = argv[1];
-    const std::map<std::string, int (*)(const Arguments&)> commands = {
-        {"compile-scenario", compileScenario},
-        {"scenario-info", scenarioInfo},
-        {"new-game", newGame},
-        {"save-info", saveInfo},
-        {"resave", resave},
+    struct Command {
+        int (*run)(const Arguments&);
+        std::set<std::string> options;
+    };
+    const std::map<std::string, Command> commands = {
+        {"compile-scenario", {compileScenario, {}}},
+        {"scenario-info", {scenarioInfo, {"--res"}}},
+        {"new-game", {newGame, {"--seed", "--nation", "--out", "--res"}}},
+        {"save-info", {saveInfo, {"--res"}}},
+        {"resave", {resave, {"--res"}}},
     };
     const auto found = commands.find(command);
     if (found == commands.end()) {
@@ -285,8 +306,8 @@ int main(int argc, char** argv) {
         return fail(error);
     }
     for (const auto& [option, value] : arguments->options) {
-        if (option != "--res" && option != "--seed" && option != "--nation" && option != "--out") {
-            return fail("unknown option " + option);
+        if (found->second.options.count(option) == 0) {
+            return fail("option " + option + " does not apply to " + command);
         }
     }
     // Compiling reads no game data; every other command loads the world from the data folder.
@@ -297,5 +318,5 @@ int main(int argc, char** argv) {
     if (!session.open(resFolder, error)) {
         return fail(error);
     }
-    return found->second(*arguments);
+    return found->second.run(*arguments);
 }
