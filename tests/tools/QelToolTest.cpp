@@ -552,6 +552,20 @@ TEST_F(QelToolTest, SaveInfoRefusesACutOrMissingSave) {
     EXPECT_NE(missing.err.find("nowhere.qls"), std::string::npos) << missing.err;
 }
 
+TEST_F(QelToolTest, ScenarioInfoRefusesACutOrPaddedScenario) {
+    const std::string whole = readFile(data->file("res/Data/scenario1.qel"));
+    ASSERT_FALSE(whole.empty());
+    for (const std::string& bytes :
+         {whole.substr(0, 1), whole.substr(0, 40), whole.substr(0, whole.size() / 2),
+          whole.substr(0, whole.size() - 1), whole + std::string(4, '\0')}) {
+        folder.write("damaged.qel", bytes);
+        const ToolRun run = runTool(folder, {"scenario-info", "damaged.qel", "--res", res()});
+        EXPECT_NE(run.exitCode, 0) << bytes.size() << " bytes";
+        EXPECT_NE(run.err.find("damaged.qel"), std::string::npos) << bytes.size() << " bytes: " << run.err;
+        EXPECT_EQ(run.out, "") << bytes.size() << " bytes";
+    }
+}
+
 TEST_F(QelToolTest, HelpListsTheCommandsAndBadCallsAreRefused) {
     const ToolRun help = runTool(folder, {"--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -1,4 +1,5 @@
 // qel-tool: compiles the readable scenario source and inspects, starts and rewrites games from the shell.
+#include "qel-tool/ScenarioCheck.h"
 #include "qel-tool/ScenarioCompiler.h"
 #include "qel-tool/ToolSession.h"
 #include "qel-tool/WorldReport.h"
@@ -139,9 +140,14 @@ int scenarioInfo(const Arguments& arguments) {
     if (arguments.positional.size() != 1) {
         return fail("usage: qel-tool scenario-info FILE.qel [--res DIR]");
     }
+    const std::string path = absolute(arguments.positional[0]);
+    std::string error;
+    if (!QelTool::ScenarioCheck::check(path, error)) {
+        return fail(error);
+    }
     DatabasePipe* pipe = DatabasePipe::create();
     Held holdPipe(pipe);
-    if (!pipe->load(absolute(arguments.positional[0]))) {
+    if (!pipe->load(path)) {
         return fail("cannot load the scenario " + arguments.positional[0]);
     }
     std::cout << QelTool::WorldReport::scenario(*pipe) << "\n";
@@ -186,10 +192,15 @@ int newGame(const Arguments& arguments) {
     ::srand48(*seed);
     std::unique_ptr<Human::Human> player = createdOfficer();
 
+    constexpr const char* kScenario = "res/Data/scenario1.qel";
+    std::string error;
+    if (!QelTool::ScenarioCheck::check(kScenario, error)) {
+        return fail(error);
+    }
     DatabasePipe* pipe = DatabasePipe::create();
     Held holdPipe(pipe);
-    if (!pipe->load("res/Data/scenario1.qel") || pipe->getScenario() == nullptr) {
-        return fail("cannot load res/Data/scenario1.qel");
+    if (!pipe->load(kScenario) || pipe->getScenario() == nullptr) {
+        return fail(std::string("cannot load ") + kScenario);
     }
     Human::HumanDatabase* humans = pipe->getHumanDatabase();
     Castle::CastleDatabase* castles = pipe->getCastleDatabase();
