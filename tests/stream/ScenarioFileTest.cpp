@@ -16,7 +16,9 @@
 #include "fixtures/StreamData.h"
 #include "gameevent/GameEventDatabase.h"
 #include "model/fixtures/TempFolder.h"
+#include "model/human/HumanUtil.h"
 #include "model/skill/SkillDatabase.h"
+#include "util/Utility.h"
 
 namespace Holvaren::Qel::Stream {
 namespace {
@@ -238,6 +240,33 @@ TEST_F(ScenarioFileTest, TwentyVassalCandidatesFollowTheFileOfficers) {
         sexes.insert(candidate->getSex());
     }
     EXPECT_EQ(sexes.size(), 2u) << "the draw should give candidates of both sexes";
+}
+
+// Each candidate draws its values, then its year of birth, then its name; a change of that order would
+// give another world from the same seed.
+TEST_F(ScenarioFileTest, CandidatesDrawValuesThenBirthThenName) {
+    const std::string path = writeSource();
+    ::srand48(23);
+    ASSERT_TRUE(pipe->load(path));
+
+    const std::vector<std::string> male = {"Aric", "Bram", "Cole"};
+    const std::vector<std::string> female = {"Dena", "Elin"};
+    ::srand48(23);
+    for (int id = 10000; id < 10020; ++id) {
+        Human::Human expected;
+        Human::HumanUtil::createRandomValueHuman(&expected);
+        const int born = kYear - Util::Utility::random(5) - 16;
+        const auto& names = expected.getSex() != 0 ? female : male;
+        const std::string name =
+            names[static_cast<size_t>(Util::Utility::random(static_cast<int>(names.size())))];
+
+        const Human::Human* candidate = pipe->getHumanDatabase()->getHumanByID(id);
+        ASSERT_NE(candidate, nullptr) << id;
+        EXPECT_EQ(candidate->getPower(), expected.getPower()) << id;
+        EXPECT_EQ(candidate->getFace(), expected.getFace()) << id;
+        EXPECT_EQ(candidate->getBorn(), born) << id;
+        EXPECT_EQ(candidate->getFirstName(), name) << id;
+    }
 }
 
 TEST_F(ScenarioFileTest, CandidatesHaveNoFirstNameWithoutTheNameLists) {
