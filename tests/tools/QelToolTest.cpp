@@ -567,10 +567,13 @@ TEST_F(QelToolTest, ScenarioInfoRefusesACutOrPaddedScenario) {
 }
 
 TEST_F(QelToolTest, HelpListsTheCommandsAndBadCallsAreRefused) {
-    const ToolRun help = runTool(folder, {"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    for (const char* command : {"compile-scenario", "scenario-info", "new-game", "save-info", "resave"}) {
-        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    for (const std::vector<std::string>& call :
+         {std::vector<std::string>{"--help"}, {"new-game", "--help"}}) {
+        const ToolRun help = runTool(folder, call);
+        EXPECT_EQ(help.exitCode, 0) << call.back();
+        for (const char* command : {"compile-scenario", "scenario-info", "new-game", "save-info", "resave"}) {
+            EXPECT_NE(help.out.find(command), std::string::npos) << command;
+        }
     }
 
     struct Case {

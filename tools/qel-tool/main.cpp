@@ -76,12 +76,17 @@ struct Held {
 struct Arguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
+    bool help = false;
 };
 
 std::optional<Arguments> parse(int argc, char** argv, int first, std::string& error) {
     Arguments arguments;
     for (int i = first; i < argc; ++i) {
         const std::string word = argv[i];
+        if (word == "--help" || word == "-h") {
+            arguments.help = true;
+            continue;
+        }
         if (word.rfind("--", 0) == 0) {
             if (i + 1 >= argc) {
                 error = "option " + word + " needs a value";
@@ -315,6 +320,10 @@ int main(int argc, char** argv) {
     const auto arguments = parse(argc, argv, 2, error);
     if (!arguments) {
         return fail(error);
+    }
+    if (arguments->help) {
+        std::cout << kUsage;
+        return 0;
     }
     for (const auto& [option, value] : arguments->options) {
         if (found->second.options.count(option) == 0) {
