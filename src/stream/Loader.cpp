@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventReader.h"
@@ -284,21 +285,25 @@ void Loader::loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isS
         }
         human.setFirstVassal(reader->readInt());
         human.setSecondVassal(reader->readInt());
+        std::vector<std::pair<int32_t, int32_t>> relations;
         readList(*reader, [&] {
             const int32_t humanID = reader->readInt();
             reader->readByte(); // the stored flag: the relation's value decides it again
             const int32_t value = reader->readByte();
             if (!reader->isEOF()) {
-                human.addHumanRelation(humanID, value);
+                relations.emplace_back(humanID, value);
             }
         });
+        human.addHumanRelations(relations);
+        std::vector<std::pair<int32_t, int32_t>> trust;
         readList(*reader, [&] {
             const int32_t humanID = reader->readInt();
             const int32_t value = reader->readByte();
             if (!reader->isEOF()) {
-                human.addHumanTrust(humanID, value);
+                trust.emplace_back(humanID, value);
             }
         });
+        human.addHumanTrusts(trust);
         human.setWork(reader->readByte() == 1);
         human.setToCastleID(reader->readInt());
     });

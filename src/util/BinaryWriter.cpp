@@ -19,17 +19,34 @@ bool BinaryWriter::open(const std::string& path) {
     return mFile != nullptr;
 }
 
+namespace {
+constexpr size_t kBlockSize = 64 * 1024;
+} // namespace
+
 void BinaryWriter::close() {
     if (mFile != nullptr) {
+        flushBuffer();
         std::fclose(mFile);
         mFile = nullptr;
     }
 }
 
 void BinaryWriter::put(const uint8_t* bytes, size_t length) {
-    if (mFile != nullptr && length > 0 && std::fwrite(bytes, 1, length, mFile) != length) {
+    if (mFile == nullptr || length == 0) {
+        return;
+    }
+    mBuffer.insert(mBuffer.end(), bytes, bytes + length);
+    if (mBuffer.size() >= kBlockSize) {
+        flushBuffer();
+    }
+}
+
+void BinaryWriter::flushBuffer() {
+    if (mFile != nullptr && !mBuffer.empty() &&
+        std::fwrite(mBuffer.data(), 1, mBuffer.size(), mFile) != mBuffer.size()) {
         mFailed = true;
     }
+    mBuffer.clear();
 }
 
 void BinaryWriter::writeInt(int32_t value) {
@@ -72,6 +89,7 @@ bool BinaryWriter::finish(bool sync) {
     if (mFile == nullptr) {
         return false;
     }
+    flushBuffer();
     bool ok = !mFailed && std::fflush(mFile) == 0;
     if (ok && sync) {
         ok = ::fsync(::fileno(mFile)) == 0;

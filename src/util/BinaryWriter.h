@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Holvaren::Util {
 
-// Writes the game's little-endian record files through the buffered C file interface.
+// Writes the game's little-endian record files through the C file interface, gathering items in memory
+// and writing them in blocks.
 class BinaryWriter {
 public:
     BinaryWriter();
@@ -38,8 +40,13 @@ public:
 private:
     void put(const uint8_t* bytes, size_t length);
 
+    // Hands the gathered bytes to the file in one call.
+    void flushBuffer();
+
     std::FILE* mFile;
     bool mFailed;
+    // Items are gathered here and written in large blocks: a save is some ten thousand small items.
+    std::vector<uint8_t> mBuffer;
 };
 
 } // namespace Holvaren::Util

@@ -455,6 +455,29 @@ TEST_F(SaveFileTest, AHugeCountIsRefusedQuickly) {
     }
 }
 
+// An edited save may list a great many relations and trust entries; reading them must stay linear.
+TEST_F(SaveFileTest, LongRelationAndTrustListsLoadQuickly) {
+    Fixtures::FixtureWorld world;
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    for (int32_t id = 1; id <= 60000; ++id) {
+        entries.emplace_back(id, id % 100 + 1);
+    }
+    world.human(1)->addHumanRelations(entries);
+    world.human(1)->addHumanTrusts(entries);
+    Game game(world.pipe());
+    const std::string path = folder.file("long.qls");
+    ASSERT_TRUE(game.write(path));
+
+    Game continued;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(continued.load(path));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const Human::Human* officer = continued.pipe->getHumanDatabase()->getHumanByID(1);
+    ASSERT_NE(officer, nullptr);
+    EXPECT_EQ(officer->getRelation().size(), entries.size());
+    EXPECT_EQ(officer->getHumanTrustValue(60000), 1);
+}
+
 TEST_F(SaveFileTest, AFailedWriteKeepsThePreviousSave) {
     enum class Fault { TemporaryPathTaken, StorageFull };
     for (Fault fault : {Fault::TemporaryPathTaken, Fault::StorageFull}) {

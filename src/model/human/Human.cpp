@@ -1,5 +1,7 @@
 #include "model/human/Human.h"
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <array>
 
@@ -243,6 +245,47 @@ void Human::addHumanTrust(int humanID, int amount) {
         }
     }
     mTrust.push_back(HumanTrust{humanID, static_cast<uint8_t>(clampedSum(0, amount, 0, kStatusMax))});
+}
+
+namespace {
+
+// Positions of the first entry of each id, as the one-by-one search finds them.
+template <class Entry>
+std::unordered_map<int32_t, size_t> indexByID(const std::vector<Entry>& list) {
+    std::unordered_map<int32_t, size_t> index;
+    for (size_t i = 0; i < list.size(); ++i) {
+        index.emplace(list[i].humanID, i);
+    }
+    return index;
+}
+
+} // namespace
+
+void Human::addHumanRelations(const std::vector<std::pair<int32_t, int32_t>>& entries) {
+    auto index = indexByID(mRelation);
+    for (const auto& [humanID, value] : entries) {
+        const auto byte = static_cast<uint8_t>(value);
+        const auto [found, added] = index.emplace(humanID, mRelation.size());
+        if (added) {
+            mRelation.push_back(HumanRelation{humanID, byte, byte == 0});
+        } else {
+            mRelation[found->second].value = byte;
+            mRelation[found->second].hidden = byte == 0;
+        }
+    }
+}
+
+void Human::addHumanTrusts(const std::vector<std::pair<int32_t, int32_t>>& entries) {
+    auto index = indexByID(mTrust);
+    for (const auto& [humanID, amount] : entries) {
+        const auto [found, added] = index.emplace(humanID, mTrust.size());
+        if (added) {
+            mTrust.push_back(HumanTrust{humanID, static_cast<uint8_t>(clampedSum(0, amount, 0, kStatusMax))});
+        } else {
+            HumanTrust& trust = mTrust[found->second];
+            trust.value = static_cast<uint8_t>(clampedSum(trust.value, amount, 0, kStatusMax));
+        }
+    }
 }
 
 int Human::getHumanTrustValue(int humanID) const {

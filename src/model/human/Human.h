@@ -155,6 +155,10 @@ public:
     void addHumanRelation(int humanID, int value);
     // Adds to the trust, clamped to 0..100; a new entry starts from the clamped amount.
     void addHumanTrust(int humanID, int amount);
+    // The same as one addHumanRelation / addHumanTrust call per entry, in order, but in linear time: a save
+    // read from storage may list thousands of entries.
+    void addHumanRelations(const std::vector<std::pair<int32_t, int32_t>>& entries);
+    void addHumanTrusts(const std::vector<std::pair<int32_t, int32_t>>& entries);
     // -1 when there is no entry.
     int getHumanTrustValue(int humanID) const;
     bool isHumanBlind(const Human* other) const;

@@ -274,6 +274,39 @@ TEST(HumanRecordTest, TrustAccumulatesWithinBounds) {
     EXPECT_EQ(h.getHumanTrustValue(6), 100);
 }
 
+// The bulk adders the save loader uses must end exactly where one call per entry ends.
+TEST(HumanRecordTest, BulkRelationsAndTrustMatchOneCallPerEntry) {
+    const std::vector<std::pair<int32_t, int32_t>> entries = {{7, 40},  {8, 256}, {7, 0},    {9, 90},
+                                                              {7, 300}, {9, -50}, {10, 500}, {9, 70}};
+    Human::Human one;
+    Human::Human bulk;
+    one.addHumanRelation(3, 5);
+    bulk.addHumanRelation(3, 5);
+    one.addHumanTrust(9, 20);
+    bulk.addHumanTrust(9, 20);
+    for (const auto& [id, value] : entries) {
+        one.addHumanRelation(id, value);
+        one.addHumanTrust(id, value);
+    }
+    bulk.addHumanRelations(entries);
+    bulk.addHumanTrusts(entries);
+    const auto oneRelations = one.getRelation();
+    const auto bulkRelations = bulk.getRelation();
+    ASSERT_EQ(bulkRelations.size(), oneRelations.size());
+    for (size_t i = 0; i < oneRelations.size(); ++i) {
+        EXPECT_EQ(bulkRelations[i].humanID, oneRelations[i].humanID) << i;
+        EXPECT_EQ(bulkRelations[i].value, oneRelations[i].value) << i;
+        EXPECT_EQ(bulkRelations[i].hidden, oneRelations[i].hidden) << i;
+    }
+    const auto oneTrust = one.getTrust();
+    const auto bulkTrust = bulk.getTrust();
+    ASSERT_EQ(bulkTrust.size(), oneTrust.size());
+    for (size_t i = 0; i < oneTrust.size(); ++i) {
+        EXPECT_EQ(bulkTrust[i].humanID, oneTrust[i].humanID) << i;
+        EXPECT_EQ(bulkTrust[i].value, oneTrust[i].value) << i;
+    }
+}
+
 TEST(HumanRecordTest, BlindnessAndAnalysis) {
     Human::Human self;
     self.setHumanID(1);
