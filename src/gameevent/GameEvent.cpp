@@ -71,8 +71,22 @@ bool statusValue(const Human::Human& human, HappenStatusType code, int64_t* valu
     }
 }
 
+// The player's officer of the innermost PlayerLookupScope.
+struct PlayerLookup {
+    bool active = false;
+    PlayerAttribute* attr = nullptr;
+    Human::Human* human = nullptr;
+};
+PlayerLookup gPlayerLookup;
+
 Human::Human* playerHuman(PlayerAttribute* attr) {
-    return attr != nullptr ? attr->getSelfHuman() : nullptr;
+    if (attr == nullptr) {
+        return nullptr;
+    }
+    if (gPlayerLookup.active && gPlayerLookup.attr == attr) {
+        return gPlayerLookup.human;
+    }
+    return attr->getSelfHuman();
 }
 
 // The nation id a condition names: -1 is the player's nation (absent without a player's officer).
@@ -108,6 +122,16 @@ Human::Human* conditionHuman(int32_t value, PlayerAttribute* attr, DatabasePipe*
 }
 
 } // namespace
+
+GameEvent::PlayerLookupScope::PlayerLookupScope(PlayerAttribute* attr)
+    : mWasActive(gPlayerLookup.active), mPreviousAttr(gPlayerLookup.attr),
+      mPreviousHuman(gPlayerLookup.human) {
+    gPlayerLookup = PlayerLookup{true, attr, attr != nullptr ? attr->getSelfHuman() : nullptr};
+}
+
+GameEvent::PlayerLookupScope::~PlayerLookupScope() {
+    gPlayerLookup = PlayerLookup{mWasActive, mPreviousAttr, mPreviousHuman};
+}
 
 GameEvent::GameEvent() = default;
 

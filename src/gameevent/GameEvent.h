@@ -57,6 +57,21 @@ public:
     // True when every condition holds (an event without conditions happens).
     bool isHappen(PlayerAttribute* attr, DatabasePipe* pipe) const;
 
+    // While one lives, the conditions look the player's officer up once instead of at every condition:
+    // happen tests change nothing, so a draw over all events may share the lookup. Scopes nest.
+    class PlayerLookupScope {
+    public:
+        explicit PlayerLookupScope(PlayerAttribute* attr);
+        ~PlayerLookupScope();
+        PlayerLookupScope(const PlayerLookupScope&) = delete;
+        PlayerLookupScope& operator=(const PlayerLookupScope&) = delete;
+
+    private:
+        bool mWasActive;
+        PlayerAttribute* mPreviousAttr;
+        Human::Human* mPreviousHuman;
+    };
+
     // Chooses the result group for this use.
     void initEvent();
     void choiceRandomResult();

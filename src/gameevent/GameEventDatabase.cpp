@@ -49,6 +49,7 @@ void GameEventDatabase::getGameEventByType(std::vector<int32_t>* ids, GameEventT
 void GameEventDatabase::collectHappening(PlayerAttribute* attr, DatabasePipe* pipe, GameEventType type,
                                          const std::string& subType, std::vector<GameEvent*>& out) const {
     const bool anySubType = subType == "ALL";
+    const GameEvent::PlayerLookupScope lookup(attr);
     for (GameEvent* event : *mRecords.container()) {
         if (event == nullptr || event->getGameEventType() != type) {
             continue;
