@@ -1,21 +1,8 @@
 #pragma once
 
-#include <vector>
+#include "model/ModelForward.h"
 
-namespace Holvaren::Qel {
-namespace Nation {
-class Nation;
-}
-namespace Castle {
-class Castle;
-}
-namespace Human {
-class Human;
-}
-namespace Item {
-class Item;
-}
-} // namespace Holvaren::Qel
+#include <vector>
 
 namespace Holvaren::Qel::GameEvent {
 

@@ -6,15 +6,8 @@
 #include <vector>
 
 #include "gameevent/GameEventTypes.h"
+#include "model/ModelForward.h"
 #include "model/QelData.h"
-
-namespace Holvaren::Qel {
-class DatabasePipe;
-class PlayerAttribute;
-namespace Human {
-class Human;
-}
-} // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::GameEvent {
 

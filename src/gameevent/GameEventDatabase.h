@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "gameevent/GameEventTypes.h"
+#include "model/ModelForward.h"
 #include "model/RecordList.h"
-
-namespace Holvaren::Qel {
-class DatabasePipe;
-class PlayerAttribute;
-} // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::GameEvent {
 

@@ -3,14 +3,7 @@
 #include <vector>
 
 #include "gameevent/GameEventTypes.h"
-
-namespace Holvaren::Qel {
-class DatabasePipe;
-class PlayerAttribute;
-namespace Human {
-class Human;
-}
-} // namespace Holvaren::Qel
+#include "model/ModelForward.h"
 
 namespace Holvaren::Qel::GameEvent {
 

@@ -5,11 +5,7 @@
 
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEventTypes.h"
-
-namespace Holvaren::Qel {
-class DatabasePipe;
-class PlayerAttribute;
-} // namespace Holvaren::Qel
+#include "model/ModelForward.h"
 
 namespace Holvaren::Qel::GameEvent {
 

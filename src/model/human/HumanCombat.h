@@ -2,11 +2,8 @@
 
 #include <vector>
 
+#include "model/ModelForward.h"
 #include "model/human/HumanTypes.h"
-
-namespace Holvaren::Qel {
-class DatabasePipe;
-} // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::Human {
 

@@ -4,16 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "model/ModelForward.h"
 #include "model/human/HumanCombat.h"
 #include "model/human/HumanTypes.h"
-
-namespace Holvaren::Qel {
-class DatabasePipe;
-class PlayerAttribute;
-namespace Nation {
-class Nation;
-}
-} // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::Human {
 

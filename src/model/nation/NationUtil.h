@@ -1,15 +1,9 @@
 #pragma once
 
+#include "model/ModelForward.h"
+
 #include <string>
 #include <vector>
-
-namespace Holvaren::Qel {
-class DatabasePipe;
-class PlayerAttribute;
-namespace Human {
-class Human;
-}
-} // namespace Holvaren::Qel
 
 namespace Holvaren::Qel::Nation {
 

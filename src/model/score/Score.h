@@ -1,9 +1,6 @@
 #pragma once
 
-namespace Holvaren::Qel {
-class DatabasePipe;
-class PlayerAttribute;
-} // namespace Holvaren::Qel
+#include "model/ModelForward.h"
 
 namespace Holvaren::Qel::Score {
 
