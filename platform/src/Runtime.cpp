@@ -143,9 +143,7 @@ void Runtime::finishTransition() {
     FadeTransition* fade = mTransition;
     mTransition = nullptr;
     if (SceneRoot* outgoing = fade->from()) {
-        DispatchScope scope(outgoing);
-        outgoing->exitTree();
-        outgoing->cleanUp();
+        leaveTree(outgoing);
     }
     // The outgoing scene is destroyed here, before the incoming one hears that its entry has finished.
     fade->release();
@@ -155,12 +153,14 @@ void Runtime::finishTransition() {
     }
 }
 
+void Runtime::leaveTree(SceneRoot* scene) {
+    DispatchScope scope(scene);
+    scene->exitTree();
+    scene->cleanUp();
+}
+
 void Runtime::retire(SceneRoot* scene) {
-    {
-        DispatchScope scope(scene);
-        scene->exitTree();
-        scene->cleanUp();
-    }
+    leaveTree(scene);
     scene->release();
 }
 
@@ -187,9 +187,7 @@ void Runtime::reset() {
         FadeTransition* fade = mTransition;
         mTransition = nullptr;
         if (SceneRoot* outgoing = fade->from()) {
-            DispatchScope scope(outgoing);
-            outgoing->exitTree();
-            outgoing->cleanUp();
+            leaveTree(outgoing);
         }
         fade->release();
     }

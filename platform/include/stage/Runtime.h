@@ -100,6 +100,8 @@ private:
     void switchScenes(float dt);
     void startPending();
     void finishTransition();
+    // Takes a scene out of the running tree and stops everything in it.
+    static void leaveTree(SceneRoot* scene);
     void retire(SceneRoot* scene);
 
     Scheduler mScheduler;
