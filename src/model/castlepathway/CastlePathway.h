@@ -6,8 +6,8 @@
 
 namespace Holvaren::Qel::CastlePathway {
 
-// A road between two castles; it has no direction.
-class CastlePathway : public QelData {
+// A road between two castles; it has no direction. Final, so that the cost search reads it without a call.
+class CastlePathway final : public QelData {
 public:
     CastlePathway() = default;
 

@@ -67,6 +67,175 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
     if (castles == nullptr) {
         return 0;
     }
+    // The search runs on scratch arrays by node position and by castle id, and the nodes take its outcome
+    // at the end: the same state, in one pass over them, as resetting them first and updating them as it
+    // goes. The scratch is private, so a search that gives up early has changed nothing it would not have.
+    const std::vector<CastlePathwayNode*>& nodes = *mNodes.container();
+    const size_t count = nodes.size();
+    mScratch.resize(count);
+    int64_t low = startCastleID;
+    int64_t high = startCastleID;
+    for (size_t i = 0; i < count; ++i) {
+        NodeScratch& scratch = mScratch[i];
+        const CastlePathwayNode* node = nodes[i];
+        scratch.live = node != nullptr;
+        if (scratch.live) {
+            scratch.castleID = node->getCastleID();
+            scratch.nationID = node->getNationID();
+            scratch.oldNationID = scratch.nationID;
+            low = std::min<int64_t>(low, scratch.castleID);
+            high = std::max<int64_t>(high, scratch.castleID);
+        }
+        scratch.source = -1;
+        scratch.total = 0;
+    }
+    if (high - low >= static_cast<int64_t>(8 * count + 1024)) {
+        return searchByLookup(castles, startCastleID, targetCastleID);
+    }
+
+    // By castle id: the first node with it, the first castle with it, and the first node with it in the
+    // node cache. Ids of castles without a node or of other castles than the start are of no use here.
+    const size_t span = static_cast<size_t>(high - low + 1);
+    auto slot = [low, span](int32_t castleID) -> int64_t {
+        const int64_t at = static_cast<int64_t>(castleID) - low;
+        return at >= 0 && at < static_cast<int64_t>(span) ? at : -1;
+    };
+    mSlots.assign(span, IdSlot{});
+    bool sharedIDs = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (mScratch[i].live) {
+            IdSlot& idSlot = mSlots[static_cast<size_t>(slot(mScratch[i].castleID))];
+            if (idSlot.firstNode < 0) {
+                idSlot.firstNode = static_cast<int32_t>(i);
+            } else {
+                sharedIDs = true;
+            }
+        }
+    }
+    for (const Castle::Castle* castle : *castles->getContainer()) {
+        if (castle == nullptr) {
+            continue;
+        }
+        const int64_t at = slot(castle->getCastleID());
+        if (at >= 0 && !mSlots[static_cast<size_t>(at)].hasCastle) {
+            mSlots[static_cast<size_t>(at)].hasCastle = true;
+            mSlots[static_cast<size_t>(at)].nationID = castle->getNationID();
+        }
+    }
+    const IdSlot& startSlot = mSlots[static_cast<size_t>(slot(startCastleID))];
+    if (!startSlot.hasCastle) {
+        return 0;
+    }
+    const int32_t nationID = startSlot.nationID;
+    const int32_t startIndex = startSlot.firstNode;
+    if (startIndex < 0) {
+        clearCastlePathwayMap();
+        return 0;
+    }
+
+    // Each node takes the nation of the first castle with its id; a node whose castle is gone keeps its own.
+    mNodeCache.clear();
+    for (size_t i = 0; i < count; ++i) {
+        NodeScratch& scratch = mScratch[i];
+        if (!scratch.live) {
+            continue;
+        }
+        IdSlot& idSlot = mSlots[static_cast<size_t>(slot(scratch.castleID))];
+        if (idSlot.hasCastle) {
+            scratch.nationID = idSlot.nationID;
+        }
+        if (scratch.nationID == nationID) {
+            mNodeCache.push_back(nodes[i]);
+            if (idSlot.cachedNode < 0) {
+                idSlot.cachedNode = static_cast<int32_t>(i);
+            }
+        }
+    }
+    auto cached = [this, &slot](int32_t castleID) {
+        const int64_t at = slot(castleID);
+        return at >= 0 ? mSlots[static_cast<size_t>(at)].cachedNode : -1;
+    };
+
+    // The steps between nodes of the cache, each road once; a pass takes them all forwards in road order,
+    // then all backwards.
+    mSteps.clear();
+    for (const CastlePathway* pathway : *mPathways.container()) {
+        if (pathway == nullptr) {
+            continue;
+        }
+        const int32_t a = cached(pathway->getCastleID());
+        if (a < 0) {
+            continue;
+        }
+        const int32_t b = cached(pathway->getCastleID2());
+        if (b < 0) {
+            continue;
+        }
+        mSteps.push_back({a, b, pathway->getCost()});
+    }
+
+    // The start is the first node with its id and is in the cache; any source marks a node as reached.
+    mScratch[static_cast<size_t>(startIndex)].source = startIndex;
+    // Non-negative costs settle within as many passes as there are nodes; the bound keeps a damaged graph
+    // with a negative cycle from running forever. A pass that changes nothing leaves the next one nothing.
+    auto relax = [this](int32_t fromIndex, int32_t toIndex, int32_t cost) {
+        const NodeScratch& from = mScratch[static_cast<size_t>(fromIndex)];
+        if (from.source < 0) {
+            return false;
+        }
+        const int64_t total = static_cast<int64_t>(from.total) + cost;
+        if (total > COST_LIMIT) {
+            return false;
+        }
+        NodeScratch& to = mScratch[static_cast<size_t>(toIndex)];
+        if (to.source >= 0 && total >= to.total) {
+            return false;
+        }
+        to.source = fromIndex;
+        to.total = static_cast<int32_t>(total);
+        return true;
+    };
+    for (size_t pass = 0; pass < count; ++pass) {
+        bool changed = false;
+        for (const IndexStep& step : mSteps) {
+            changed |= relax(step.from, step.to, step.cost);
+        }
+        for (const IndexStep& step : mSteps) {
+            changed |= relax(step.to, step.from, step.cost);
+        }
+        if (!changed) {
+            break;
+        }
+    }
+
+    for (size_t i = 0; i < count; ++i) {
+        const NodeScratch& scratch = mScratch[i];
+        if (scratch.live) {
+            CastlePathwayNode* node = nodes[i];
+            if (scratch.nationID != scratch.oldNationID) {
+                node->setNationID(scratch.nationID);
+            }
+            node->setSrc(scratch.source >= 0 ? nodes[static_cast<size_t>(scratch.source)] : nullptr);
+            node->setTotalCost(scratch.total);
+        }
+    }
+    if (sharedIDs) {
+        // A node listed twice holds the way of the position the search used, not the reset of the other.
+        for (size_t i = 0; i < count; ++i) {
+            const NodeScratch& scratch = mScratch[i];
+            if (scratch.source >= 0) {
+                nodes[i]->setSrc(nodes[static_cast<size_t>(scratch.source)]);
+                nodes[i]->setTotalCost(scratch.total);
+            }
+        }
+    }
+
+    const int32_t target = cached(targetCastleID);
+    return target >= 0 ? mScratch[static_cast<size_t>(target)].total : 0;
+}
+
+int32_t CastlePathwayDatabase::searchByLookup(const Castle::CastleDatabase* castles, int32_t startCastleID,
+                                              int32_t targetCastleID) {
     const Castle::Castle* start = castles->getCastleByID(startCastleID);
     if (start == nullptr) {
         return 0;
@@ -97,7 +266,6 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
         }
     }
 
-    // Every road forwards in road order, then every road backwards; resolved once, not per pass.
     std::vector<Step> steps;
     steps.reserve(2 * mPathways.container()->size());
     for (int direction = 0; direction < 2; ++direction) {
@@ -118,8 +286,6 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
         }
     }
 
-    // Non-negative costs settle within as many passes as there are nodes; the bound keeps a damaged graph
-    // with a negative cycle from running forever.
     const size_t maxPasses = mNodes.container()->size();
     for (size_t pass = 0; pass < maxPasses; ++pass) {
         bool changed = false;

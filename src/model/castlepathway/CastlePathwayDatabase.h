@@ -59,10 +59,41 @@ public:
     void setResources(std::vector<CastlePathwayNode*>* list);
 
 private:
+    // A road between two nodes of a search, by their position in the node list.
+    struct IndexStep {
+        int32_t from;
+        int32_t to;
+        int32_t cost;
+    };
+
+    // The search with a lookup per node and per road end, for castle ids spread too far apart to index a
+    // table.
+    int32_t searchByLookup(const Castle::CastleDatabase* castles, int32_t startCastleID,
+                           int32_t targetCastleID);
+
     RecordList<CastlePathway> mPathways;
     RecordList<CastlePathwayNode> mNodes;
     // Nodes of the last search's nation; not owned.
     std::vector<CastlePathwayNode*> mNodeCache;
+    // Scratch of one search, kept so that a search allocates nothing once it has grown.
+    struct NodeScratch {
+        int32_t castleID = 0;
+        int32_t nationID = 0;
+        int32_t oldNationID = 0; // as the node held it before the search
+        int32_t source = -1;     // position of the node the way arrives from; -1 while there is none
+        int32_t total = 0;
+        bool live = false; // false for a null entry of the node list
+    };
+    // One castle id (offset by the lowest id of the search).
+    struct IdSlot {
+        int32_t firstNode = -1;
+        int32_t cachedNode = -1;
+        int32_t nationID = 0; // of the first castle with the id, when hasCastle
+        bool hasCastle = false;
+    };
+    std::vector<NodeScratch> mScratch;
+    std::vector<IdSlot> mSlots;
+    std::vector<IndexStep> mSteps;
 };
 
 } // namespace Holvaren::Qel::CastlePathway

@@ -4,8 +4,9 @@
 
 namespace Holvaren::Qel::CastlePathway {
 
-// One castle of the road graph with the scratch state of the last cost search.
-class CastlePathwayNode {
+// One castle of the road graph with the scratch state of the last cost search. Final, so that the cost
+// search reads and writes it without a call.
+class CastlePathwayNode final {
 public:
     CastlePathwayNode() = default;
     virtual ~CastlePathwayNode() = default;

@@ -1,17 +1,110 @@
 #include "model/castlepathway/CastlePathwayDatabase.h"
 
+#include "model/DatabasePipe.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
+#include "stream/fixtures/StreamData.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <utility>
 #include <vector>
 
 namespace Holvaren::Qel::CastlePathway {
 namespace {
+
+// The cost rule written out plainly, one lookup at a time, to hold the database's search against. It keeps
+// its own nodes, so a node whose castle is gone keeps the nation it had, as the database's nodes do.
+class ReferenceRoads {
+public:
+    explicit ReferenceRoads(const CastlePathwayDatabase& roads) {
+        for (const CastlePathway* road : *roads.getContainer()) {
+            mRoads.push_back({road->getCastleID(), road->getCastleID2(), road->getCost()});
+            for (int32_t id : {road->getCastleID(), road->getCastleID2()}) {
+                if (mNation.count(id) == 0) {
+                    mNation[id] = 0;
+                    mOrder.push_back(id);
+                }
+            }
+        }
+    }
+
+    int32_t cost(const Castle::CastleDatabase& castles, int32_t from, int32_t to) {
+        const Castle::Castle* start = castles.getCastleByID(from);
+        if (start == nullptr || mNation.count(from) == 0) {
+            return 0;
+        }
+        const int32_t nation = start->getNationID();
+        for (int32_t id : mOrder) {
+            if (const Castle::Castle* castle = castles.getCastleByID(id)) {
+                mNation[id] = castle->getNationID();
+            }
+        }
+        std::map<int32_t, int32_t> total; // reached nodes of the nation
+        total[from] = 0;
+        auto inNation = [&](int32_t id) { return mNation.count(id) != 0 && mNation[id] == nation; };
+        for (size_t pass = 0; pass < mOrder.size(); ++pass) {
+            bool changed = false;
+            for (int direction = 0; direction < 2; ++direction) {
+                for (const Road& road : mRoads) {
+                    const int32_t u = direction == 0 ? road.a : road.b;
+                    const int32_t v = direction == 0 ? road.b : road.a;
+                    if (!inNation(u) || !inNation(v) || total.count(u) == 0) {
+                        continue;
+                    }
+                    const int64_t sum = static_cast<int64_t>(total[u]) + road.cost;
+                    if (sum > 10) {
+                        continue;
+                    }
+                    if (total.count(v) == 0 || sum < total[v]) {
+                        total[v] = static_cast<int32_t>(sum);
+                        changed = true;
+                    }
+                }
+            }
+            if (!changed) {
+                break;
+            }
+        }
+        return inNation(to) && total.count(to) != 0 ? total[to] : 0;
+    }
+
+    bool inCache(int32_t id, int32_t nation) const {
+        const auto found = mNation.find(id);
+        return found != mNation.end() && found->second == nation;
+    }
+
+private:
+    struct Road {
+        int32_t a;
+        int32_t b;
+        int32_t cost;
+    };
+    std::vector<Road> mRoads;
+    std::vector<int32_t> mOrder;
+    std::map<int32_t, int32_t> mNation;
+};
+
+// Every pair of castles, in both directions, as the database and the plain rule see them; the node cache
+// holds exactly the start nation's nodes after each search.
+void expectSameAsReference(CastlePathwayDatabase& roads, const Castle::CastleDatabase& castles,
+                           const std::vector<int32_t>& ids) {
+    ReferenceRoads reference(roads);
+    for (int32_t from : ids) {
+        for (int32_t to : ids) {
+            ASSERT_EQ(roads.generateCost(&castles, from, to), reference.cost(castles, from, to))
+                << from << " to " << to;
+            const Castle::Castle* start = castles.getCastleByID(from);
+            if (start != nullptr && roads.getNode(from) != nullptr) {
+                EXPECT_EQ(roads.getNodeByCache(to) != nullptr, reference.inCache(to, start->getNationID()))
+                    << from << " to " << to;
+            }
+        }
+    }
+}
 
 // A small world: castles with their nations, joined by roads given as (castle, castle, cost).
 class RoadGraphTest : public ::testing::Test {
@@ -174,6 +267,92 @@ TEST_F(RoadGraphTest, ReplacingTheNodeListDropsTheCache) {
     roadDb.setResources(new std::vector<CastlePathwayNode*>());
     EXPECT_EQ(roadDb.getNodeByCache(2), nullptr);
     EXPECT_EQ(roadDb.getNode(1), nullptr);
+}
+
+TEST_F(RoadGraphTest, ACastleLeavingTheWorldKeepsItsNodeInItsLastNation) {
+    // The only way from 1 to 2 runs through 9.
+    castles({{1, 5}, {2, 5}});
+    roads({{1, 9, 1}, {9, 2, 1}});
+    EXPECT_EQ(cost(1, 2), 0); // 9 has never been seen in a nation
+    castles({{9, 5}});
+    EXPECT_EQ(cost(1, 2), 2);
+    castleDb.getCastleByID(9)->setNationID(0);
+    castleDb.clearBlankNationCastle();
+    EXPECT_EQ(cost(1, 2), 2); // its node still stands in nation 5
+    EXPECT_EQ(cost(1, 9), 1);
+    ASSERT_NE(roadDb.getNodeByCache(9), nullptr);
+}
+
+TEST_F(RoadGraphTest, SearchesMatchThePlainRuleOnMixedAndDamagedGraphs) {
+    // Two nations interleaved, parallel roads, a self road, a road to a castle that does not exist, costs
+    // that add up past the limit, and the same castle id twice (the first one counts).
+    castles({{1, 5}, {2, 5}, {3, 6}, {4, 5}, {5, 6}, {6, 5}, {7, 6}, {2, 6}});
+    roads({{1, 2, 4},
+           {2, 1, 2},
+           {2, 3, 1},
+           {3, 5, 2},
+           {1, 4, 5},
+           {4, 6, 5},
+           {6, 2, 1},
+           {5, 7, 9},
+           {7, 3, 1},
+           {4, 4, 1},
+           {6, 8, 1},
+           {1, 6, 0},
+           {6, 4, 3}});
+    expectSameAsReference(roadDb, castleDb, {1, 2, 3, 4, 5, 6, 7, 8, 99});
+    // Negative costs from damaged data: the bounded passes must end where the plain rule ends.
+    roadDb.getCastlePathway(1)->setCost(-3);
+    roadDb.getCastlePathway(5)->setCost(-1);
+    expectSameAsReference(roadDb, castleDb, {1, 2, 3, 4, 5, 6, 7, 8});
+}
+
+TEST_F(RoadGraphTest, CastleIDsFarApartSearchTheSameWay) {
+    castles({{2000000000, 5}, {-2000000000, 5}, {3, 5}, {4, 6}, {5, 5}});
+    roads({{2000000000, 3, 2}, {3, -2000000000, 4}, {-2000000000, 5, 1}, {3, 4, 1}, {4, 5, 1}, {5, 3, 9}});
+    expectSameAsReference(roadDb, castleDb, {2000000000, -2000000000, 3, 4, 5, 6});
+    EXPECT_EQ(cost(2000000000, 5), 7);
+}
+
+TEST_F(RoadGraphTest, ANodeListedTwiceKeepsTheWayOfItsFirstPlace) {
+    castles({{1, 5}, {2, 5}});
+    roads({{1, 2, 3}});
+    auto* first = new CastlePathwayNode();
+    first->setCastleID(1);
+    auto* second = new CastlePathwayNode();
+    second->setCastleID(2);
+    auto* twin = new CastlePathwayNode(); // a second node for castle 2, never used by a search
+    twin->setCastleID(2);
+    twin->setTotalCost(7);
+    roadDb.setResources(new std::vector<CastlePathwayNode*>{first, second, first, twin});
+    EXPECT_EQ(cost(1, 2), 3);
+    EXPECT_EQ(first->getSrc(), first);
+    EXPECT_EQ(second->getSrc(), first);
+    EXPECT_EQ(second->getTotalCost(), 3);
+    EXPECT_EQ(twin->getSrc(), nullptr);
+    EXPECT_EQ(twin->getTotalCost(), 0);
+    EXPECT_EQ(twin->getNationID(), 5);
+    EXPECT_EQ(roadDb.getNodeByCache(2), second);
+}
+
+TEST(RoadGraphWorldTest, EveryPairOfTheShippedWorldMatchesThePlainRule) {
+    Fixtures::DataRoot data{QEL_SOURCE_DIR};
+    Fixtures::Held<DatabasePipe> pipe{DatabasePipe::create()};
+    ASSERT_TRUE(pipe->load("res/Data/scenario1.qel"));
+    Castle::CastleDatabase* castles = pipe->getCastleDatabase();
+    CastlePathwayDatabase* roads = pipe->getCastlePathwayDatabase();
+    ASSERT_GT(roads->getCount(), 0);
+    std::vector<int32_t> ids;
+    for (const Castle::Castle* castle : *castles->getContainer()) {
+        ids.push_back(castle->getCastleID());
+    }
+    expectSameAsReference(*roads, *castles, ids);
+    // Moves some castles to other nations, so ways open and close, and compares again.
+    for (size_t i = 0; i < ids.size(); i += 3) {
+        Castle::Castle* castle = castles->getCastleByID(ids[i]);
+        castle->setNationID(castles->getCastleByID(ids[(i + 7) % ids.size()])->getNationID());
+    }
+    expectSameAsReference(*roads, *castles, ids);
 }
 
 } // namespace
