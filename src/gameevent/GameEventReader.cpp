@@ -1,6 +1,9 @@
 #include "gameevent/GameEventReader.h"
 
+#include <cstring>
+#include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include <rapidjson/document.h>
@@ -22,7 +25,7 @@ constexpr int kMaxDepth = 64;
 
 template <class T>
 struct Word {
-    const char* text;
+    std::string_view text;
     T value;
 };
 
@@ -31,9 +34,9 @@ T lookup(const Word<T> (&table)[N], const Json& value, T fallback) {
     if (!value.IsString()) {
         return fallback;
     }
+    const std::string_view text(value.GetString(), value.GetStringLength());
     for (const Word<T>& word : table) {
-        if (value.GetStringLength() == std::char_traits<char>::length(word.text) &&
-            std::char_traits<char>::compare(value.GetString(), word.text, value.GetStringLength()) == 0) {
+        if (word.text == text) {
             return word.value;
         }
     }
@@ -136,37 +139,62 @@ constexpr Word<EventColor> kColors[] = {
     {"YELLOW", {255, 255, 0}}, {"WHITE", {255, 255, 255}}, {"BLACK", {0, 0, 0}},
 };
 
-const Json* member(const Json& object, const char* key) {
-    const auto found = object.FindMember(key);
-    return found != object.MemberEnd() ? &found->value : nullptr;
-}
+// The values of the keys one kind of object reads, found in a single walk over its members. Each slot holds
+// the first member of that name, as a search by name would find it; absent keys stay null.
+template <size_t N>
+class Members {
+public:
+    Members(const Json& object, const std::string_view (&keys)[N]) {
+        size_t missing = N;
+        for (const auto& entry : object.GetObject()) {
+            const std::string_view name(entry.name.GetString(), entry.name.GetStringLength());
+            for (size_t i = 0; i < N; ++i) {
+                if (keys[i] != name) {
+                    continue;
+                }
+                if (mValues[i] == nullptr) {
+                    mValues[i] = &entry.value;
+                    if (--missing == 0) {
+                        return; // what follows can only repeat a key already taken
+                    }
+                }
+                break;
+            }
+        }
+    }
+    const Json* operator[](size_t key) const { return mValues[key]; }
 
-void readInt(const Json& object, const char* key, int32_t* field) {
-    const Json* value = member(object, key);
+private:
+    const Json* mValues[N] = {};
+};
+
+void readInt(const Json* value, int32_t* field) {
     if (value != nullptr && value->IsInt()) {
         *field = value->GetInt();
     }
 }
 
-void readString(const Json& object, const char* key, std::string* field) {
-    const Json* value = member(object, key);
+void readString(const Json* value, std::string* field) {
     if (value != nullptr && value->IsString()) {
         field->assign(value->GetString(), value->GetStringLength());
     }
 }
 
+bool isText(const Json* value, std::string_view text) {
+    return value != nullptr && value->IsString() &&
+           std::string_view(value->GetString(), value->GetStringLength()) == text;
+}
+
 template <class T, size_t N>
-void readWord(const Json& object, const char* key, const Word<T> (&table)[N], T* field, T fallback) {
-    const Json* value = member(object, key);
+void readWord(const Json* value, const Word<T> (&table)[N], T* field, T fallback) {
     if (value != nullptr) {
         *field = lookup(table, *value, fallback);
     }
 }
 
-// Walks an array member; anything else counts as empty.
+// Walks an array value; anything else counts as empty.
 template <class F>
-void forEach(const Json& object, const char* key, F visit) {
-    const Json* value = member(object, key);
+void forEach(const Json* value, F visit) {
     if (value == nullptr || !value->IsArray()) {
         return;
     }
@@ -175,66 +203,116 @@ void forEach(const Json& object, const char* key, F visit) {
     }
 }
 
+// How many elements of an array value have the type, to size a list without trusting anything but the
+// document itself.
+size_t countOf(const Json* value, rapidjson::Type type) {
+    size_t count = 0;
+    if (value != nullptr && value->IsArray()) {
+        for (const Json& element : value->GetArray()) {
+            count += element.GetType() == type ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+struct ParamKey {
+    enum : size_t { Type, ID, Value, Count };
+};
+constexpr std::string_view kParamKeys[] = {"Type", "ID", "Value"};
+static_assert(std::size(kParamKeys) == ParamKey::Count);
+
 PARAM readParam(const Json& object) {
+    const Members<ParamKey::Count> in(object, kParamKeys);
     PARAM param;
-    readWord(object, "Type", kParamTypes, &param.type, EventParamType::NONE);
-    readInt(object, "ID", &param.id);
-    readInt(object, "Value", &param.value);
+    readWord(in[ParamKey::Type], kParamTypes, &param.type, EventParamType::NONE);
+    readInt(in[ParamKey::ID], &param.id);
+    readInt(in[ParamKey::Value], &param.value);
     return param;
 }
 
+struct ConditionKey {
+    enum : size_t {
+        BeginYear,
+        BeginMonth,
+        EndYear,
+        EndMonth,
+        Flg,
+        NeedState,
+        Status,
+        Value,
+        StayCastle,
+        Post,
+        NotPost,
+        NowMission,
+        MissionType,
+        EmptyPost,
+        NationID,
+        LiveHuman,
+        LiveNation,
+        ControlCastle,
+        MemberOfNation,
+        EmptyVassal,
+        Count
+    };
+};
+constexpr std::string_view kConditionKeys[] = {
+    "BeginYear", "BeginMonth", "EndYear",       "EndMonth",       "Flg",
+    "NeedState", "Status",     "Value",         "StayCastle",     "Post",
+    "NotPost",   "NowMission", "MissionType",   "EmptyPost",      "NationID",
+    "LiveHuman", "LiveNation", "ControlCastle", "MemberOfNation", "EmptyVassal",
+};
+static_assert(std::size(kConditionKeys) == ConditionKey::Count);
+
 // The first deciding key present gives the kind; false when the object has none of them.
 bool readCondition(const Json& object, HAPPEN_CONDITION* c) {
-    if (object.HasMember("BeginYear")) {
+    using K = ConditionKey;
+    const Members<K::Count> in(object, kConditionKeys);
+    if (in[K::BeginYear] != nullptr) {
         c->type = HappenConditionType::DATE;
-        readInt(object, "BeginYear", &c->beginYear);
-        readInt(object, "BeginMonth", &c->beginMonth);
-        readInt(object, "EndYear", &c->endYear);
-        readInt(object, "EndMonth", &c->endMonth);
-    } else if (object.HasMember("Flg")) {
+        readInt(in[K::BeginYear], &c->beginYear);
+        readInt(in[K::BeginMonth], &c->beginMonth);
+        readInt(in[K::EndYear], &c->endYear);
+        readInt(in[K::EndMonth], &c->endMonth);
+    } else if (in[K::Flg] != nullptr) {
         c->type = HappenConditionType::FLAG;
-        readInt(object, "Flg", &c->flagID);
-        std::string state;
-        readString(object, "NeedState", &state);
-        c->needState = state == "ON";
-    } else if (object.HasMember("Status")) {
+        readInt(in[K::Flg], &c->flagID);
+        c->needState = isText(in[K::NeedState], "ON");
+    } else if (in[K::Status] != nullptr) {
         c->type = HappenConditionType::STATUS;
-        readWord(object, "Status", kStatusTypes, &c->statusType, HappenStatusType::NONE);
-        readInt(object, "Value", &c->value);
-    } else if (object.HasMember("StayCastle")) {
+        readWord(in[K::Status], kStatusTypes, &c->statusType, HappenStatusType::NONE);
+        readInt(in[K::Value], &c->value);
+    } else if (in[K::StayCastle] != nullptr) {
         c->type = HappenConditionType::STAY_CASTLE;
-        readInt(object, "StayCastle", &c->castleID);
-    } else if (object.HasMember("Post")) {
+        readInt(in[K::StayCastle], &c->castleID);
+    } else if (in[K::Post] != nullptr) {
         c->type = HappenConditionType::POST;
-        readWord(object, "Post", kPosts, &c->post, 0);
-    } else if (object.HasMember("NotPost")) {
+        readWord(in[K::Post], kPosts, &c->post, 0);
+    } else if (in[K::NotPost] != nullptr) {
         c->type = HappenConditionType::NOT_POST;
-        readWord(object, "NotPost", kPosts, &c->post, 0);
-    } else if (object.HasMember("NowMission")) {
+        readWord(in[K::NotPost], kPosts, &c->post, 0);
+    } else if (in[K::NowMission] != nullptr) {
         c->type = HappenConditionType::NOW_MISSION;
-        std::string now;
-        readString(object, "NowMission", &now);
-        c->nowMission = now == "TRUE";
-        readString(object, "MissionType", &c->text);
-    } else if (object.HasMember("EmptyPost")) {
+        c->nowMission = isText(in[K::NowMission], "TRUE");
+        readString(in[K::MissionType], &c->text);
+    } else if (in[K::EmptyPost] != nullptr) {
         c->type = HappenConditionType::EMPTY_POST;
-        readString(object, "EmptyPost", &c->text);
-        readInt(object, "NationID", &c->value);
-    } else if (object.HasMember("LiveHuman")) {
+        readString(in[K::EmptyPost], &c->text);
+        readInt(in[K::NationID], &c->value);
+    } else if (in[K::LiveHuman] != nullptr) {
         c->type = HappenConditionType::LIVE_HUMAN;
-        readInt(object, "LiveHuman", &c->value);
-    } else if (object.HasMember("LiveNation")) {
+        readInt(in[K::LiveHuman], &c->value);
+    } else if (in[K::LiveNation] != nullptr) {
         c->type = HappenConditionType::LIVE_NATION;
-        readInt(object, "LiveNation", &c->value);
-    } else if (object.HasMember("ControlCastle")) {
+        readInt(in[K::LiveNation], &c->value);
+    } else if (in[K::ControlCastle] != nullptr) {
         c->type = HappenConditionType::CONTROL_CASTLE;
-        readInt(object, "ControlCastle", &c->castleID);
-        readInt(object, "NationID", &c->value);
-    } else if (object.HasMember("MemberOfNation")) {
+        readInt(in[K::ControlCastle], &c->castleID);
+        readInt(in[K::NationID], &c->value);
+    } else if (in[K::MemberOfNation] != nullptr) {
         c->type = HappenConditionType::MEMBER_OF_NATION;
-        readInt(object, "MemberOfNation", &c->humanID);
-        readInt(object, "NationID", &c->value);
-    } else if (object.HasMember("EmptyVassal")) {
+        readInt(in[K::MemberOfNation], &c->humanID);
+        readInt(in[K::NationID], &c->value);
+    } else if (in[K::EmptyVassal] != nullptr) {
         c->type = HappenConditionType::EMPTY_VASSAL;
     } else {
         return false;
@@ -242,10 +320,17 @@ bool readCondition(const Json& object, HAPPEN_CONDITION* c) {
     return true;
 }
 
+struct PageKey {
+    enum : size_t { Type, Value, Name, Face, Back, Selector, Count };
+};
+constexpr std::string_view kPageKeys[] = {"Type", "Value", "Name", "Face", "Back", "Selector"};
+static_assert(std::size(kPageKeys) == PageKey::Count);
+
 EVENT_MESSAGE_OBJECT readPage(const Json& object) {
+    const Members<PageKey::Count> in(object, kPageKeys);
     EVENT_MESSAGE_OBJECT page;
-    readWord(object, "Type", kMessageTypes, &page.type, EventMessageType::NONE);
-    const Json* value = member(object, "Value");
+    readWord(in[PageKey::Type], kMessageTypes, &page.type, EventMessageType::NONE);
+    const Json* value = in[PageKey::Value];
     if (value != nullptr && value->IsString()) {
         page.text.assign(value->GetString(), value->GetStringLength());
     } else if (value != nullptr && value->IsArray()) {
@@ -257,11 +342,12 @@ EVENT_MESSAGE_OBJECT readPage(const Json& object) {
             page.femaleText.assign(texts[1].GetString(), texts[1].GetStringLength());
         }
     }
-    readString(object, "Name", &page.name);
-    readInt(object, "Face", &page.face);
-    readInt(object, "Back", &page.back);
+    readString(in[PageKey::Name], &page.name);
+    readInt(in[PageKey::Face], &page.face);
+    readInt(in[PageKey::Back], &page.back);
     if (page.type == EventMessageType::MESSAGE_WITH_SELECTABLE) {
-        forEach(object, "Selector", [&page](const Json& selector) {
+        page.selectors.reserve(countOf(in[PageKey::Selector], rapidjson::kStringType));
+        forEach(in[PageKey::Selector], [&page](const Json& selector) {
             if (selector.IsString()) {
                 page.selectors.emplace_back(selector.GetString(), selector.GetStringLength());
             }
@@ -271,8 +357,7 @@ EVENT_MESSAGE_OBJECT readPage(const Json& object) {
 }
 
 // An integer goes to the number, a text to the text; any other type is passed over.
-void readIntOrText(const Json& object, const char* key, int32_t* number, std::string* text) {
-    const Json* value = member(object, key);
+void readIntOrText(const Json* value, int32_t* number, std::string* text) {
     if (value == nullptr) {
         return;
     }
@@ -283,16 +368,36 @@ void readIntOrText(const Json& object, const char* key, int32_t* number, std::st
     }
 }
 
-EVENT_RESULT_ACTION readAction(const Json& object) {
+// A group element is either its group's weight or one action.
+struct ActionKey {
+    enum : size_t {
+        HappenRate,
+        SelectType,
+        EffectType,
+        TargetID,
+        Value,
+        Value2,
+        Color,
+        Template,
+        EffectRange,
+        Count
+    };
+};
+constexpr std::string_view kActionKeys[] = {"HappenRate", "SelectType", "EffectType", "TargetID",   "Value",
+                                            "Value2",     "Color",      "Template",   "EffectRange"};
+static_assert(std::size(kActionKeys) == ActionKey::Count);
+
+EVENT_RESULT_ACTION readAction(const Members<ActionKey::Count>& in) {
+    using K = ActionKey;
     EVENT_RESULT_ACTION action;
-    readWord(object, "SelectType", kSelectTypes, &action.selectType, EventResultSelectType::NORMAL);
-    readWord(object, "EffectType", kEffectTypes, &action.effectType, EventEffectType::NONE);
-    readInt(object, "TargetID", &action.targetID);
-    readIntOrText(object, "Value", &action.value, &action.valueText);
-    readIntOrText(object, "Value2", &action.value2, &action.value2Text);
-    readWord(object, "Color", kColors, &action.color, EventColor{});
-    readString(object, "Template", &action.resultTemplate);
-    readWord(object, "EffectRange", kRanges, &action.effectRange, EventEffectRange::SELF);
+    readWord(in[K::SelectType], kSelectTypes, &action.selectType, EventResultSelectType::NORMAL);
+    readWord(in[K::EffectType], kEffectTypes, &action.effectType, EventEffectType::NONE);
+    readInt(in[K::TargetID], &action.targetID);
+    readIntOrText(in[K::Value], &action.value, &action.valueText);
+    readIntOrText(in[K::Value2], &action.value2, &action.value2Text);
+    readWord(in[K::Color], kColors, &action.color, EventColor{});
+    readString(in[K::Template], &action.resultTemplate);
+    readWord(in[K::EffectRange], kRanges, &action.effectRange, EventEffectRange::SELF);
     return action;
 }
 
@@ -301,72 +406,95 @@ EVENT_RESULT_ACTIONS readGroup(const Json& value) {
     if (!value.IsArray()) {
         return group; // kept as an empty group, so the positions of the others do not move
     }
+    group.actions.reserve(countOf(&value, rapidjson::kObjectType));
     for (const Json& element : value.GetArray()) {
         if (!element.IsObject()) {
             continue;
         }
-        if (element.HasMember("HappenRate")) {
-            readInt(element, "HappenRate", &group.happenRate);
+        const Members<ActionKey::Count> in(element, kActionKeys);
+        if (in[ActionKey::HappenRate] != nullptr) {
+            readInt(in[ActionKey::HappenRate], &group.happenRate);
         } else {
-            group.actions.push_back(readAction(element));
+            group.actions.push_back(readAction(in));
         }
     }
     return group;
 }
 
+struct EventKey {
+    enum : size_t { ID, Type, SubType, HappenRate, Param, Happen, Message, Result, Count };
+};
+constexpr std::string_view kEventKeys[] = {"ID",    "Type",   "SubType", "HappenRate",
+                                           "Param", "Happen", "Message", "Result"};
+static_assert(std::size(kEventKeys) == EventKey::Count);
+
 GameEvent* readEvent(const Json& object) {
-    const Json* id = member(object, "ID");
+    using K = EventKey;
+    const Members<K::Count> in(object, kEventKeys);
+    const Json* id = in[K::ID];
     if (id == nullptr || !id->IsInt()) {
         return nullptr;
     }
     auto* event = new GameEvent();
     event->setGameEventID(id->GetInt());
-    const Json* type = member(object, "Type");
+    const Json* type = in[K::Type];
     if (type != nullptr) {
         event->setGameEventType(lookup(kEventTypes, *type, GameEventType::NONE));
     }
-    const Json* subType = member(object, "SubType");
+    const Json* subType = in[K::SubType];
     if (subType != nullptr && subType->IsString()) {
         event->setGameEventSubType(std::string(subType->GetString(), subType->GetStringLength()));
     }
-    const Json* rate = member(object, "HappenRate");
+    const Json* rate = in[K::HappenRate];
     if (rate != nullptr && rate->IsInt()) {
         event->setHappenRate(static_cast<float>(rate->GetInt()));
     }
-    forEach(object, "Param", [event](const Json& element) {
+    forEach(in[K::Param], [event](const Json& element) {
         if (element.IsObject()) {
             event->addParam(readParam(element));
         }
     });
-    forEach(object, "Happen", [event](const Json& element) {
+    forEach(in[K::Happen], [event](const Json& element) {
         HAPPEN_CONDITION condition;
         if (element.IsObject() && readCondition(element, &condition)) {
             event->addEventHappenCondition(std::move(condition));
         }
     });
-    forEach(object, "Message", [event](const Json& element) {
+    forEach(in[K::Message], [event](const Json& element) {
         if (element.IsObject()) {
             event->addEventMessageObject(readPage(element));
         }
     });
-    forEach(object, "Result", [event](const Json& element) { event->addResultAction(readGroup(element)); });
+    forEach(in[K::Result], [event](const Json& element) { event->addResultAction(readGroup(element)); });
     return event;
 }
 
-// Nesting depth of arrays and objects, strings skipped; stops counting once beyond the limit.
+// Nesting depth of arrays and objects, strings skipped; stops counting once beyond the limit. Strings are
+// jumped over by searching for their closing quote (one preceded by an even run of backslashes), which keeps
+// this pre-check small beside the parse itself.
 bool tooDeep(const std::string& text) {
     int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (inString) {
-            if (ch == '\\') {
-                ++i;
-            } else if (ch == '"') {
-                inString = false;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char ch = *at++;
+        if (ch == '"') {
+            const char* const start = at;
+            for (;;) {
+                const void* quote = std::memchr(at, '"', static_cast<size_t>(end - at));
+                if (quote == nullptr) {
+                    return false; // an open string runs to the end
+                }
+                const char* const close = static_cast<const char*>(quote);
+                const char* run = close;
+                while (run > start && run[-1] == '\\') {
+                    --run;
+                }
+                at = close + 1;
+                if ((close - run) % 2 == 0) {
+                    break;
+                }
             }
-        } else if (ch == '"') {
-            inString = true;
         } else if (ch == '[' || ch == '{') {
             if (++depth > kMaxDepth) {
                 return true;
@@ -397,7 +525,11 @@ bool GameEventReader::parse(GameEventDatabase* db, const std::string& text, bool
                           std::to_string(document.GetErrorOffset()) + ")");
         return false;
     }
-    const Json* root = document.IsObject() ? member(document, "root") : nullptr;
+    const Json* root = nullptr;
+    if (document.IsObject()) {
+        const auto found = document.FindMember("root");
+        root = found != document.MemberEnd() ? &found->value : nullptr;
+    }
     if (root == nullptr || !root->IsArray()) {
         stage::Log::debug("GameEventReader: " + name + ": no array \"root\", not read");
         return false;

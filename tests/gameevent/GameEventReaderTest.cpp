@@ -349,5 +349,65 @@ TEST_F(GameEventReaderTest, AMalformedFileLeavesTheDatabaseAsItIsWithOneDebugLin
     EXPECT_EQ(readerLines(), 1u);
 }
 
+TEST_F(GameEventReaderTest, ARepeatedKeyCountsByItsFirstOccurrence) {
+    GameEvent* event = parseOne(R"({"ID": 5, "ID": 6, "SubType": "A", "SubType": 3, "SubType": "B",
+        "Param": [{"Type": "CASTLE", "Type": "HUMAN", "ID": 1, "Value": 9, "Value": 8}],
+        "Param": [{"ID": 2}],
+        "Happen": [{"Flg": 4, "BeginYear": 1600, "NeedState": "ON", "NeedState": "OFF"},
+                   {"Status": "LUCK_UPPER", "Status": "HP_LOWER", "Value": "x", "Value": 7}],
+        "Message": [{"Type": "MESSAGE", "Value": ["he", "she"], "Value": "one", "Face": 3, "Face": 4}],
+        "Result": [[{"Template": "t1", "HappenRate": 2, "Template": "t2"},
+                    {"EffectType": "MONEY", "Value": 10, "Value": "ten", "Color": "RED", "Color": "GREEN"}]]})");
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->getGameEventID(), 5);
+    EXPECT_EQ(event->getGameEventSubType(), "A");
+
+    const std::vector<PARAM>& params = *event->getParams();
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(params[0].type, EventParamType::CASTLE);
+    EXPECT_EQ(params[0].value, 9);
+
+    const std::vector<HAPPEN_CONDITION>& c = event->getHappenConditions();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].type, HappenConditionType::DATE); // the deciding keys keep their order, not the file's
+    EXPECT_EQ(c[0].beginYear, 1600);
+    EXPECT_EQ(c[1].statusType, HappenStatusType::LUCK_UPPER);
+    EXPECT_EQ(c[1].value, 0); // the first Value is not an integer
+
+    const std::vector<EVENT_MESSAGE_OBJECT> pages = pagesOf(event);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].text, "he");
+    EXPECT_EQ(pages[0].femaleText, "she");
+    EXPECT_EQ(pages[0].face, 3);
+
+    const std::vector<EVENT_RESULT_ACTIONS> groups = event->getFullResultActions();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].happenRate, 2); // a weight element, whatever else it holds
+    ASSERT_EQ(groups[0].actions.size(), 1u);
+    EXPECT_EQ(groups[0].actions[0].value, 10);
+    EXPECT_EQ(groups[0].actions[0].valueText, "");
+    EXPECT_EQ(groups[0].actions[0].color, (EventColor{211, 88, 113}));
+}
+
+// Brackets inside strings do not nest, however the string's quotes are escaped.
+TEST_F(GameEventReaderTest, TheDepthLimitSkipsStringsByTheirEscapes) {
+    const std::string brackets(200, '[');
+    const std::pair<const char*, std::string> read[] = {
+        {"plain", "\"" + brackets + "\""},
+        {"escaped quote", "\"\\\"" + brackets + "\""},
+        {"escaped backslashes", "\"\\\\\\\\" + brackets + "\\\\\""},
+    };
+    for (const auto& [name, value] : read) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(GameEventReader::parse(&db, "{\"root\": [{\"ID\": 1, \"SubType\": " + value + "}]}",
+                                           false, name));
+    }
+    // A backslash run of even length closes the string, so what follows it nests.
+    const std::string deep = "{\"root\": [\"\\\\\\\\\"" + brackets + std::string(200, ']') + "]}";
+    stage::Log::instance().clear();
+    EXPECT_FALSE(GameEventReader::parse(&db, deep, false, "deep"));
+    EXPECT_EQ(readerLines(), 1u);
+}
+
 } // namespace
 } // namespace Holvaren::Qel::GameEvent
