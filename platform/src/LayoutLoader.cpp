@@ -788,11 +788,8 @@ std::shared_ptr<TimelineData> readTimeline(Walk& walk, const Json* value) {
                                      [](const auto& a, const auto& b) { return a.first < b.first; });
                 }
                 if (!track.keys.empty()) {
-                    // A key frame beyond the int range (or infinite) ends the timeline at the largest int.
-                    const double last = std::clamp(std::ceil(static_cast<double>(track.keys.back().first)),
-                                                   static_cast<double>(std::numeric_limits<int>::min()),
-                                                   static_cast<double>(std::numeric_limits<int>::max()));
-                    lastFrame = std::max(lastFrame, static_cast<int>(last));
+                    // Keys lie within 0..kMaxFrame (refused otherwise), so the conversion is exact.
+                    lastFrame = std::max(lastFrame, static_cast<int>(std::ceil(track.keys.back().first)));
                 }
                 if (sound) {
                     data->tracks.push_back(std::move(track));
