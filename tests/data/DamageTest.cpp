@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
@@ -25,6 +23,8 @@
 #include "model/country/CountryDatabase.h"
 #include "model/diplomacy/DiplomacyDatabase.h"
 #include "model/faction/FactionDatabase.h"
+#include "model/fixtures/FileSizeLimit.h"
+#include "model/fixtures/TempFolder.h"
 #include "model/human/HumanDatabase.h"
 #include "model/item/ItemDatabase.h"
 #include "model/nation/NationDatabase.h"
@@ -83,9 +83,8 @@ struct Game {
 class SaveDamage : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qel-damage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mRoot = pattern;
+        ASSERT_FALSE(mFolder.path().empty());
+        mRoot = mFolder.path();
         // Small, sound event and skill files: a load reads them every time, and here only the binary part
         // is damaged.
         writeText(mRoot / "data/res/Data/GameEventStory.json",
@@ -107,8 +106,6 @@ protected:
     void TearDown() override {
         stage::ReleasePool::instance().drain();
         stage::Files::instance().reset();
-        std::error_code ignored;
-        fs::remove_all(mRoot, ignored);
     }
 
     // A complete save of a small world with something in every section (notices, attack targets,
@@ -191,6 +188,7 @@ protected:
         return loaded;
     }
 
+    Qel::Test::TempFolder mFolder;
     fs::path mRoot;
     std::string mSavePath;
     std::string mDamagedPath;
@@ -278,16 +276,11 @@ TEST_F(SaveDamage, ASaveCutShortByAFullStorageKeepsTheGoodSave) {
     ASSERT_TRUE(Stream::SaveDataLoader().load(mDamagedPath, game.attribute, game.pipe));
     game.attribute->setTurnIndex(5); // a later state, so a replaced file would differ
 
-    rlimit previous{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = good.size() / 2;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    Stream::SaveDataWriter writer;
-    const bool written = writer.write(mSavePath, game.attribute, game.pipe);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = false;
+    {
+        Fixtures::FileSizeLimit limit(good.size() / 2);
+        written = Stream::SaveDataWriter().write(mSavePath, game.attribute, game.pipe);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(mSavePath), good);
