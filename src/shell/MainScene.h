@@ -5,6 +5,11 @@
 #include "model/Achievement.h"
 #include "ui/SceneBase.h"
 
+namespace Holvaren::Qel::Dialog {
+class ConfigDialog;
+class HelpDialog;
+} // namespace Holvaren::Qel::Dialog
+
 namespace Holvaren::Qel::Scene {
 
 // What the main screen's next frame does: stay, go to the title screen, go to the ending screen.
@@ -40,6 +45,13 @@ public:
     // Writes the automatic save file with a writer of the screen's own; a failure goes unnoticed (the
     // previous save then stays as it was).
     void save();
+
+    Dialog::ConfigDialog* getConfigDialog() { return mConfigDialog; }
+    Dialog::HelpDialog* getHelpDialog() { return mHelpDialog; }
+
+protected:
+    Dialog::ConfigDialog* mConfigDialog = nullptr;
+    Dialog::HelpDialog* mHelpDialog = nullptr;
 
 private:
     NextScene mNextScene = NEXT_SCENE_NONE;
