@@ -5,6 +5,10 @@
 #include "model/Achievement.h"
 #include "ui/SceneBase.h"
 
+namespace Holvaren::Qel::Dialog {
+class HumanDetailDialog;
+}
+
 namespace Holvaren::Qel::Scene {
 
 // What the main screen's next frame does: stay, go to the title screen, go to the ending screen.
@@ -40,6 +44,12 @@ public:
     // Writes the automatic save file with a writer of the screen's own; a failure goes unnoticed (the
     // previous save then stays as it was).
     void save();
+
+    // The officer sheet; null until the screen's build has made it.
+    Dialog::HumanDetailDialog* getHumanDetailDialog() { return mHumanDetailDialog; }
+
+protected:
+    Dialog::HumanDetailDialog* mHumanDetailDialog = nullptr;
 
 private:
     NextScene mNextScene = NEXT_SCENE_NONE;
