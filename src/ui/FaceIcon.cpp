@@ -1,6 +1,6 @@
 #include "ui/FaceIcon.h"
 
-#include "stage/Node.h"
+#include "stage/scene/Node.h"
 #include "ui/PictureSelection.h"
 
 namespace Holvaren::Qel::Icon {

@@ -1,6 +1,6 @@
 #include "ui/NotificationPlate.h"
 
-#include "stage/Panel.h"
+#include "stage/widgets/Panel.h"
 #include "ui/PictureSelection.h"
 #include "ui/PlateLayout.h"
 #include "util/ResourceConstants.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "stage/Node.h"
+#include "stage/scene/Node.h"
 
 namespace Holvaren::Qel::Icon {
 

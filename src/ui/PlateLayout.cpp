@@ -1,7 +1,7 @@
 #include "ui/PlateLayout.h"
 
-#include "stage/Log.h"
-#include "stage/Node.h"
+#include "stage/scene/Node.h"
+#include "stage/system/Log.h"
 #include "util/WidgetUtility.h"
 
 namespace Holvaren::Qel::Plate {

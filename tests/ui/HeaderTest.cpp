@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiKitSupport.h"
-#include "stage/TextLabel.h"
+#include "stage/widgets/TextLabel.h"
 #include "ui/Header.h"
 
 namespace uikit {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiKitSupport.h"
-#include "stage/ProgressBar.h"
+#include "stage/widgets/ProgressBar.h"
 #include "ui/BattleIcon.h"
 #include "ui/FaceIcon.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiKitSupport.h"
-#include "stage/ListBox.h"
-#include "stage/Panel.h"
+#include "stage/widgets/ListBox.h"
+#include "stage/widgets/Panel.h"
 #include "ui/NotificationPlate.h"
 
 namespace uikit {
