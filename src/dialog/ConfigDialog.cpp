@@ -2,8 +2,8 @@
 
 #include "dialog/HelpDialog.h"
 #include "shell/MainScene.h"
-#include "stage/Settings.h"
-#include "stage/Watch.h"
+#include "stage/system/Settings.h"
+#include "stage/scene/Watch.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"

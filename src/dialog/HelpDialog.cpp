@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "stage/Files.h"
-#include "stage/ListBox.h"
-#include "stage/Log.h"
-#include "stage/ScrollBox.h"
-#include "stage/Watch.h"
+#include "stage/system/Files.h"
+#include "stage/widgets/ListBox.h"
+#include "stage/system/Log.h"
+#include "stage/widgets/ScrollBox.h"
+#include "stage/scene/Watch.h"
 #include "util/ResourceConstants.h"
 #include "util/WidgetUtility.h"
 

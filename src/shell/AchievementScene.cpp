@@ -5,8 +5,8 @@
 
 #include "model/Achievement.h"
 #include "shell/TitleScene.h"
-#include "stage/ListBox.h"
-#include "stage/Timeline.h"
+#include "stage/widgets/ListBox.h"
+#include "stage/layout/Timeline.h"
 #include "ui/AchievementPlate.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"

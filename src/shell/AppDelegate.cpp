@@ -2,12 +2,12 @@
 
 #include "BuildSettings.h"
 #include "shell/StoryScene.h"
-#include "stage/ADGConnectionForAndroid.h"
-#include "stage/AudioPlayer.h"
-#include "stage/ContextAttributes.h"
-#include "stage/Files.h"
-#include "stage/Runtime.h"
-#include "stage/View.h"
+#include "stage/system/ADGConnectionForAndroid.h"
+#include "stage/system/AudioPlayer.h"
+#include "stage/loop/ContextAttributes.h"
+#include "stage/system/Files.h"
+#include "stage/loop/Runtime.h"
+#include "stage/loop/View.h"
 #include "ui/CustomScene.h"
 #include "util/ResourceConstants.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "online/Syndrel.h"
-#include "stage/AppHost.h"
+#include "stage/loop/AppHost.h"
 
 // The application object: the engine starts, pauses and resumes the game through it.
 class AppDelegate : public stage::AppHost {

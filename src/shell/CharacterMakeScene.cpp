@@ -2,10 +2,11 @@
 
 #include "model/human/Human.h"
 #include "shell/NationSelectScene.h"
+#include "shell/NewGame.h"
 #include "shell/TitleScene.h"
-#include "stage/ProgressBar.h"
-#include "stage/TextInput.h"
-#include "stage/Timeline.h"
+#include "stage/widgets/ProgressBar.h"
+#include "stage/widgets/TextInput.h"
+#include "stage/layout/Timeline.h"
 #include "ui/FaceIcon.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -242,11 +243,7 @@ void CharacterMakeScene::submit() {
         mHuman->setDiplomacy(valueOf(mDiplomacyRank));
         mHuman->setEconomy(valueOf(mEconomyRank));
         mHuman->setLuck(valueOf(mLuckRank));
-        mHuman->setLife(500);
-        mHuman->setMilitaryPower(500);
-        mHuman->setEquipment(static_cast<Human::Equip>(Util::Utility::random(4)));
-        mHuman->setOfficialPay(20);
-        mHuman->setMoney(100);
+        NewGame::setStartValues(mHuman.get());
         if (nation != nullptr) {
             nation->setHumanInstance(mHuman.get());
         }

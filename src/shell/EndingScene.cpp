@@ -3,14 +3,14 @@
 #include "BuildSettings.h"
 #include "history/HistoryLoader.h"
 #include "shell/TitleScene.h"
-#include "stage/Chain.h"
-#include "stage/Invoke.h"
-#include "stage/Pager.h"
-#include "stage/ProgressBar.h"
-#include "stage/Runtime.h"
-#include "stage/Settings.h"
-#include "stage/Timeline.h"
-#include "stage/Wait.h"
+#include "stage/actions/Chain.h"
+#include "stage/actions/Invoke.h"
+#include "stage/widgets/Pager.h"
+#include "stage/widgets/ProgressBar.h"
+#include "stage/loop/Runtime.h"
+#include "stage/system/Settings.h"
+#include "stage/layout/Timeline.h"
+#include "stage/actions/Wait.h"
 #include "ui/FaceIcon.h"
 #include "util/HVSound.h"
 #include "util/ResourceConstants.h"
@@ -92,7 +92,7 @@ bool EndingScene::init(stage::Node* node) {
     return true;
 }
 
-void EndingScene::setInfo(History::History* record) {
+void EndingScene::setInfo(const History::History* record) {
     using Util::WidgetUtility;
     if (record == nullptr) {
         return;

@@ -31,7 +31,7 @@ public:
     void onFrame(float dt) override;
 
     // Shows the record and keeps its share values.
-    void setInfo(History::History* record);
+    void setInfo(const History::History* record);
     // The share address with this life's text.
     std::string shareUrl() const;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "stage/RetainVector.h"
+#include "stage/scene/RetainVector.h"
 #include "ui/SceneBase.h"
 
 class CustomScene;

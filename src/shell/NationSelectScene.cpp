@@ -11,10 +11,11 @@
 #include "model/scenario/Scenario.h"
 #include "shell/CharacterMakeScene.h"
 #include "shell/MainScene.h"
-#include "stage/ProgressBar.h"
-#include "stage/PushButton.h"
-#include "stage/ScrollBox.h"
-#include "stage/Timeline.h"
+#include "shell/NewGame.h"
+#include "stage/widgets/ProgressBar.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/widgets/ScrollBox.h"
+#include "stage/layout/Timeline.h"
 #include "ui/FaceIcon.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -24,7 +25,6 @@ namespace Holvaren::Qel::Scene {
 namespace {
 constexpr const char* kLayout = "res/Scene/NationSelectScene.csb";
 constexpr const char* kScenario = "res/Data/scenario1.qel";
-constexpr const char* kMainLayout = "res/Scene/MainScene.csb";
 constexpr int kCastleCount = 55;
 constexpr float kMostSoldiersPerOfficer = 10000.0f;
 
@@ -276,29 +276,20 @@ void NationSelectScene::back() {
 }
 
 int NationSelectScene::commitPlayer() {
-    Human::HumanDatabase* humans = mPipe->getHumanDatabase();
-    Castle::CastleDatabase* castles = mPipe->getCastleDatabase();
-    const Nation::Nation* nation =
-        mSelectNation != 0 ? mPipe->getNationDatabase()->getNationByID(mSelectNation) : nullptr;
-    const int id = humans->getMaxID() + 1;
-    mHuman->setHumanID(id);
-    mHuman->setGoodAndEvil(50);
-    mHuman->setState(Human::STATE_HEALTHY);
-    const Castle::Castle* castle = nation != nullptr ? startCastle(mPipe, nation) : nullptr;
-    if (castle != nullptr) {
-        mHuman->setPost(Human::NORMAL);
-        mHuman->setMasterID(nation->getNationID());
-        mHuman->setCastleID(castle->getCastleID());
-        mHuman->setMilitaryPower(500);
-    } else {
-        const Castle::Castle* drawn =
-            castles->getCastle(static_cast<unsigned>(Util::Utility::random(castles->getCount())));
-        mHuman->setPost(Human::NONE);
-        mHuman->setMasterID(0);
-        mHuman->setCastleID(drawn != nullptr ? drawn->getCastleID() : 0);
-        mHuman->setMilitaryPower(0);
+    // A nation the data cannot seat him in leaves him without a lord.
+    int nationID = 0;
+    int castleID = 0;
+    if (const Nation::Nation* nation =
+            mSelectNation != 0 ? mPipe->getNationDatabase()->getNationByID(mSelectNation) : nullptr) {
+        if (const Castle::Castle* castle = startCastle(mPipe, nation); castle != nullptr) {
+            nationID = nation->getNationID();
+            castleID = castle->getCastleID();
+        }
     }
-    humans->add(mHuman.release());
+    int id = 0;
+    if (NewGame::placeOfficer(mPipe, std::move(mHuman), nationID, &id, castleID) != NewGame::PlaceResult::PLACED) {
+        return 0;
+    }
     return id;
 }
 
@@ -313,7 +304,7 @@ void NationSelectScene::submit() {
         mTimeline->playClip("out", false);
     }
     setVisibleLoading(true, LoadingType::LOADING, [this] {
-        CustomScene* scene = SceneBase::createSceneFrom<MainScene>(kMainLayout);
+        CustomScene* scene = MainScene::createScene();
         auto* main = scene != nullptr ? dynamic_cast<MainScene*>(scene->getBaseLayer()) : nullptr;
         if (main == nullptr) {
             return;
@@ -326,14 +317,7 @@ void NationSelectScene::submit() {
         pipe->release();
         main->setDatabasePipe(pipe);
         mPipe = nullptr;
-        PlayerAttribute* attributes = main->getPlayerAttr();
-        const Scenario::Scenario* scenario = pipe->getScenario();
-        attributes->setSelfHumanID(id);
-        attributes->setYear(scenario->getBeginYear());
-        attributes->setMonth(scenario->getBeginMonth());
-        Human::Human* officer = pipe->getHumanDatabase()->getHumanByID(id);
-        officer->setBorn(static_cast<int16_t>(scenario->getBeginYear() - 16));
-        officer->setDeath(static_cast<int16_t>(officer->getBorn() + Util::Utility::random(30) + 50));
+        NewGame::startGame(main->getPlayerAttr(), pipe, id);
         Util::Utility::changeScene(scene, true);
     });
 }

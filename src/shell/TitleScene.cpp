@@ -6,14 +6,14 @@
 #include "shell/CharacterMakeScene.h"
 #include "shell/HistoryScene.h"
 #include "shell/MainScene.h"
-#include "stage/Chain.h"
-#include "stage/Forever.h"
-#include "stage/OpacityTo.h"
-#include "stage/PushButton.h"
-#include "stage/ScaleTowards.h"
-#include "stage/Timeline.h"
-#include "stage/Together.h"
-#include "stage/Wait.h"
+#include "stage/actions/Chain.h"
+#include "stage/actions/Forever.h"
+#include "stage/actions/OpacityTo.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/actions/ScaleTowards.h"
+#include "stage/layout/Timeline.h"
+#include "stage/actions/Together.h"
+#include "stage/actions/Wait.h"
 #include "stream/SaveData.h"
 #include "stream/SaveDataLoader.h"
 #include "util/HVSound.h"
@@ -25,7 +25,6 @@ namespace Holvaren::Qel::Scene {
 
 namespace {
 constexpr const char* kLayout = "res/Scene/TitleScene.csb";
-constexpr const char* kMainLayout = "res/Scene/MainScene.csb";
 } // namespace
 
 CustomScene* TitleScene::createScene() { return SceneBase::createSceneFrom<TitleScene>(kLayout); }
@@ -158,7 +157,7 @@ void TitleScene::continueGame() {
         refuseContinue();
         return;
     }
-    CustomScene* scene = SceneBase::createSceneFrom<MainScene>(kMainLayout);
+    CustomScene* scene = MainScene::createScene();
     auto* main = scene != nullptr ? dynamic_cast<MainScene*>(scene->getBaseLayer()) : nullptr;
     if (main == nullptr) {
         refuseContinue();
