@@ -6,6 +6,7 @@
 #include "model/Achievement.h"
 #include "shell/TitleScene.h"
 #include "stage/widgets/ListBox.h"
+#include "stage/widgets/Panel.h"
 #include "stage/layout/Timeline.h"
 #include "ui/AchievementPlate.h"
 #include "util/Utility.h"

@@ -9,6 +9,7 @@
 #include "history/HistoryLoader.h"
 #include "shell/TitleScene.h"
 #include "stage/widgets/ListBox.h"
+#include "stage/widgets/Panel.h"
 #include "stage/system/Settings.h"
 #include "stage/layout/Timeline.h"
 #include "ui/HistoryPlate.h"
