@@ -33,8 +33,12 @@ public:
     // The result lines of the event's chosen group for the selection: at most four, one for each action with
     // a template that belongs to the selection (or to every choice). "%s" takes the action's text value when
     // it has one, otherwise "%d" takes the amount without its sign (a template without that conversion stands
-    // as written); placeholders are then filled. A life loss of a player's officer whose skill lessens life
-    // costs is shown lessened by the skill's value in percent.
+    // as written); placeholders are then filled. A life change shows as getLifeChange gives it for the
+    // player's officer, whoever the action affects.
+    // The life change an event's "HP" action of value makes to human: a loss is cut by 5 % (in single
+    // precision, truncated) when his skill lessens life costs; anything else stands.
+    static int getLifeChange(DatabasePipe* pipe, const Human::Human* human, int value);
+
     static std::vector<EVENT_RESULT_LINE> getResultLines(PlayerAttribute* attr, DatabasePipe* pipe,
                                                          GameEvent* event, const EventOptionParams& options,
                                                          EventResultSelectType select);
