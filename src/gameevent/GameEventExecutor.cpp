@@ -152,7 +152,7 @@ int GameEventExecutor::addToRange(const EVENT_RESULT_ACTION& action, Adder adder
 
 int GameEventExecutor::commandHp(EVENT_RESULT_ACTION action) {
     for (Human::Human* human : rangeHumans(action, true)) {
-        human->addLife(GameEventUtil::getLifeChange(pipe, human, action.value), false);
+        human->addLife(GameEventUtil::getChargedLife(pipe, human, action.value), false);
     }
     return 0;
 }

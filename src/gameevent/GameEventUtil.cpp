@@ -96,16 +96,30 @@ const char* placeholderOf(EventParamType type) {
 
 constexpr size_t kMaxResultLines = 4;
 constexpr int kHpCostDownTarget = 3;
-// The amount a result line shows for the action: a life change as the executor applies it to the player's
-// officer (whoever the action affects), anything else as it stands.
+
+// The amount a result line shows for the action.
 int shownAmount(PlayerAttribute* attr, DatabasePipe* pipe, const EVENT_RESULT_ACTION& action) {
     if (action.effectType != EventEffectType::HP || attr == nullptr) {
         return action.value;
     }
-    return GameEventUtil::getLifeChange(pipe, attr->getSelfHuman(), action.value);
+    return GameEventUtil::getChargedLife(pipe, attr->getSelfHuman(), action.value);
 }
 
 } // namespace
+
+int GameEventUtil::getChargedLife(DatabasePipe* pipe, const Human::Human* human, int amount) {
+    if (amount >= 0 || pipe == nullptr || human == nullptr || pipe->getSkillDatabase() == nullptr) {
+        return amount;
+    }
+    const Skill::Skill* skill = pipe->getSkillDatabase()->getSkillByID(human->getSkill());
+    if (skill == nullptr || static_cast<int>(skill->getSkillTarget()) != kHpCostDownTarget) {
+        return amount;
+    }
+    // Single precision on purpose: -100 becomes -95 (through double it would be -94).
+    const float loss = static_cast<float>(amount);
+    const float lessened = loss - loss * 0.05f;
+    return static_cast<int>(lessened);
+}
 
 std::string GameEventUtil::convertStringWithParam(PlayerAttribute* attr, DatabasePipe* pipe, std::string text,
                                                   GameEvent* event, EventOptionParams options) {
@@ -150,20 +164,6 @@ std::string GameEventUtil::convertStringWithParam(PlayerAttribute* attr, Databas
         }
     }
     return text;
-}
-
-int GameEventUtil::getLifeChange(DatabasePipe* pipe, const Human::Human* human, int value) {
-    if (value >= 0 || pipe == nullptr || human == nullptr || pipe->getSkillDatabase() == nullptr) {
-        return value;
-    }
-    const Skill::Skill* skill = pipe->getSkillDatabase()->getSkillByID(human->getSkill());
-    if (skill == nullptr || static_cast<int>(skill->getSkillTarget()) != kHpCostDownTarget) {
-        return value;
-    }
-    // Single precision on purpose: -100 becomes -95 (through double it would be -94).
-    const float loss = static_cast<float>(value);
-    const float lessened = loss - loss * 0.05f;
-    return static_cast<int>(lessened);
 }
 
 std::vector<EVENT_RESULT_LINE> GameEventUtil::getResultLines(PlayerAttribute* attr, DatabasePipe* pipe,

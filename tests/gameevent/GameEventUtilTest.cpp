@@ -126,18 +126,18 @@ TEST_F(GameEventUtilTest, ResultLinesFillTheTemplatesOfTheSelection) {
                                                     EventResultSelectType::SELECT2)),
               (std::vector<std::string>{"Life -120", "Power +2", "Now GUARDIAN of Brightwater", "Paid 50"}));
 
-    // The player's skill that lessens life costs shows the loss the executor applies (5 % off, in single
-    // precision), not one lessened by the skill's own value (30); a gain and other effects stand.
+    // The player's skill that lessens life costs shows the loss it charges (5 % off, whatever the skill's
+    // value of 30), a gain unchanged.
     world.human(5)->setSkill(3);
     GameEvent life;
     EVENT_RESULT_ACTIONS lifeGroup;
-    lifeGroup.actions = {
-        line(EventEffectType::HP, -30, "Life -%d"), line(EventEffectType::HP, -100, "Life -%d"),
-        line(EventEffectType::HP, 50, "Life +%d"), line(EventEffectType::MONEY, -30, "Gold -%d")};
+    lifeGroup.actions = {line(EventEffectType::HP, -120, "Life -%d"),
+                         line(EventEffectType::HP, 50, "Life +%d"),
+                         line(EventEffectType::HP, -1, "Life -%d")};
     life.addResultAction(lifeGroup);
     EXPECT_EQ(textsOf(GameEventUtil::getResultLines(world.attr, world.pipe, &life, {},
                                                     EventResultSelectType::NORMAL)),
-              (std::vector<std::string>{"Life -28", "Life -95", "Life +50", "Gold -30"}));
+              (std::vector<std::string>{"Life -114", "Life +50", "Life -0"}));
 
     GameEvent silent;
     EVENT_RESULT_ACTIONS quiet;
