@@ -8,7 +8,7 @@
 #include "history/History.h"
 #include "history/HistoryEvent.h"
 #include "model/difficulty/Difficulty.h"
-#include "stage/Node.h"
+#include "stage/scene/Node.h"
 #include "stream/SaveData.h"
 
 namespace Holvaren::Qel {

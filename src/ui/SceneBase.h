@@ -9,7 +9,7 @@
 #include "model/castle/Castle.h"
 #include "model/human/HumanTypes.h"
 #include "online/Syndrel.h"
-#include "stage/LayerNode.h"
+#include "stage/scene/LayerNode.h"
 #include "ui/CustomScene.h"
 #include "ui/MessageBox.h"
 #include "ui/Object.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "stage/CalendarClock.h"
-#include "stage/Jni.h"
-#include "stage/KeyListener.h"
-#include "stage/LayerNode.h"
-#include "stage/Log.h"
-#include "stage/Runtime.h"
-#include "stage/SceneRoot.h"
+#include "stage/loop/KeyListener.h"
+#include "stage/loop/Runtime.h"
+#include "stage/scene/LayerNode.h"
+#include "stage/scene/SceneRoot.h"
+#include "stage/system/CalendarClock.h"
+#include "stage/system/Jni.h"
+#include "stage/system/Log.h"
 #include "ui/SceneBase.h"
 
 namespace Holvaren::Util {

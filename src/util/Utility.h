@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "stage/Watch.h"
+#include "stage/scene/Watch.h"
 
 namespace stage {
 class Node;

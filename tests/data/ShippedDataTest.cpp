@@ -19,8 +19,8 @@
 #include "model/human/Human.h"
 #include "model/human/HumanDatabase.h"
 #include "model/scenario/Scenario.h"
-#include "stage/Files.h"
-#include "stage/ReleasePool.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/system/Files.h"
 #include "stream/ScenarioWriter.h"
 
 using Holvaren::Qel::DatabasePipe;

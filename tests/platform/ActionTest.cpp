@@ -1,17 +1,17 @@
-#include "stage/Action.h"
+#include "stage/actions/Action.h"
 
 #include <cmath>
 
 #include "StageTestSupport.h"
-#include "stage/Chain.h"
-#include "stage/Flash.h"
-#include "stage/Forever.h"
-#include "stage/Invoke.h"
-#include "stage/OpacityTo.h"
-#include "stage/ScaleTowards.h"
-#include "stage/Together.h"
-#include "stage/Wait.h"
-#include "stage/Watch.h"
+#include "stage/actions/Chain.h"
+#include "stage/actions/Flash.h"
+#include "stage/actions/Forever.h"
+#include "stage/actions/Invoke.h"
+#include "stage/actions/OpacityTo.h"
+#include "stage/actions/ScaleTowards.h"
+#include "stage/actions/Together.h"
+#include "stage/actions/Wait.h"
+#include "stage/scene/Watch.h"
 
 namespace {
 

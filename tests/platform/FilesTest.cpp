@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
-#include "stage/Files.h"
-#include "stage/Log.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
 
 #include <gtest/gtest.h>
 

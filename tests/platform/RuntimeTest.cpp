@@ -1,19 +1,19 @@
-#include "stage/Runtime.h"
+#include "stage/loop/Runtime.h"
 
 #include <limits>
 #include <thread>
 
 #include "StageTestSupport.h"
-#include "stage/AppHost.h"
-#include "stage/CameraNode.h"
-#include "stage/FadeTransition.h"
-#include "stage/Invoke.h"
-#include "stage/LayerNode.h"
-#include "stage/PushButton.h"
-#include "stage/TouchRouter.h"
-#include "stage/UrlSink.h"
-#include "stage/View.h"
-#include "stage/Watch.h"
+#include "stage/actions/Invoke.h"
+#include "stage/loop/AppHost.h"
+#include "stage/loop/FadeTransition.h"
+#include "stage/loop/TouchRouter.h"
+#include "stage/loop/View.h"
+#include "stage/scene/CameraNode.h"
+#include "stage/scene/LayerNode.h"
+#include "stage/scene/Watch.h"
+#include "stage/system/UrlSink.h"
+#include "stage/widgets/PushButton.h"
 
 namespace {
 

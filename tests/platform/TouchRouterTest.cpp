@@ -1,15 +1,15 @@
-#include "stage/TouchRouter.h"
+#include "stage/loop/TouchRouter.h"
 
 #include "StageTestSupport.h"
-#include "stage/KeyListener.h"
-#include "stage/Pager.h"
-#include "stage/Panel.h"
-#include "stage/PercentSlider.h"
-#include "stage/PushButton.h"
-#include "stage/ScrollBox.h"
-#include "stage/TextInput.h"
-#include "stage/TextLabel.h"
-#include "stage/Watch.h"
+#include "stage/loop/KeyListener.h"
+#include "stage/scene/Watch.h"
+#include "stage/widgets/Pager.h"
+#include "stage/widgets/Panel.h"
+#include "stage/widgets/PercentSlider.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/widgets/ScrollBox.h"
+#include "stage/widgets/TextInput.h"
+#include "stage/widgets/TextLabel.h"
 
 namespace {
 

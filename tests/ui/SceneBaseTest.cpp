@@ -5,10 +5,10 @@
 
 #include "UiTestSupport.h"
 #include "model/human/Human.h"
-#include "stage/ADGConnectionForAndroid.h"
-#include "stage/CameraNode.h"
-#include "stage/FadeTransition.h"
-#include "stage/KeyListener.h"
+#include "stage/loop/FadeTransition.h"
+#include "stage/loop/KeyListener.h"
+#include "stage/scene/CameraNode.h"
+#include "stage/system/ADGConnectionForAndroid.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxQueue.h"
 

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "stage/AudioPlayer.h"
-#include "stage/Control.h"
-#include "stage/Files.h"
-#include "stage/LayoutLoader.h"
-#include "stage/Log.h"
-#include "stage/Runtime.h"
-#include "stage/Settings.h"
-#include "stage/TouchRouter.h"
+#include "stage/layout/LayoutLoader.h"
+#include "stage/loop/Runtime.h"
+#include "stage/loop/TouchRouter.h"
+#include "stage/system/AudioPlayer.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
+#include "stage/system/Settings.h"
+#include "stage/widgets/Control.h"
 #include "ui/CustomScene.h"
 #include "ui/SceneBase.h"
 #include "util/Utility.h"

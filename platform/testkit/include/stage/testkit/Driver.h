@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "stage/AppHost.h"
-#include "stage/Control.h"
-#include "stage/Geometry.h"
-#include "stage/KeyListener.h"
-#include "stage/SceneRoot.h"
-#include "stage/TouchRouter.h"
+#include "stage/loop/AppHost.h"
+#include "stage/loop/KeyListener.h"
+#include "stage/loop/TouchRouter.h"
+#include "stage/scene/Geometry.h"
+#include "stage/scene/SceneRoot.h"
+#include "stage/widgets/Control.h"
 
 namespace stage {
 class ADGConnectionForAndroid;
