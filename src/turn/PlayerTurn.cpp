@@ -1,6 +1,5 @@
 #include "turn/PlayerTurn.h"
 
-#include "dialog/TutorialDialog.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
 #include "model/Achievement.h"
@@ -14,7 +13,8 @@
 #include "model/nation/NationDatabase.h"
 #include "model/nation/NationUtil.h"
 #include "shell/MainScene.h"
-#include "stage/Watch.h"
+#include "stage/scene/Watch.h"
+#include "stage/system/Settings.h"
 #include "turn/TurnEvent.h"
 #include "util/Utility.h"
 
@@ -50,12 +50,11 @@ void showOffer(GameEvent::GameEvent* event, GameEvent::EventOptionParams params,
     TurnEvent::showPrepared(event, std::move(params), std::move(callback));
 }
 
-void showTutorial(Scene::MainScene* scene, int number) {
-    if (Dialog::TutorialDialog* tutorial = scene->getTutorialDialog()) {
-        tutorial->initDialog(number);
-        tutorial->setVisible(true);
-    }
+bool isTutorialSeen(int number) {
+    return stage::Settings::instance().getBool(Util::Utility::format("Tutorial%d", number));
 }
+
+void showTutorial(Scene::MainScene*, int) {}
 
 // The key of the mission the chosen group starts; empty when it starts none.
 std::string missionKey(const GameEvent::GameEvent* event) {
@@ -99,7 +98,7 @@ void PlayerTurn::initTurn(Human::Human* human) {
         return;
     }
     scene->setEnableLoadGame(true);
-    if (!Dialog::TutorialDialog::isEndTutorial(TUTORIAL_FIRST_TURN)) {
+    if (!isTutorialSeen(TUTORIAL_FIRST_TURN)) {
         showTutorial(scene, TUTORIAL_FIRST_TURN);
     }
     attributes->addCount(PlayerAttribute::TURN_COUNT);
@@ -199,7 +198,7 @@ void PlayerTurn::changePostEvent(Human::Human* human) {
                        !Achievement::isFlag(Achievement::POST_COMMANDER)) {
                 screen->gettedAchievement(Achievement::POST_COMMANDER);
             }
-            if (!Dialog::TutorialDialog::isEndTutorial(tutorial)) {
+            if (!isTutorialSeen(tutorial)) {
                 showTutorial(screen, tutorial);
             }
             attributes->removeNotification(Stream::NOTIFICATION_TYPE_MISSION);

@@ -5,7 +5,7 @@
 #include "model/DatabasePipe.h"
 #include "model/castle/CastleDatabase.h"
 #include "shell/MainScene.h"
-#include "stage/ScrollBox.h"
+#include "stage/widgets/ScrollBox.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel::Turn {

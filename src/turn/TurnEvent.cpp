@@ -44,12 +44,12 @@ bool TurnEvent::showPrepared(GameEvent::GameEvent* event, GameEvent::EventOption
 
 bool TurnEvent::isShowing() {
     Dialog::EventMessageDialog* box = dialog();
-    return box != nullptr && box->isShowingEvent();
+    return box != nullptr && box->getCurrentEvent() != nullptr;
 }
 
 void TurnEvent::hideIdle() {
     Dialog::EventMessageDialog* box = dialog();
-    if (box != nullptr && !box->isShowingEvent()) {
+    if (box != nullptr && box->getCurrentEvent() == nullptr) {
         box->setVisible(false);
     }
 }

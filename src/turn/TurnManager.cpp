@@ -21,7 +21,7 @@
 #include "model/skill/SkillDatabase.h"
 #include "model/war/WarDatabase.h"
 #include "shell/MainScene.h"
-#include "stage/Watch.h"
+#include "stage/scene/Watch.h"
 #include "turn/ComTurn.h"
 #include "turn/PlayerTurn.h"
 #include "turn/TurnEvent.h"
