@@ -53,8 +53,10 @@ struct ShownText {
 // what is visible.
 //
 // Paths: names joined by "/", looked up child by child (first child of that name); "#n" is the n-th child.
-// A path starts at the root resolver's node (by default the running screen layer, child 1 of the active
-// scene); a leading "/" starts at the scene container; "@NAME/..." starts at a named root (see setNamedRoot).
+// A path starts at the root resolver's node: by default the running screen's layout root (see
+// LayerNode::layoutRoot), or the screen layer itself (child 1 of the active scene) when it names none. A
+// leading "/" starts at the scene container; "@NAME/..." starts at a named root (see setNamedRoot), "@values"
+// by default at the running screen's value sheet.
 // A failed lookup says which segment was missing and what that level holds.
 //
 // Construction resets every service of the layer, points the data root at the given folder and the writable
@@ -111,9 +113,9 @@ public:
         return found;
     }
 
-    // Where paths start. The default is the running screen layer.
+    // Where paths start, in place of the default.
     void setRootResolver(std::function<Node*()> resolver);
-    // "@name/..." starts at what the function gives (e.g. "@values" for the value sheet).
+    // "@name/..." starts at what the function gives ("values" replaces the default value sheet).
     void setNamedRoot(const std::string& name, std::function<Node*()> resolver);
     Node* root() const;
 
@@ -201,6 +203,7 @@ private:
     void start(std::unique_ptr<AppHost> app);
     void waitFor(const std::function<bool()>& ready, float maxSeconds, const char* what);
     Node* screenLayer() const;
+    Node* valueSheet() const;
     template <typename T>
     T* readyScreen() const {
         Node* layer = screenLayer();
