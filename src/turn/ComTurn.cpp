@@ -273,7 +273,8 @@ int ComTurn::getGovernmentPriority() {
     const int soldiers = pipe->getHumanDatabase()->getCountMilitaryPowerByCastleID(castle->getCastleID());
     const int count = Human::HumanUtil::getCountByCastleID(pipe, castle->getCastleID());
     // No officer counted there: no soldiers per officer either.
-    const int average = count != 0 ? static_cast<int>(static_cast<float>(soldiers) / static_cast<float>(count)) : 0;
+    const int average =
+        count != 0 ? static_cast<int>(static_cast<float>(soldiers) / static_cast<float>(count)) : 0;
     if (castle->getMoney() <= 9999) {
         return 0;
     }

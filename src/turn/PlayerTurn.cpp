@@ -45,7 +45,8 @@ GameEvent::GameEvent* prepareOffer(Scene::MainScene* scene, int eventID, Human::
 }
 
 // An offer queues behind an event left on show from the month's end instead of closing it unread.
-void showOffer(GameEvent::GameEvent* event, GameEvent::EventOptionParams params, TurnEvent::Callback callback) {
+void showOffer(GameEvent::GameEvent* event, GameEvent::EventOptionParams params,
+               TurnEvent::Callback callback) {
     TurnEvent::hideIdle();
     TurnEvent::showPrepared(event, std::move(params), std::move(callback));
 }
@@ -125,7 +126,8 @@ void PlayerTurn::initTurn(Human::Human* human) {
             if (!attributes->isMissionNow()) {
                 startMission(human);
             }
-            const Stream::Notification notice = attributes->getNotification(Stream::NOTIFICATION_TYPE_MISSION);
+            const Stream::Notification notice =
+                attributes->getNotification(Stream::NOTIFICATION_TYPE_MISSION);
             const int month = attributes->getMonth();
             if (notice.type == Stream::NOTIFICATION_TYPE_MISSION &&
                 (year > notice.param2 || (year == notice.param2 && month > notice.param3))) {
@@ -164,7 +166,9 @@ void PlayerTurn::changePostEvent(Human::Human* human) {
         tutorial = 3;
         break;
     case Human::GUARDIAN:
-        eventID = human->getPower() < human->getEconomy() || human->getPower() < human->getDiplomacy() ? 30001 : 30002;
+        eventID = human->getPower() < human->getEconomy() || human->getPower() < human->getDiplomacy()
+                      ? 30001
+                      : 30002;
         tutorial = 4;
         break;
     case Human::GOV_COMMANDER:
@@ -215,7 +219,8 @@ void PlayerTurn::changePostEvent(Human::Human* human) {
 
 void PlayerTurn::inviteNationEvent(Human::Human* human) {
     Scene::MainScene* scene = Util::Utility::runningMainScene();
-    if (scene == nullptr || scene->getPipe() == nullptr || human == nullptr || human->getPost() != Human::NONE) {
+    if (scene == nullptr || scene->getPipe() == nullptr || human == nullptr ||
+        human->getPost() != Human::NONE) {
         return;
     }
     Nation::NationDatabase* nations = scene->getPipe()->getNationDatabase();
@@ -226,7 +231,8 @@ void PlayerTurn::inviteNationEvent(Human::Human* human) {
     if (event == nullptr) {
         return;
     }
-    Nation::Nation* nation = nations->getNation(static_cast<unsigned>(Util::Utility::random(nations->getCount())));
+    Nation::Nation* nation =
+        nations->getNation(static_cast<unsigned>(Util::Utility::random(nations->getCount())));
     GameEvent::EventOptionParams params;
     params.nations = {nation};
     stage::Watch<PlayerTurn> self(this);
@@ -267,7 +273,8 @@ void PlayerTurn::inviteNationEvent(Human::Human* human) {
 
 void PlayerTurn::startMission(Human::Human* human) {
     Scene::MainScene* scene = Util::Utility::runningMainScene();
-    if (scene == nullptr || scene->getPipe() == nullptr || human == nullptr || human->getPost() != Human::NORMAL) {
+    if (scene == nullptr || scene->getPipe() == nullptr || human == nullptr ||
+        human->getPost() != Human::NORMAL) {
         return;
     }
     DatabasePipe* pipe = scene->getPipe();
@@ -280,7 +287,8 @@ void PlayerTurn::startMission(Human::Human* human) {
     if (owned.empty()) {
         return;
     }
-    Castle::Castle* castle = owned[static_cast<size_t>(Util::Utility::random(static_cast<int>(owned.size())))];
+    Castle::Castle* castle =
+        owned[static_cast<size_t>(Util::Utility::random(static_cast<int>(owned.size())))];
     Human::Human* giver = pipe->getHumanDatabase()->getHumanByID(human->getGuardianID());
     if (giver == nullptr) {
         Nation::Nation* nation = pipe->getNationDatabase()->getNationByID(human->getMasterID());

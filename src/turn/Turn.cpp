@@ -23,7 +23,8 @@ void Turn::jumpToCastle(int castleID) {
     }
     stage::Node* layer = scene->getScene()->child("MapLayer");
     auto* view = layer != nullptr ? dynamic_cast<stage::ScrollBox*>(layer->child("ScrollView")) : nullptr;
-    stage::Node* button = view != nullptr ? view->child(Util::Utility::format("Castle%d", castleID)) : nullptr;
+    stage::Node* button =
+        view != nullptr ? view->child(Util::Utility::format("Castle%d", castleID)) : nullptr;
     if (button == nullptr) {
         return;
     }

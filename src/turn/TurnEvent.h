@@ -23,7 +23,8 @@ public:
     // nothing was shown.
     static bool show(int eventID, GameEvent::EventOptionParams params, Callback callback);
     // Shows an event already prepared by the caller. False when nothing was shown.
-    static bool showPrepared(GameEvent::GameEvent* event, GameEvent::EventOptionParams params, Callback callback);
+    static bool showPrepared(GameEvent::GameEvent* event, GameEvent::EventOptionParams params,
+                             Callback callback);
     // Whether the dialog is showing an event now.
     static bool isShowing();
     // Hides the dialog, unless an event is on show there (it would be closed unread).

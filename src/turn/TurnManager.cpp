@@ -135,27 +135,28 @@ void TurnManager::runStartEvent(Scene::MainScene* scene) {
             scene->setVisibleFooter(false);
             scene->setVisibleHeader(false);
             stage::Watch<TurnManager> self(this);
-            const bool shown = TurnEvent::showPrepared(event, {}, [self, event](GameEvent::EventResultSelectType) {
-                TurnManager* manager = self.get();
-                Scene::MainScene* screen = Util::Utility::runningMainScene();
-                if (manager == nullptr || screen == nullptr) {
-                    return;
-                }
-                Human::Human* subject = screen->getPlayerAttr()->getSelfHuman();
-                if (subject == nullptr) {
-                    manager->endForMissingPlayer(screen);
-                    return;
-                }
-                // The opening event's outcome is its first, whatever the player picked.
-                event->executeEvent(screen->getPlayerAttr(), screen->getPipe(), subject, nullptr,
-                                    GameEvent::EventResultSelectType::NORMAL);
-                screen->setVisibleFooter(true);
-                screen->setVisibleHeader(true);
-                screen->save();
-                if (!screen->isGameOver()) {
-                    manager->mTurnPhase = Prepare;
-                }
-            });
+            const bool shown =
+                TurnEvent::showPrepared(event, {}, [self, event](GameEvent::EventResultSelectType) {
+                    TurnManager* manager = self.get();
+                    Scene::MainScene* screen = Util::Utility::runningMainScene();
+                    if (manager == nullptr || screen == nullptr) {
+                        return;
+                    }
+                    Human::Human* subject = screen->getPlayerAttr()->getSelfHuman();
+                    if (subject == nullptr) {
+                        manager->endForMissingPlayer(screen);
+                        return;
+                    }
+                    // The opening event's outcome is its first, whatever the player picked.
+                    event->executeEvent(screen->getPlayerAttr(), screen->getPipe(), subject, nullptr,
+                                        GameEvent::EventResultSelectType::NORMAL);
+                    screen->setVisibleFooter(true);
+                    screen->setVisibleHeader(true);
+                    screen->save();
+                    if (!screen->isGameOver()) {
+                        manager->mTurnPhase = Prepare;
+                    }
+                });
             mTurnPhase = shown ? Wait : Prepare;
             return;
         }
@@ -494,7 +495,8 @@ void TurnManager::plusSoldier() {
                 recruits /= 2;
             }
             human->addMilitaryPower(recruits);
-            castle->addDissatisfaction(Castle::CastleUtil::getAddSoldierDissatisfaction(attributes, pipe, recruits));
+            castle->addDissatisfaction(
+                Castle::CastleUtil::getAddSoldierDissatisfaction(attributes, pipe, recruits));
         }
     }
 }
@@ -574,7 +576,8 @@ void TurnManager::executeTurnEventSpecial(GameEvent::GameEvent* event) {
             const auto commerce = [](Castle::TownType type) {
                 return type == Castle::TOWN_COMMERCE || type == Castle::TOWN_MARKET;
             };
-            fulfilled = castle->getTaxRate() <= 50 && commerce(castle->getTown()) && commerce(castle->getTown2());
+            fulfilled =
+                castle->getTaxRate() <= 50 && commerce(castle->getTown()) && commerce(castle->getTown2());
         }
         if (fulfilled) {
             event->setExecuteResultIndex(0);
@@ -582,11 +585,12 @@ void TurnManager::executeTurnEventSpecial(GameEvent::GameEvent* event) {
         }
     }
     stage::Watch<TurnManager> self(this);
-    const bool shown = TurnEvent::showPrepared(event, {}, [self, event](GameEvent::EventResultSelectType option) {
-        if (TurnManager* manager = self.get()) {
-            manager->onMonthlyEventClosed(event, static_cast<int>(option));
-        }
-    });
+    const bool shown =
+        TurnEvent::showPrepared(event, {}, [self, event](GameEvent::EventResultSelectType option) {
+            if (TurnManager* manager = self.get()) {
+                manager->onMonthlyEventClosed(event, static_cast<int>(option));
+            }
+        });
     if (!shown && mTurnPhase == Wait) {
         afterMonth(scene);
     }

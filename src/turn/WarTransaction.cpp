@@ -63,7 +63,8 @@ void WarTransaction::execute() {
     // A war without its castle, or one a file left settled, cannot be fought or settled.
     std::vector<War::War*> stale;
     for (War::War* war : *wars->getContainer()) {
-        if (war->getWarStatus() != War::WAR_STATUS_FIGHTING || castles->getCastleByID(war->getCastleID()) == nullptr) {
+        if (war->getWarStatus() != War::WAR_STATUS_FIGHTING ||
+            castles->getCastleByID(war->getCastleID()) == nullptr) {
             stale.push_back(war);
         }
     }
@@ -186,7 +187,8 @@ void WarTransaction::executeAttackerTurn(Castle::Castle* castle, War::War* war,
     }
 }
 
-void WarTransaction::executeDefenderTurn(Castle::Castle*, War::War* war, std::vector<Human::Human*>* attackers,
+void WarTransaction::executeDefenderTurn(Castle::Castle*, War::War* war,
+                                         std::vector<Human::Human*>* attackers,
                                          std::vector<Human::Human*>* defenders) {
     for (size_t i = 0; i < defenders->size(); ++i) {
         if (attackers->empty()) {
@@ -261,7 +263,8 @@ void WarTransaction::addExp(Human::Human* human) {
     int experience = Util::Utility::random(10) + 3;
     Scene::MainScene* scene = Util::Utility::runningMainScene();
     DatabasePipe* pipe = scene != nullptr ? scene->getPipe() : nullptr;
-    const Skill::Skill* skill = pipe != nullptr ? pipe->getSkillDatabase()->getSkillByID(human->getSkill()) : nullptr;
+    const Skill::Skill* skill =
+        pipe != nullptr ? pipe->getSkillDatabase()->getSkillByID(human->getSkill()) : nullptr;
     if (skill != nullptr && skill->getSkillTarget() == Skill::EQUIP_EXP_UP) {
         const float base = static_cast<float>(experience);
         experience = static_cast<int>(base + base * static_cast<float>(skill->getValue()) / 100.0f);
