@@ -1,6 +1,7 @@
 #include "shell/MainScene.h"
 
 #include "dialog/EventMessageDialog.h"
+#include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -105,16 +106,26 @@ void MainScene::onEntryFinished() {
         root->run(mAnimation);
     }
 
-    if (Dialog::EventMessageDialog* dialog =
-            Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage"))) {
-        mMessageDialog = dialog;
-        attach(dialog);
-    }
+    mMessageDialog =
+        adoptDialog(Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage")));
 
     mTurnManager = createTurnManager();
 
+    mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
+
+    buildMap();
+    stage::Watch<MainScene> self(this);
+    touch(
+        WidgetUtility::find(root, "Main/Config"),
+        [self](stage::Node*, stage::TouchPhase phase) {
+            if (MainScene* screen = self.get(); screen != nullptr && phase == stage::TouchPhase::Ended) {
+                screen->onConfig();
+            }
+        },
+        SEType::CURSOR);
+
     setLockStateUI(true);
-    if (mAnimation != nullptr && mAnimation->hasClip("in")) {
+    if (mAnimation != nullptr) {
         mAnimation->playClip("in", false);
     }
     updateHeader();
@@ -126,6 +137,43 @@ void MainScene::onEntryFinished() {
     Util::HVSound::getInstance()->playBackgroundMusic(BGM_MAIN, true);
     hiddenAd();
 }
+
+void MainScene::buildMap() {
+    stage::Node* map = WidgetUtility::find(getScene(), "MapLayer/ScrollView");
+    Castle::CastleDatabase* castles = mPipe != nullptr ? mPipe->getCastleDatabase() : nullptr;
+    stage::Watch<MainScene> self(this);
+    for (int i = 1; i <= kCastleCount; ++i) {
+        stage::Node* button = WidgetUtility::find(map, Utility::format("Castle%d", i));
+        const Castle::Castle* castle = castles != nullptr ? castles->getCastleByID(i) : nullptr;
+        if (castle != nullptr) {
+            WidgetUtility::setText(WidgetUtility::find(map, Utility::format("Name%d", i)),
+                                   castle->getCastleName());
+        }
+        touch(
+            button,
+            [self, i](stage::Node*, stage::TouchPhase phase) {
+                if (MainScene* screen = self.get(); screen != nullptr && phase == stage::TouchPhase::Ended) {
+                    screen->onCastle(i);
+                }
+            },
+            SEType::CURSOR);
+        touch(
+            WidgetUtility::find(button, "War/Panel"),
+            [self, i](stage::Node*, stage::TouchPhase phase) {
+                if (MainScene* screen = self.get(); screen != nullptr && phase == stage::TouchPhase::Ended) {
+                    screen->onBattleIcon(i);
+                }
+            },
+            SEType::CURSOR);
+    }
+}
+
+// The castle sheet, the war dialog and the options come with their dialogs; until then a tap only sounds.
+void MainScene::onCastle(int) {}
+
+void MainScene::onBattleIcon(int) {}
+
+void MainScene::onConfig() {}
 
 void MainScene::onFrame(float dt) {
     SceneBase::onFrame(dt);

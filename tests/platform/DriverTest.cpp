@@ -12,6 +12,7 @@
 #include "stage/system/Log.h"
 #include "stage/system/Settings.h"
 #include "stage/widgets/Pager.h"
+#include "stage/widgets/Panel.h"
 #include "stage/widgets/PercentSlider.h"
 #include "stage/widgets/PushButton.h"
 #include "stage/widgets/ScrollBox.h"
@@ -188,6 +189,20 @@ TEST_F(DriverTest, TapDeliversToTheWidgetOrSaysWhyNot) {
     EXPECT_NE(missing.why.find("no \"Cancel\" under \"Panel/First\""), std::string::npos) << missing.why;
     auto notWidget = driver.tap("Panel/First");
     EXPECT_NE(notWidget.why.find("not a widget"), std::string::npos) << notWidget.why;
+
+    // What a player could not tap, a test cannot either.
+    Panel* overlay = Panel::create();
+    overlay->setName("Overlay");
+    overlay->setTouchEnabled(true);
+    overlay->setContentSize(Size{1080, 1920});
+    driver.find("Panel")->attach(overlay);
+    phases.clear();
+    auto covered = driver.tap("Panel/First/OKButton");
+    EXPECT_EQ(covered.refusal, Refusal::Covered);
+    EXPECT_NE(covered.why.find("covered by \"Panel/Overlay\""), std::string::npos) << covered.why;
+    EXPECT_TRUE(phases.empty());
+    overlay->setVisible(false);
+    EXPECT_TRUE(driver.tap("Panel/First/OKButton"));
 
     Runtime::instance().replaceSceneWithFade(sceneWith<OtherScreen>(), Runtime::kFadeSeconds, "Fade");
     driver.step();

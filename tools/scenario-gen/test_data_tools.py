@@ -46,10 +46,13 @@ class CommittedDataIsGenerated(unittest.TestCase):
             run_script("generate.py", "--out", scenario)
             run_script("make_events.py", "--res", tmp, "--scenario", scenario)
             run_script("make_values.py", "--out", os.path.join(tmp, "Objects", "Values.layout.json"))
+            run_script("make_main_layout.py", "--map", os.path.join(tmp, "scenario1.map.json"),
+                       "--out", os.path.join(tmp, "MainScene.layout.json"))
             outputs = {
                 "data/scenario1.json": scenario,
                 "data/scenario1.map.json": os.path.join(tmp, "scenario1.map.json"),
                 "res/Objects/Values.layout.json": os.path.join(tmp, "Objects", "Values.layout.json"),
+                "res/Scene/MainScene.layout.json": os.path.join(tmp, "MainScene.layout.json"),
                 **{"res/Data/" + n: os.path.join(tmp, "Data", n) for n in check_events.EVENT_FILES},
             }
             for committed, fresh in outputs.items():

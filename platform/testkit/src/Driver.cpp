@@ -420,6 +420,11 @@ InputResult Driver::result(const std::string& what, const std::string& path, con
             }
         }
     }
+    if (delivery.refusal == Refusal::Covered) {
+        if (Control* cover = TouchRouter::instance().coverOf(dynamic_cast<Control*>(target))) {
+            why += " by " + inQuotes(pathOf(cover));
+        }
+    }
     out.why = what + " " + inQuotes(path) + ": not delivered: " + why;
     return out;
 }

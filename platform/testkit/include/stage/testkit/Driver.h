@@ -136,7 +136,8 @@ public:
     // Why the path leads nowhere ("" when it leads somewhere).
     std::string whyMissing(const std::string& path) const;
 
-    // Touch: began then ended.
+    // Touch: began then ended. Every touch goes through the router's hit test, so a widget covered by
+    // another (a touch panel, an overlay) is refused as `Covered`, naming what covers it.
     InputResult tap(const std::string& path);
     InputResult press(const std::string& path);
     // These act on the touch in progress, which must be on the path's widget. Released inside gives ended,
