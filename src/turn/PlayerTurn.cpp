@@ -1,5 +1,6 @@
 #include "turn/PlayerTurn.h"
 
+#include "dialog/TutorialDialog.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
 #include "model/Achievement.h"
@@ -14,7 +15,6 @@
 #include "model/nation/NationUtil.h"
 #include "shell/MainScene.h"
 #include "stage/scene/Watch.h"
-#include "stage/system/Settings.h"
 #include "turn/TurnEvent.h"
 #include "util/Utility.h"
 
@@ -51,11 +51,12 @@ void showOffer(GameEvent::GameEvent* event, GameEvent::EventOptionParams params,
     TurnEvent::showPrepared(event, std::move(params), std::move(callback));
 }
 
-bool isTutorialSeen(int number) {
-    return stage::Settings::instance().getBool(Util::Utility::format("Tutorial%d", number));
+void showTutorial(Scene::MainScene* scene, int number) {
+    if (Dialog::TutorialDialog* tutorial = scene->getTutorialDialog()) {
+        tutorial->initDialog(number);
+        tutorial->setVisible(true);
+    }
 }
-
-void showTutorial(Scene::MainScene*, int) {}
 
 // The key of the mission the chosen group starts; empty when it starts none.
 std::string missionKey(const GameEvent::GameEvent* event) {
@@ -99,7 +100,7 @@ void PlayerTurn::initTurn(Human::Human* human) {
         return;
     }
     scene->setEnableLoadGame(true);
-    if (!isTutorialSeen(TUTORIAL_FIRST_TURN)) {
+    if (!Dialog::TutorialDialog::isEndTutorial(TUTORIAL_FIRST_TURN)) {
         showTutorial(scene, TUTORIAL_FIRST_TURN);
     }
     attributes->addCount(PlayerAttribute::TURN_COUNT);
@@ -202,7 +203,7 @@ void PlayerTurn::changePostEvent(Human::Human* human) {
                        !Achievement::isFlag(Achievement::POST_COMMANDER)) {
                 screen->gettedAchievement(Achievement::POST_COMMANDER);
             }
-            if (!isTutorialSeen(tutorial)) {
+            if (!Dialog::TutorialDialog::isEndTutorial(tutorial)) {
                 showTutorial(screen, tutorial);
             }
             attributes->removeNotification(Stream::NOTIFICATION_TYPE_MISSION);
