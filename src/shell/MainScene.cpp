@@ -29,6 +29,7 @@
 #include "stream/Notification.h"
 #include "stream/SaveData.h"
 #include "stream/SaveDataWriter.h"
+#include "turn/TurnManager.h"
 #include "ui/BattleIcon.h"
 #include "ui/Header.h"
 #include "ui/NotificationPlate.h"
@@ -213,7 +214,11 @@ void MainScene::onFrame(float dt) {
 }
 
 Turn::TurnManager* MainScene::createTurnManager() {
-    return nullptr;
+    Turn::TurnManager* manager = Turn::TurnManager::create();
+    if (manager != nullptr) {
+        attach(manager);
+    }
+    return manager;
 }
 
 CustomScene* MainScene::createNextScene(NextScene) {
@@ -440,6 +445,7 @@ void MainScene::executeGameOver(int eventID, bool toEnding) {
         return;
     }
     mGameOver = true;
+    mGameOverEventID = eventID;
     setLockStateUI(true);
     GameEvent::GameEventDatabase* events = mPipe != nullptr ? mPipe->getGameEventDatabase() : nullptr;
     GameEvent::GameEvent* event = events != nullptr ? events->getGameEventByID(eventID) : nullptr;
