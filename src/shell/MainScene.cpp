@@ -22,6 +22,7 @@
 #include "stream/Notification.h"
 #include "stream/SaveData.h"
 #include "stream/SaveDataWriter.h"
+#include "turn/TurnManager.h"
 #include "util/HVSound.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"
@@ -191,7 +192,11 @@ void MainScene::onFrame(float dt) {
 }
 
 Turn::TurnManager* MainScene::createTurnManager() {
-    return nullptr;
+    Turn::TurnManager* manager = Turn::TurnManager::create();
+    if (manager != nullptr) {
+        attach(manager);
+    }
+    return manager;
 }
 
 CustomScene* MainScene::createNextScene(NextScene) {
@@ -285,6 +290,7 @@ void MainScene::executeGameOver(int eventID, bool toEnding) {
         return;
     }
     mGameOver = true;
+    mGameOverEventID = eventID;
     setLockStateUI(true);
     GameEvent::GameEventDatabase* events = mPipe != nullptr ? mPipe->getGameEventDatabase() : nullptr;
     GameEvent::GameEvent* event = events != nullptr ? events->getGameEventByID(eventID) : nullptr;

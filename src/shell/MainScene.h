@@ -138,6 +138,8 @@ public:
     void executeGameOver(int eventID, bool toEnding);
     // True from the first executeGameOver on.
     bool isGameOver() const { return mGameOver; }
+    // The event of the request that won; 0 before any.
+    int getGameOverEventID() const { return mGameOverEventID; }
 
     void onEntryFinished() override;
     void onFrame(float dt) override;
@@ -191,6 +193,7 @@ private:
     NextScene mNextScene = NEXT_SCENE_NONE;
     bool mBuilt = false;
     bool mGameOver = false;
+    int mGameOverEventID = 0;
     bool mSwitchStarted = false;
 };
 
