@@ -1,6 +1,10 @@
 #include "shell/MainScene.h"
 
+#include "dialog/CastleBuildDialog.h"
+#include "dialog/CastleGovernmentDialog.h"
+#include "dialog/CastleTaxRateDialog.h"
 #include "dialog/EventMessageDialog.h"
+#include "dialog/TradeDialog.h"
 #include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
@@ -107,8 +111,16 @@ void MainScene::onEntryFinished() {
 
     mMessageDialog =
         adoptDialog(Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage")));
+    mCastleTaxRateDialog =
+        adoptDialog(Dialog::CastleTaxRateDialog::create(WidgetUtility::find(root, "TaxSetting")));
+    mCastleGovernmentDialog =
+        adoptDialog(Dialog::CastleGovernmentDialog::create(WidgetUtility::find(root, "Government")));
+    mCastleBuildDialog =
+        adoptDialog(Dialog::CastleBuildDialog::create(WidgetUtility::find(root, "CastleBuild")));
 
     mTurnManager = createTurnManager();
+
+    mTradeDialog = adoptDialog(Dialog::TradeDialog::create(WidgetUtility::find(root, "Trade")));
 
     mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
 
