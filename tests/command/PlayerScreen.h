@@ -1,8 +1,8 @@
 #pragma once
 
-// The main screen, made by createScene, on the command world (see CommandWorld.h), with the player's
-// officer 3; the commands are made as the menu makes them and added to the screen in its place. Paths of
-// the driver start at the screen's layout root.
+// The main screen on its shipped layout over the command world (see CommandWorld.h), with the player's
+// officer 3 and no turn manager: the commands are made as the menu makes them and added to the screen in its
+// place, and nothing else moves. Paths of the driver start at the screen's layout root.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,23 @@
 
 namespace Holvaren::Qel::Test {
 
+// The main screen as createScene makes it, less the turn manager.
+class QuietMainScene : public Scene::MainScene {
+public:
+    static QuietMainScene* create(stage::Node* root) {
+        auto* screen = new QuietMainScene();
+        if (screen->init(root)) {
+            screen->autorelease();
+            return screen;
+        }
+        delete screen;
+        return nullptr;
+    }
+
+protected:
+    Turn::TurnManager* createTurnManager() override { return nullptr; }
+};
+
 class PlayerScreenTest : public ::testing::Test {
 protected:
     static constexpr int kPlayer = 3;
@@ -38,7 +55,7 @@ protected:
             return base != nullptr ? base->getScene() : nullptr;
         });
         prepareCommandWorld(world);
-        CustomScene* container = Scene::MainScene::createScene();
+        CustomScene* container = Scene::SceneBase::createSceneFrom<QuietMainScene>("res/Scene/MainScene.csb");
         ASSERT_NE(container, nullptr);
         auto* made = dynamic_cast<Scene::MainScene*>(container->getBaseLayer());
         ASSERT_NE(made, nullptr);

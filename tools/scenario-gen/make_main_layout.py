@@ -52,9 +52,7 @@ def node(kind, name, **fields):
 
 def castle_button(number, place):
     return node("button", f"Castle{number}", pos=place, size=[90, 90], title="", children=[
-        node("node", "War", pos=[0, 60], children=[
-            node("panel", "Panel", size=[80, 40], children=[
-                node("bar", "LoadingBar", size=[80, 12], percent=0, visible=False)])]),
+        node("include", "War", file="res/Objects/Common/War.csb", pos=[0, 60]),
         node("image", "Zaiya", pos=[36, 36], size=[30, 30], file="res/Images/UI/Zaiya.png", visible=False),
     ])
 
@@ -80,7 +78,7 @@ def main_node():
     sub_menu = node("panel", "SubMenu", pos=[0, -400], enabled=False, children=[
         node("button", "CloseButton", pos=[1000, 260], size=[120, 120], title="X")] + sub_buttons)
     return node("node", "Main", size=SCREEN, children=[
-        node("node", "Header", pos=[0, 1700], children=[node("node", "Face", children=[node("panel", "Panel")])]),
+        node("include", "Header", file="res/Objects/Common/Header.csb", pos=[0, 1700]),
         node("button", "Config", pos=[1010, 1860], size=[100, 100], title=""),
         node("list", "Notification", pos=[20, 1660], size=[520, 300]),
         node("node", "MessageBar", pos=[540, 300], opacity=0, children=[
@@ -91,7 +89,43 @@ def main_node():
     ])
 
 
+# The help's topic buttons, in list order; res/Data/Help.json holds one text for each.
+HELP_TOPICS = ["Life", "Turns", "Commands", "Posts", "Castles", "Realms", "War", "Skirmish", "Events", "Ending",
+               "Options"]
+
+
+def config_tree():
+    # Animated by the history detail's timeline, which moves only "", "Panel" and "Panel/Background".
+    background = node("panel", "Background", pos=[90, 460], size=[900, 1000], children=[
+        node("button", "Button1", pos=[150, 760], size=[600, 120], title="Supporters"),
+        node("image", "OptionBattle", pos=[150, 560], size=[600, 120], children=[
+            node("text", "Label", pos=[150, 60], text="Quick battles"),
+            node("text", "ConfigText", pos=[480, 60], text="OFF")]),
+        node("button", "HelpButton", pos=[150, 360], size=[600, 120], title="Help"),
+        node("button", "Button4", pos=[150, 160], size=[600, 120], title="Back to Title"),
+        node("button", "CloseButton", pos=[780, 880], size=[100, 100], title="X")])
+    return node("node", "Config", visible=False, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background])])
+
+
+def help_tree():
+    # Animated by the notices' timeline, which moves only "", "Panel" and "Panel/Background".
+    topics = [node("button", topic, size=[800, 100], title=topic) for topic in HELP_TOPICS]
+    background = node("panel", "Background", pos=[40, 160], size=[1000, 1600], children=[
+        node("button", "CloseButton", pos=[880, 1480], size=[100, 100], title="X"),
+        node("list", "ListView", pos=[100, 100], size=[800, 1300], children=topics),
+        node("scroll", "ScrollView", pos=[50, 100], size=[900, 1300], innerSize=[900, 2600], visible=False,
+             children=[node("text", "Text", pos=[0, 2500], text="")])])
+    return node("node", "Help", visible=False, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background])])
+
+
+TREES = {"Config": config_tree, "Help": help_tree}
+
+
 def dialog(name, layout):
+    if name in TREES:
+        return TREES[name]()
     if layout is None:
         return node("node", name, visible=False)
     return node("include", name, file=layout, visible=False)
