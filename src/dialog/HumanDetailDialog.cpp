@@ -96,6 +96,7 @@ bool HumanDetailDialog::init(stage::Node* node, Human::Human* human) {
 
 void HumanDetailDialog::setInfo(Human::Human* human, bool blind) {
     mHuman = human;
+    mBlind = blind;
     Scene::SceneBase* scene = Utility::runningSceneBase();
     if (human == nullptr || scene == nullptr || scene->getPipe() == nullptr) {
         return;
@@ -161,6 +162,20 @@ void HumanDetailDialog::setInfo(Human::Human* human, bool blind) {
     Skill::Skill* skill = pipe->getSkillDatabase()->getSkillByID(human->getSkill());
     text("SkillNameText", skill != nullptr ? skill->getSkillName() : std::string());
     text("SkillDescription", skill != nullptr ? skill->getMessage() : std::string());
+}
+
+void HumanDetailDialog::showOnRunningScreen(Human::Human* human) {
+    Scene::MainScene* screen = Utility::runningMainScene();
+    if (human == nullptr || screen == nullptr || screen->getPlayerAttr() == nullptr) {
+        return;
+    }
+    HumanDetailDialog* dialog = screen->getHumanDetailDialog();
+    const Human::Human* self = screen->getPlayerAttr()->getSelfHuman();
+    if (dialog == nullptr || self == nullptr) {
+        return;
+    }
+    dialog->setInfo(human, self->isHumanBlind(human));
+    dialog->setVisible(true);
 }
 
 void HumanDetailDialog::onItemTouched() {
