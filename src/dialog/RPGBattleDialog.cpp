@@ -1,7 +1,6 @@
 #include "dialog/RPGBattleDialog.h"
 
 #include "dialog/EventMessageDialog.h"
-#include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -181,13 +180,12 @@ void RPGBattleDialog::initDialog(const std::vector<Human::Human*>& party) {
     Util::HVSound::getInstance()->stopBackgroundMusic();
     Util::HVSound::getInstance()->playBackgroundMusic(BGM_RPG_BATTLE, true);
 
-    if (!TutorialDialog::isEndTutorial(kTutorialNumber)) {
-        if (Scene::MainScene* scene = mainScene(); scene != nullptr && scene->getTutorialDialog() != nullptr) {
-            scene->getTutorialDialog()->initDialog(kTutorialNumber);
-            scene->getTutorialDialog()->setVisible(true);
-        }
-    }
+    showTutorial();
     startUpdates();
+}
+
+void RPGBattleDialog::showTutorial() {
+    // TUTORIAL: comes with the tutorial dialog.
 }
 
 void RPGBattleDialog::createEnemy(int level) {
@@ -246,7 +244,7 @@ void RPGBattleDialog::partyStep() {
         mBattlePhase = MEMBER_COMMAND;
         return;
     }
-    if (mBattlePhase < MEMBER_COMMAND || mBattlePhase > MEMBER_COMMAND + 2) {
+    if (mBattlePhase < MEMBER_COMMAND || mBattlePhase > MEMBER_COMMAND_THIRD) {
         return;
     }
     mPreviousPhase = mBattlePhase;
@@ -364,7 +362,7 @@ void RPGBattleDialog::next() {
     }
     switch (mPreviousPhase) {
     case MEMBER_COMMAND:
-    case MEMBER_COMMAND + 1:
+    case MEMBER_COMMAND_SECOND:
         ++mActorIndex;
         if (static_cast<int>(mParty.size()) == mPreviousPhase - 1) {
             mActorIndex = 0;
@@ -373,7 +371,7 @@ void RPGBattleDialog::next() {
             mBattlePhase = static_cast<RPGBattlePhase>(mPreviousPhase + 1);
         }
         break;
-    case MEMBER_COMMAND + 2:
+    case MEMBER_COMMAND_THIRD:
         mActorIndex = 0;
         mBattlePhase = ENEMY_ROUND_START;
         break;

@@ -27,7 +27,9 @@ namespace Holvaren::Qel::Dialog {
 enum RPGBattlePhase : int32_t {
     RPG_PHASE_NONE = 0,
     PLAYER_ROUND_START = 1,
-    MEMBER_COMMAND = 2, // 2 + the member's index
+    MEMBER_COMMAND = 2, // command turn of member 1; the member at index i has 2 + i
+    MEMBER_COMMAND_SECOND = 3,
+    MEMBER_COMMAND_THIRD = 4,
     ENEMY_ROUND_START = 5,
     ENEMY_ATTACK = 6,
     BATTLE_WON = 7,
@@ -113,6 +115,7 @@ public:
     bool isWaitingCommand() const { return mWaitingCommand; }
 
 private:
+    void showTutorial();
     void partyStep();
     void enemyStep();
     void victory();

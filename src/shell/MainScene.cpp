@@ -1,6 +1,8 @@
 #include "shell/MainScene.h"
 
 #include "dialog/EventMessageDialog.h"
+#include "dialog/HumanDetailDialog.h"
+#include "dialog/RPGBattleDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -104,6 +106,11 @@ void MainScene::onEntryFinished() {
         root->run(mAnimation);
     }
 
+    if (Dialog::HumanDetailDialog* dialog =
+            Dialog::HumanDetailDialog::create(WidgetUtility::find(root, "HumanDetail"), nullptr)) {
+        mHumanDetailDialog = dialog;
+        attach(dialog);
+    }
     if (Dialog::EventMessageDialog* dialog =
             Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage"))) {
         mMessageDialog = dialog;
@@ -111,6 +118,11 @@ void MainScene::onEntryFinished() {
     }
 
     mTurnManager = createTurnManager();
+
+    if (Dialog::RPGBattleDialog* dialog = Dialog::RPGBattleDialog::create(WidgetUtility::find(root, "RPGBattle"))) {
+        mRPGBattleDialog = dialog;
+        attach(dialog);
+    }
 
     setLockStateUI(true);
     if (mAnimation != nullptr && mAnimation->hasClip("in")) {
