@@ -23,6 +23,16 @@ constexpr float kLoadingDelay = 1.0f;
 SceneBase::SceneBase() = default;
 SceneBase::~SceneBase() = default;
 
+SceneBase* SceneBase::create(stage::Node* root) {
+    auto* screen = new SceneBase();
+    if (!screen->init(root)) {
+        delete screen;
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+}
+
 bool SceneBase::init() {
     mValues = WidgetUtility::loadUI(CSB_VALUES);
     if (mValues != nullptr) {

@@ -9,6 +9,7 @@
 #include "stage/loop/KeyListener.h"
 #include "stage/scene/CameraNode.h"
 #include "stage/system/ADGConnectionForAndroid.h"
+#include "stage/testkit/Driver.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxQueue.h"
 
@@ -239,6 +240,18 @@ TEST_F(ScreenData, OfficerCopyIsReplacedSafelyEvenWithItself) {
     screen->setHumanInstance(held); // its own copy
     EXPECT_EQ(screen->getHumanInstance()->getFirstName(), "Aiko");
     EXPECT_EQ(screen->getHumanInstance()->getMoney(), 300);
+}
+
+// A layout needs no screen class of its own to be driven: paths start at its root, "@values" at the sheet.
+TEST(ScreenDriving, APlainScreenIsDrivenFromItsLayoutRoot) {
+    stage::testkit::Driver driver(QEL_TESTS_DIR "/ui/fixtures");
+    Utility::changeScene(SceneBase::createSceneFrom<SceneBase>("res/Scene/NoBox.csb"), false);
+    SceneBase* screen = driver.waitForScreen<SceneBase>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Utility::runningSceneBase(), screen);
+    EXPECT_EQ(driver.find("Panel"), screen->getUIObject()->child("Panel"));
+    EXPECT_EQ(driver.find("@values/HumanPost"), screen->getValues()->child("HumanPost"));
+    Utility::setRunningScene(nullptr);
 }
 
 } // namespace

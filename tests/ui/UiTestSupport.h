@@ -12,6 +12,7 @@
 #include "stage/system/Files.h"
 #include "stage/system/Log.h"
 #include "stage/system/Settings.h"
+#include "stage/testkit/LayerReset.h"
 #include "stage/widgets/Control.h"
 #include "ui/CustomScene.h"
 #include "ui/SceneBase.h"
@@ -43,18 +44,11 @@ public:
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        stage::Runtime::instance().reset();
-        stage::TouchRouter::instance().reset();
-        stage::LayoutLoader::instance().reset();
-        stage::Files& files = stage::Files::instance();
-        files.reset();
-        files.setDataRoot(std::string(QEL_TESTS_DIR) + "/ui/fixtures");
-        files.setWritablePath(std::string(QEL_BINARY_DIR) + "/test-home/ui");
-        const std::string settings = files.writablePath() + "ui-settings.json";
+        stage::testkit::resetLayer(std::string(QEL_TESTS_DIR) + "/ui/fixtures",
+                                   std::string(QEL_BINARY_DIR) + "/test-home/ui");
+        const std::string settings = stage::Files::instance().writablePath() + "ui-settings.json";
         std::remove(settings.c_str());
         stage::Settings::instance().open(settings);
-        stage::AudioPlayer::instance().reset();
-        stage::Log::instance().clear();
         stage::Runtime::instance().setFrameInterval(1.0f / 30.0f);
         Holvaren::Util::Utility::setRunningScene(nullptr);
     }

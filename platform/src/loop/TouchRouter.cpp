@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "stage/loop/Runtime.h"
+#include "stage/scene/SceneRoot.h"
 #include "stage/widgets/Pager.h"
 #include "stage/widgets/PercentSlider.h"
 #include "stage/widgets/ScrollBox.h"
@@ -27,6 +28,84 @@ std::vector<int> treePath(const Node* node) {
     std::reverse(path.begin(), path.end());
     return path;
 }
+
+// A rectangle in the scene's space.
+struct Area {
+    Vec2 origin;
+    float scale = 1.0f; // of the node's own space
+    Size size;
+
+    bool holds(Vec2 p) const {
+        const float w = size.width * scale;
+        const float h = size.height * scale;
+        return w > 0.0f && h > 0.0f && p.x >= origin.x && p.x < origin.x + w && p.y >= origin.y &&
+               p.y < origin.y + h;
+    }
+};
+
+// The node's area, given the origin and scale of its parent's space.
+Area areaOf(const Node* node, Vec2 parentOrigin, float parentScale) {
+    Area area;
+    area.origin = Vec2{parentOrigin.x + parentScale * node->getPosition().x,
+                       parentOrigin.y + parentScale * node->getPosition().y};
+    area.scale = parentScale * node->getScale();
+    area.size = node->getContentSize();
+    return area;
+}
+
+Area sceneAreaOf(const Node* node) {
+    std::vector<const Node*> chain;
+    for (const Node* at = node; at != nullptr; at = at->parent()) {
+        chain.push_back(at);
+    }
+    Vec2 origin;
+    float scale = 1.0f;
+    Area area;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        area = areaOf(*it, origin, scale);
+        origin = area.origin;
+        scale = area.scale;
+    }
+    return area;
+}
+
+// The hit test over one subtree, in drawing order: the last widget that could take a touch at the point
+// wins. `target`, when given, counts as lying under the point.
+class HitTest {
+public:
+    HitTest(Vec2 point, const Control* target) : mPoint(point), mTarget(target) {}
+
+    Control* run(Node* scene) {
+        visit(scene, Vec2{}, 1.0f, true);
+        return mFront;
+    }
+
+private:
+    void visit(Node* node, Vec2 parentOrigin, float parentScale, bool enabledAbove) {
+        if (!node->isVisible()) {
+            return;
+        }
+        const Area area = areaOf(node, parentOrigin, parentScale);
+        auto* control = dynamic_cast<Control*>(node);
+        bool enabled = enabledAbove;
+        if (control != nullptr) {
+            enabled = enabled && control->isEnabled();
+            if (enabled && control->isTouchEnabled() && (control == mTarget || area.holds(mPoint))) {
+                mFront = control;
+            }
+            if (control == mTarget && control->reactsToTouch()) {
+                return;
+            }
+        }
+        for (Node* child : node->children()) {
+            visit(child, area.origin, area.scale, enabled);
+        }
+    }
+
+    Vec2 mPoint;
+    const Control* mTarget;
+    Control* mFront = nullptr;
+};
 
 } // namespace
 
@@ -58,6 +137,8 @@ const char* refusalName(Refusal refusal) {
         return "no touch in progress";
     case Refusal::NoKeyListener:
         return "no key listener";
+    case Refusal::Covered:
+        return "covered";
     }
     return "unknown";
 }
@@ -104,7 +185,30 @@ Refusal TouchRouter::check(const Control* widget) const {
     if (!widget->hasTouchListener() && !widget->reactsToTouch()) {
         return Refusal::NoListener;
     }
+    if (coverOf(widget) != nullptr) {
+        return Refusal::Covered;
+    }
     return Refusal::None;
+}
+
+Vec2 TouchRouter::touchPoint(const Control* widget) {
+    const Area area = sceneAreaOf(widget);
+    return Vec2{area.origin.x + area.size.width * area.scale / 2.0f,
+                area.origin.y + area.size.height * area.scale / 2.0f};
+}
+
+Control* TouchRouter::widgetAt(Vec2 point) const {
+    SceneRoot* scene = Runtime::instance().activeScene();
+    return scene != nullptr ? HitTest(point, nullptr).run(scene) : nullptr;
+}
+
+Control* TouchRouter::coverOf(const Control* widget) const {
+    SceneRoot* scene = Runtime::instance().activeScene();
+    if (widget == nullptr || scene == nullptr) {
+        return nullptr;
+    }
+    Control* front = HitTest(touchPoint(widget), widget).run(scene);
+    return front != widget ? front : nullptr;
 }
 
 Delivery TouchRouter::deliver(Control* widget, TouchPhase phase) {
@@ -175,6 +279,14 @@ Delivery TouchRouter::tap(Control* widget) {
         return began;
     }
     return release(true);
+}
+
+Delivery TouchRouter::tapAt(Vec2 point) {
+    Control* widget = widgetAt(point);
+    if (widget == nullptr) {
+        return refused(Refusal::NoWidget);
+    }
+    return tap(widget);
 }
 
 Delivery TouchRouter::slide(PercentSlider* slider, int percent) {

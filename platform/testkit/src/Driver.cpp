@@ -1,5 +1,7 @@
 #include "stage/testkit/Driver.h"
 
+#include "stage/testkit/LayerReset.h"
+
 #include "stage/layout/LayoutLoader.h"
 #include "stage/layout/Timeline.h"
 #include "stage/loop/FadeTransition.h"
@@ -130,22 +132,7 @@ Driver::~Driver() {
 }
 
 void Driver::resetLayer() {
-    Runtime::instance().reset();
-    TouchRouter::instance().reset();
-    AudioPlayer::instance().reset();
-    UrlSink::instance().reset();
-    ADGConnectionForAndroid::instance().reset();
-    Jni::instance().reset();
-    CalendarClock::instance().reset();
-    LayoutLoader::instance().reset();
-    Log::instance().clear();
-    Settings::instance().close();
-    Files& files = Files::instance();
-    files.reset();
-    files.setDataRoot(mDataRoot);
-    if (!mHome.empty()) {
-        files.setWritablePath(mHome);
-    }
+    stage::testkit::resetLayer(mDataRoot, mHome);
 }
 
 void Driver::start(std::unique_ptr<AppHost> app) {
@@ -260,7 +247,18 @@ void Driver::setNamedRoot(const std::string& name, std::function<Node*()> resolv
 }
 
 Node* Driver::root() const {
-    return mRootResolver ? mRootResolver() : screenLayer();
+    if (mRootResolver) {
+        return mRootResolver();
+    }
+    Node* layer = screenLayer();
+    auto* screen = dynamic_cast<LayerNode*>(layer);
+    Node* layout = screen != nullptr ? screen->layoutRoot() : nullptr;
+    return layout != nullptr ? layout : layer;
+}
+
+Node* Driver::valueSheet() const {
+    auto* screen = dynamic_cast<LayerNode*>(screenLayer());
+    return screen != nullptr ? screen->valueSheet() : nullptr;
 }
 
 Driver::Lookup Driver::resolve(const std::string& path) const {
@@ -280,10 +278,16 @@ Driver::Lookup Driver::resolve(const std::string& path) const {
         rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
         walked = "@" + name;
         auto it = mNamedRoots.find(name);
-        if (it == mNamedRoots.end()) {
+        if (it != mNamedRoots.end()) {
+            current = it->second();
+        } else if (name == "values") {
+            current = valueSheet();
+            if (current == nullptr) {
+                return {nullptr, "the running screen has no value sheet (give one with setNamedRoot)"};
+            }
+        } else {
             return {nullptr, "no root named " + inQuotes(walked) + " (give one with setNamedRoot)"};
         }
-        current = it->second();
         if (current == nullptr) {
             return {nullptr, inQuotes(walked) + " gives no node now"};
         }
@@ -414,6 +418,11 @@ InputResult Driver::result(const std::string& what, const std::string& path, con
                 why += " " + inQuotes(pathOf(above));
                 break;
             }
+        }
+    }
+    if (delivery.refusal == Refusal::Covered) {
+        if (Control* cover = TouchRouter::instance().coverOf(dynamic_cast<Control*>(target))) {
+            why += " by " + inQuotes(pathOf(cover));
         }
     }
     out.why = what + " " + inQuotes(path) + ": not delivered: " + why;

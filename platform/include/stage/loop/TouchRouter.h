@@ -29,6 +29,7 @@ enum class Refusal {
     NoListener,       // nothing would hear the touch
     NotPressed,       // a move or release without a touch in progress
     NoKeyListener,    // no running node listens for keys
+    Covered,          // a widget in front of it takes the touch at its point
 };
 
 const char* refusalName(Refusal refusal);
@@ -47,15 +48,32 @@ struct Delivery {
 //
 // A touch goes to exactly the widget touched: panels around it hear nothing. A widget takes no touch while a
 // transition runs, when it or a node above it is hidden, when it or a widget above it is disabled, or when
-// its touch is off; opacity does not matter. A touch that began on a widget ends on that widget: released
-// inside it gives `Ended`, outside `Cancelled`; a widget that can no longer take touches by then gets
-// `Cancelled`. The widget is kept alive while its listener runs.
+// its touch is off; opacity does not matter.
+//
+// Hit test: a touch at a point goes to the front-most widget there that could take it (shown, enabled and
+// touch on, with every node above it shown and every widget above it enabled), listener or not; the front
+// is what is drawn last, children after their parent, later children after earlier ones. So a full-screen
+// touch panel, a loading overlay or a dialog's back panel stops every touch beneath it. A node's rectangle
+// is its position (its lower-left corner, in its parent's space) and its content size, both scaled by the
+// scales above it; an empty rectangle holds no point. A touch given to a widget lands at the centre of its
+// rectangle (its position when empty), and is refused as `Covered` when another widget is in front there.
+// A widget that reacts to touches by itself (a list, page or scroll view) is not covered by its own
+// children: a drag on it passes through its items. A touch that began on a widget ends on that widget:
+// released inside it gives `Ended`, outside `Cancelled`; a widget that can no longer take touches by then
+// gets `Cancelled`. The widget is kept alive while its listener runs.
 class TouchRouter {
 public:
     static TouchRouter& instance();
 
     // Whether the widget would take a touch now, and why not.
     Refusal check(const Control* widget) const;
+
+    // The front-most widget of the running scene that could take a touch at the point; null when none.
+    Control* widgetAt(Vec2 point) const;
+    // The widget in front of this one that takes its touches; null when none.
+    Control* coverOf(const Control* widget) const;
+    // Where a touch given to the widget lands, in the scene's space.
+    static Vec2 touchPoint(const Control* widget);
 
     Delivery press(Control* widget);
     // The finger moves during the touch in progress.
@@ -64,6 +82,8 @@ public:
     Delivery cancel();
     // Press then release inside.
     Delivery tap(Control* widget);
+    // A tap at a point of the scene, on the widget the hit test finds there.
+    Delivery tapAt(Vec2 point);
     Control* pressed() const { return mPressed.get(); }
 
     // The player's gestures on widgets that move: press, move (the change), release.
