@@ -1,7 +1,9 @@
 #include "shell/MainScene.h"
 
+#include "dialog/CastleDetailDialog.h"
 #include "dialog/EventMessageDialog.h"
 #include "dialog/HumanDetailDialog.h"
+#include "dialog/ItemInventoryDialog.h"
 #include "dialog/RPGBattleDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
@@ -117,10 +119,21 @@ void MainScene::onEntryFinished() {
         attach(dialog);
     }
 
+    if (Dialog::CastleDetailDialog* dialog =
+            Dialog::CastleDetailDialog::create(WidgetUtility::find(root, "CastleDetail"), nullptr)) {
+        mCastleDetailDialog = dialog;
+        attach(dialog);
+    }
+
     mTurnManager = createTurnManager();
 
     if (Dialog::RPGBattleDialog* dialog = Dialog::RPGBattleDialog::create(WidgetUtility::find(root, "RPGBattle"))) {
         mRPGBattleDialog = dialog;
+        attach(dialog);
+    }
+    if (Dialog::ItemInventoryDialog* dialog =
+            Dialog::ItemInventoryDialog::create(WidgetUtility::find(root, "ItemInventory"))) {
+        mItemInventoryDialog = dialog;
         attach(dialog);
     }
 
