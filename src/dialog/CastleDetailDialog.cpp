@@ -32,7 +32,9 @@ namespace {
 
 constexpr int kFilledCells = 8;
 
-stage::Node* background(stage::Node* root) { return WidgetUtility::find(root, "Panel/PageView/Background"); }
+stage::Node* background(stage::Node* root) {
+    return WidgetUtility::find(root, "Panel/PageView/Background");
+}
 
 } // namespace
 
@@ -70,7 +72,8 @@ bool CastleDetailDialog::init(stage::Node* node, Castle::Castle* castle) {
     touch(
         WidgetUtility::find(mRoot, "Panel/SwitchButton"),
         [self](stage::Node*, stage::TouchPhase phase) {
-            if (CastleDetailDialog* dialog = self.get(); dialog != nullptr && phase == stage::TouchPhase::Ended) {
+            if (CastleDetailDialog* dialog = self.get();
+                dialog != nullptr && phase == stage::TouchPhase::Ended) {
                 dialog->onSwitch();
             }
         },
@@ -78,7 +81,8 @@ bool CastleDetailDialog::init(stage::Node* node, Castle::Castle* castle) {
     touch(
         WidgetUtility::find(mRoot, "Panel/CloseButton"),
         [self](stage::Node*, stage::TouchPhase phase) {
-            if (CastleDetailDialog* dialog = self.get(); dialog != nullptr && phase == stage::TouchPhase::Ended) {
+            if (CastleDetailDialog* dialog = self.get();
+                dialog != nullptr && phase == stage::TouchPhase::Ended) {
                 dialog->setVisible(false);
             }
         },
@@ -87,7 +91,8 @@ bool CastleDetailDialog::init(stage::Node* node, Castle::Castle* castle) {
     if (stage::Node* cells = WidgetUtility::find(page, "CastleItemPanel")) {
         const int count = cells->childCount();
         for (int i = 1; i <= count; ++i) {
-            Icon::CastleDetailIcon* cell = Icon::CastleDetailIcon::create(cells->child("ItemPanel" + std::to_string(i)), 0);
+            Icon::CastleDetailIcon* cell =
+                Icon::CastleDetailIcon::create(cells->child("ItemPanel" + std::to_string(i)), 0);
             if (cell != nullptr) {
                 attach(cell);
                 mCells.pushBack(cell);
@@ -130,14 +135,17 @@ void CastleDetailDialog::setInfo(Castle::Castle* castle) {
     stage::Node* page = background(mRoot);
     WidgetUtility::setText(WidgetUtility::find(page, "CastleNameText"), castle->getCastleName());
     stage::Node* masterName = WidgetUtility::find(page, "HumanNameText");
-    WidgetUtility::setText(masterName, master != nullptr ? master->getName() : WidgetUtility::getUserData(masterName));
+    WidgetUtility::setText(masterName,
+                           master != nullptr ? master->getName() : WidgetUtility::getUserData(masterName));
     // Three castles of the shipped world belong to no nation.
-    WidgetUtility::setText(WidgetUtility::find(page, "NationNameText"), nation != nullptr ? nation->getName() : "-");
+    WidgetUtility::setText(WidgetUtility::find(page, "NationNameText"),
+                           nation != nullptr ? nation->getName() : "-");
 
     stage::Node* bar = WidgetUtility::find(page, "DurabilityBar");
     if (auto* progress = dynamic_cast<stage::ProgressBar*>(bar)) {
         const int maximum = castle->getMaxDurability();
-        progress->setPercent(maximum > 0 ? static_cast<float>(castle->getDurability() * 100.0 / maximum) : 0.0f);
+        progress->setPercent(maximum > 0 ? static_cast<float>(castle->getDurability() * 100.0 / maximum)
+                                         : 0.0f);
     }
     WidgetUtility::setText(WidgetUtility::find(bar, "Text"),
                            Utility::format("%d/%d", castle->getDurability(), castle->getMaxDurability()));
@@ -150,9 +158,10 @@ void CastleDetailDialog::setInfoDetailIcon() {
         return;
     }
     std::vector<std::string> templates;
-    WidgetUtility::getUserDataContainer(WidgetUtility::find(scene->getValues(), "CastleDetailIconName"), &templates,
-                                        ",");
-    const int soldiers = scene->getPipe()->getHumanDatabase()->getCountMilitaryPowerByCastleID(mCastle->getCastleID());
+    WidgetUtility::getUserDataContainer(WidgetUtility::find(scene->getValues(), "CastleDetailIconName"),
+                                        &templates, ",");
+    const int soldiers =
+        scene->getPipe()->getHumanDatabase()->getCountMilitaryPowerByCastleID(mCastle->getCastleID());
     struct Fill {
         int picture;
         int entry;
@@ -215,13 +224,16 @@ void CastleDetailDialog::setInfo2(Castle::Castle* castle) {
                     main->getHumanDetailDialog() == nullptr) {
                     return;
                 }
-                Human::Human* player = main->getPlayerAttr() != nullptr ? main->getPlayerAttr()->getSelfHuman() : nullptr;
-                main->getHumanDetailDialog()->setInfo(officer, player != nullptr && player->isHumanBlind(officer));
+                Human::Human* player =
+                    main->getPlayerAttr() != nullptr ? main->getPlayerAttr()->getSelfHuman() : nullptr;
+                main->getHumanDetailDialog()->setInfo(officer,
+                                                      player != nullptr && player->isHumanBlind(officer));
                 main->getHumanDetailDialog()->setVisible(true);
             },
             SEType::CURSOR);
         WidgetUtility::setText(row->child("Name"), officer->getName());
-        WidgetUtility::setText(row->child("Status"), Utility::itemAt(mStatusRankNames, officer->getStatusRank()));
+        WidgetUtility::setText(row->child("Status"),
+                               Utility::itemAt(mStatusRankNames, officer->getStatusRank()));
         WidgetUtility::setText(row->child("Equip"), Utility::itemAt(mEquipNames, officer->getEquipment()));
         WidgetUtility::setText(row->child("Rank"), Utility::itemAt(mPostNames, officer->getPost()));
         list->pushItem(row);

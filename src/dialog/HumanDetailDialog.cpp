@@ -29,7 +29,8 @@ namespace {
 
 Human::Human* playerHuman() {
     Scene::SceneBase* scene = Utility::runningSceneBase();
-    return scene != nullptr && scene->getPlayerAttr() != nullptr ? scene->getPlayerAttr()->getSelfHuman() : nullptr;
+    return scene != nullptr && scene->getPlayerAttr() != nullptr ? scene->getPlayerAttr()->getSelfHuman()
+                                                                 : nullptr;
 }
 
 void setPercent(stage::Node* node, float percent) {
@@ -78,7 +79,8 @@ bool HumanDetailDialog::init(stage::Node* node, Human::Human* human) {
     touch(
         WidgetUtility::find(mRoot, "Panel/CloseButton"),
         [self](stage::Node*, stage::TouchPhase phase) {
-            if (HumanDetailDialog* dialog = self.get(); dialog != nullptr && phase == stage::TouchPhase::Ended) {
+            if (HumanDetailDialog* dialog = self.get();
+                dialog != nullptr && phase == stage::TouchPhase::Ended) {
                 dialog->setVisible(false);
             }
         },
@@ -86,7 +88,8 @@ bool HumanDetailDialog::init(stage::Node* node, Human::Human* human) {
     touch(
         WidgetUtility::find(background, "ItemTouchPanel"),
         [self](stage::Node*, stage::TouchPhase phase) {
-            if (HumanDetailDialog* dialog = self.get(); dialog != nullptr && phase == stage::TouchPhase::Ended) {
+            if (HumanDetailDialog* dialog = self.get();
+                dialog != nullptr && phase == stage::TouchPhase::Ended) {
                 dialog->onItemTouched();
             }
         },
@@ -123,7 +126,8 @@ void HumanDetailDialog::setInfo(Human::Human* human, bool blind) {
         float percent;
     };
     const Value values[] = {
-        {"PowerText", "PowerBar", Utility::format("%d", human->getPower()), human->getPower() * 100.0f / 100.0f},
+        {"PowerText", "PowerBar", Utility::format("%d", human->getPower()),
+         human->getPower() * 100.0f / 100.0f},
         {"DiplomacyText", "DiplomacyBar", Utility::format("%d", human->getDiplomacy()),
          human->getDiplomacy() * 100.0f / 100.0f},
         {"IntellectText", "IntellectBar", Utility::format("%d", human->getIntellect()),
@@ -181,7 +185,8 @@ void HumanDetailDialog::showOnRunningScreen(Human::Human* human) {
 void HumanDetailDialog::onItemTouched() {
     Scene::MainScene* main = Utility::runningMainScene();
     Human::Human* owner = mHuman;
-    if (main == nullptr || owner == nullptr || owner != playerHuman() || main->getItemInventoryDialog() == nullptr) {
+    if (main == nullptr || owner == nullptr || owner != playerHuman() ||
+        main->getItemInventoryDialog() == nullptr) {
         return;
     }
     ItemInventoryDialog* inventory = main->getItemInventoryDialog();

@@ -39,7 +39,8 @@ bool ItemInventoryDialog::init(stage::Node* node) {
     touch(
         WidgetUtility::find(mRoot, "Panel/SubmitButton"),
         [self](stage::Node*, stage::TouchPhase phase) {
-            if (ItemInventoryDialog* dialog = self.get(); dialog != nullptr && phase == stage::TouchPhase::Ended) {
+            if (ItemInventoryDialog* dialog = self.get();
+                dialog != nullptr && phase == stage::TouchPhase::Ended) {
                 dialog->onSubmit();
             }
         },
@@ -47,7 +48,8 @@ bool ItemInventoryDialog::init(stage::Node* node) {
     touch(
         WidgetUtility::find(mRoot, "Panel/CancelButton"),
         [self](stage::Node*, stage::TouchPhase phase) {
-            if (ItemInventoryDialog* dialog = self.get(); dialog != nullptr && phase == stage::TouchPhase::Ended) {
+            if (ItemInventoryDialog* dialog = self.get();
+                dialog != nullptr && phase == stage::TouchPhase::Ended) {
                 if (Scene::MainScene* main = Utility::runningMainScene()) {
                     main->save();
                 }
@@ -118,8 +120,9 @@ void ItemInventoryDialog::onCellTouched(Icon::ItemInventoryIcon* touched) {
     touched->setVisibleFrame(true);
     if (Item::Item* item = touched->getItem()) {
         stage::Node* description = WidgetUtility::find(mRoot, "Panel/Background/DescriptionText");
-        WidgetUtility::setText(description, Utility::format(WidgetUtility::getUserData(description), item->getName(),
-                                                            item->getAttack(), item->getDefense()));
+        WidgetUtility::setText(description,
+                               Utility::format(WidgetUtility::getUserData(description), item->getName(),
+                                               item->getAttack(), item->getDefense()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "dialog/RPGBattleDialog.h"
 
 #include "dialog/EventMessageDialog.h"
+#include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -50,12 +51,17 @@ constexpr float kAwaySeconds = 2.0f;
 constexpr float kBlinkSeconds = 1.0f;
 constexpr int kBlinkTimes = 3;
 
-const char* const kEffectLayouts[] = {CSB_EFFECT_MAGIC, CSB_EFFECT_SLASH, CSB_EFFECT_SKILL, CSB_EFFECT_PERSUASION};
+const char* const kEffectLayouts[] = {CSB_EFFECT_MAGIC, CSB_EFFECT_SLASH, CSB_EFFECT_SKILL,
+                                      CSB_EFFECT_PERSUASION};
 const char* const kEnemyLetters[] = {"A", "B", "C"};
 
-std::string numbered(const char* name, int n) { return name + std::to_string(n); }
+std::string numbered(const char* name, int n) {
+    return name + std::to_string(n);
+}
 
-Scene::MainScene* mainScene() { return Utility::runningMainScene(); }
+Scene::MainScene* mainScene() {
+    return Utility::runningMainScene();
+}
 
 } // namespace
 
@@ -99,7 +105,8 @@ bool RPGBattleDialog::init(stage::Node* node) {
     stage::Watch<RPGBattleDialog> self(this);
     const auto onEnded = [self](auto action) {
         return [self, action](stage::Node*, stage::TouchPhase phase) {
-            if (RPGBattleDialog* dialog = self.get(); dialog != nullptr && phase == stage::TouchPhase::Ended) {
+            if (RPGBattleDialog* dialog = self.get();
+                dialog != nullptr && phase == stage::TouchPhase::Ended) {
                 action(dialog);
             }
         };
@@ -185,7 +192,13 @@ void RPGBattleDialog::initDialog(const std::vector<Human::Human*>& party) {
 }
 
 void RPGBattleDialog::showTutorial() {
-    // TUTORIAL: comes with the tutorial dialog.
+    if (TutorialDialog::isEndTutorial(kTutorialNumber)) {
+        return;
+    }
+    if (Scene::MainScene* scene = mainScene(); scene != nullptr && scene->getTutorialDialog() != nullptr) {
+        scene->getTutorialDialog()->initDialog(kTutorialNumber);
+        scene->getTutorialDialog()->setVisible(true);
+    }
 }
 
 void RPGBattleDialog::createEnemy(int level) {
@@ -208,7 +221,8 @@ void RPGBattleDialog::createEnemy(int level) {
         stage::Node* info = getEnemyInfoPanel(n);
         WidgetUtility::setText(WidgetUtility::find(info, "EnemyNameText"), enemy.getName());
         setEnemyNameColor(n, false);
-        WidgetUtility::setText(WidgetUtility::find(info, "LvText"), Utility::format("%d", getRPGLevel(&enemy)));
+        WidgetUtility::setText(WidgetUtility::find(info, "LvText"),
+                               Utility::format("%d", getRPGLevel(&enemy)));
     }
 }
 
@@ -248,7 +262,8 @@ void RPGBattleDialog::partyStep() {
         return;
     }
     mPreviousPhase = mBattlePhase;
-    if (mActorIndex < 0 || mActorIndex >= static_cast<int>(mParty.size()) || mParty[mActorIndex]->getLife() < 1) {
+    if (mActorIndex < 0 || mActorIndex >= static_cast<int>(mParty.size()) ||
+        mParty[mActorIndex]->getLife() < 1) {
         next();
         return;
     }
@@ -405,17 +420,19 @@ int RPGBattleDialog::getDamage(const Human::Human* human, bool magic) {
     const int draw = Utility::random(5);
     const float power = static_cast<float>(human->getPower());
     const float luck = static_cast<float>(human->getLuck());
-    float damage = magic ? power + 1.5f * static_cast<float>(human->getIntellect()) + luck / 5.0f
-                         : power + luck / 10.0f;
+    float damage =
+        magic ? power + 1.5f * static_cast<float>(human->getIntellect()) + luck / 5.0f : power + luck / 10.0f;
     damage += static_cast<float>(draw);
-    if (Skill::Skill* skill = skillOf(human); skill != nullptr && skill->getSkillTarget() == Skill::RPG_BATTLE_ATK_UP) {
+    if (Skill::Skill* skill = skillOf(human);
+        skill != nullptr && skill->getSkillTarget() == Skill::RPG_BATTLE_ATK_UP) {
         damage += damage * (static_cast<float>(skill->getValue()) / 100.0f);
     }
     return static_cast<int>(damage);
 }
 
 void RPGBattleDialog::executeDamage(Human::Human* human, int damage) {
-    if (Skill::Skill* skill = skillOf(human); skill != nullptr && skill->getSkillTarget() == Skill::RPG_BATTLE_DEF_UP) {
+    if (Skill::Skill* skill = skillOf(human);
+        skill != nullptr && skill->getSkillTarget() == Skill::RPG_BATTLE_DEF_UP) {
         const float d = static_cast<float>(damage);
         damage = static_cast<int>(d - d * (static_cast<float>(skill->getValue()) / 100.0f));
     }
@@ -427,18 +444,19 @@ void RPGBattleDialog::executeDamage(Human::Human* human, int damage) {
 
 stage::Action* RPGBattleDialog::createWaitAnimation() {
     stage::Watch<RPGBattleDialog> self(this);
-    stage::Action* wait =
-        stage::Chain::create({stage::Wait::create(isFast() ? kFastWaitSeconds : kWaitSeconds), stage::Invoke::create([self] {
-                                  if (RPGBattleDialog* dialog = self.get()) {
-                                      dialog->next();
-                                  }
-                              })});
+    stage::Action* wait = stage::Chain::create(
+        {stage::Wait::create(isFast() ? kFastWaitSeconds : kWaitSeconds), stage::Invoke::create([self] {
+             if (RPGBattleDialog* dialog = self.get()) {
+                 dialog->next();
+             }
+         })});
     wait->setTag(kWaitTag);
     return wait;
 }
 
 void RPGBattleDialog::executeAttack(RPGAttackType type) {
-    if (!mWaitingCommand || mBattlePhase != WAITING || type < RPG_ATTACK_FIGHT || type > RPG_ATTACK_PERSUADE) {
+    if (!mWaitingCommand || mBattlePhase != WAITING || type < RPG_ATTACK_FIGHT ||
+        type > RPG_ATTACK_PERSUADE) {
         return;
     }
     if (mActorIndex < 0 || mActorIndex >= static_cast<int>(mParty.size()) || mTargetNumber < 1 ||
@@ -545,10 +563,11 @@ void RPGBattleDialog::executeAway() {
 void RPGBattleDialog::playEffect(int enemyNumber, Effect effect, bool blink) {
     const bool fast = isFast();
     stage::Node* holder = getEnemyPanel(enemyNumber);
-    stage::Node* animPanel = holder != nullptr && holder->parent() != nullptr ? holder->parent()->child("AnimPanel")
-                                                                              : nullptr;
+    stage::Node* animPanel =
+        holder != nullptr && holder->parent() != nullptr ? holder->parent()->child("AnimPanel") : nullptr;
     stage::Node* node = animPanel != nullptr ? animPanel->childAt(effect) : nullptr;
-    auto* timeline = node != nullptr ? dynamic_cast<stage::Timeline*>(node->actionByTag(kEffectTimelineTag)) : nullptr;
+    auto* timeline =
+        node != nullptr ? dynamic_cast<stage::Timeline*>(node->actionByTag(kEffectTimelineTag)) : nullptr;
 
     stage::Watch<RPGBattleDialog> self(this);
     auto afterEffect = [self, enemyNumber, blink] {
@@ -625,8 +644,8 @@ void RPGBattleDialog::victory() {
     GameEvent::EventOptionParams params;
     if (event != nullptr) {
         event->initEvent();
-        const int result =
-            event->executeEvent(attributes, registry, self, nullptr, GameEvent::EventResultSelectType::NORMAL);
+        const int result = event->executeEvent(attributes, registry, self, nullptr,
+                                               GameEvent::EventResultSelectType::NORMAL);
         params.items.push_back(registry->getItemDatabase()->getItemByID(result));
     }
     scene->save();
@@ -728,22 +747,39 @@ void RPGBattleDialog::setMenuEnabled(bool enabled) {
     }
 }
 
-void RPGBattleDialog::showMessage(const std::string& text) { WidgetUtility::setText(getMessageText(), text); }
+void RPGBattleDialog::showMessage(const std::string& text) {
+    WidgetUtility::setText(getMessageText(), text);
+}
 
-std::string RPGBattleDialog::message(int index) const { return Utility::itemAt(mMessageTexts, index); }
+std::string RPGBattleDialog::message(int index) const {
+    return Utility::itemAt(mMessageTexts, index);
+}
 
 void RPGBattleDialog::setEnemyNameColor(int n, bool persuaded) {
-    if (auto* name = dynamic_cast<stage::TextLabel*>(WidgetUtility::find(getEnemyInfoPanel(n), "EnemyNameText"))) {
+    if (auto* name =
+            dynamic_cast<stage::TextLabel*>(WidgetUtility::find(getEnemyInfoPanel(n), "EnemyNameText"))) {
         name->setTextColor(stage::Rgb{255, static_cast<uint8_t>(persuaded ? 0 : 255), 255});
     }
 }
 
-stage::Node* RPGBattleDialog::getMessageText() { return WidgetUtility::find(mRoot, "Panel/MessagePanel/Text"); }
-stage::Node* RPGBattleDialog::getMenuPanel() { return WidgetUtility::find(mRoot, "Panel/MenuPanel"); }
-stage::Node* RPGBattleDialog::getFightButton() { return WidgetUtility::find(getMenuPanel(), "FightButton"); }
-stage::Node* RPGBattleDialog::getCriticalButton() { return WidgetUtility::find(getMenuPanel(), "CriticalButton"); }
-stage::Node* RPGBattleDialog::getPersuadedButton() { return WidgetUtility::find(getMenuPanel(), "PersuadedButton"); }
-stage::Node* RPGBattleDialog::getAwayButton() { return WidgetUtility::find(getMenuPanel(), "AwayButton"); }
+stage::Node* RPGBattleDialog::getMessageText() {
+    return WidgetUtility::find(mRoot, "Panel/MessagePanel/Text");
+}
+stage::Node* RPGBattleDialog::getMenuPanel() {
+    return WidgetUtility::find(mRoot, "Panel/MenuPanel");
+}
+stage::Node* RPGBattleDialog::getFightButton() {
+    return WidgetUtility::find(getMenuPanel(), "FightButton");
+}
+stage::Node* RPGBattleDialog::getCriticalButton() {
+    return WidgetUtility::find(getMenuPanel(), "CriticalButton");
+}
+stage::Node* RPGBattleDialog::getPersuadedButton() {
+    return WidgetUtility::find(getMenuPanel(), "PersuadedButton");
+}
+stage::Node* RPGBattleDialog::getAwayButton() {
+    return WidgetUtility::find(getMenuPanel(), "AwayButton");
+}
 
 stage::Node* RPGBattleDialog::getStatusPanel(int n) {
     return WidgetUtility::find(mRoot, "Panel/" + numbered("SelfStatusPanel", n));
@@ -753,7 +789,9 @@ stage::Node* RPGBattleDialog::getEnemyArea(int n) {
     return WidgetUtility::find(mRoot, "Panel/TargetPanel/" + numbered("Panel", n));
 }
 
-stage::Node* RPGBattleDialog::getEnemyPanel(int n) { return WidgetUtility::find(getEnemyArea(n), "Image"); }
+stage::Node* RPGBattleDialog::getEnemyPanel(int n) {
+    return WidgetUtility::find(getEnemyArea(n), "Image");
+}
 
 stage::Node* RPGBattleDialog::getEnemyInfoPanel(int n) {
     return WidgetUtility::find(mRoot, "Panel/" + numbered("EnemyPanel", n));
@@ -770,7 +808,9 @@ void RPGBattleDialog::changeEnemy(int n, int picture) {
     WidgetUtility::setVisible(area->child(numbered("Image", picture)), true);
 }
 
-void RPGBattleDialog::setVisibleEnemyPanel(int n, bool visible) { WidgetUtility::setVisible(getEnemyArea(n), visible); }
+void RPGBattleDialog::setVisibleEnemyPanel(int n, bool visible) {
+    WidgetUtility::setVisible(getEnemyArea(n), visible);
+}
 
 void RPGBattleDialog::setVisibleSelector(int n) {
     stage::Node* targets = WidgetUtility::find(mRoot, "Panel/TargetPanel");
@@ -780,7 +820,9 @@ void RPGBattleDialog::setVisibleSelector(int n) {
     WidgetUtility::setVisible(WidgetUtility::find(targets, numbered("Selector", n)), true);
 }
 
-void RPGBattleDialog::setVisibleStatusPanel(int n, bool visible) { WidgetUtility::setVisible(getStatusPanel(n), visible); }
+void RPGBattleDialog::setVisibleStatusPanel(int n, bool visible) {
+    WidgetUtility::setVisible(getStatusPanel(n), visible);
+}
 
 void RPGBattleDialog::setPlayerBaseInfo(int n, int face, int level, const std::string& name) {
     stage::Node* panel = getStatusPanel(n);
@@ -827,6 +869,8 @@ DatabasePipe* RPGBattleDialog::pipe() {
     return scene != nullptr ? scene->getPipe() : nullptr;
 }
 
-bool RPGBattleDialog::isFast() { return stage::Settings::instance().getBool("FastRPGBattle", false); }
+bool RPGBattleDialog::isFast() {
+    return stage::Settings::instance().getBool("FastRPGBattle", false);
+}
 
 } // namespace Holvaren::Qel::Dialog

@@ -5,6 +5,7 @@
 #include "dialog/HumanDetailDialog.h"
 #include "dialog/ItemInventoryDialog.h"
 #include "dialog/RPGBattleDialog.h"
+#include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -108,37 +109,34 @@ void MainScene::onEntryFinished() {
         root->run(mAnimation);
     }
 
-    if (Dialog::HumanDetailDialog* dialog =
-            Dialog::HumanDetailDialog::create(WidgetUtility::find(root, "HumanDetail"), nullptr)) {
-        mHumanDetailDialog = dialog;
-        attach(dialog);
-    }
-    if (Dialog::EventMessageDialog* dialog =
-            Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage"))) {
-        mMessageDialog = dialog;
-        attach(dialog);
-    }
-
-    if (Dialog::CastleDetailDialog* dialog =
-            Dialog::CastleDetailDialog::create(WidgetUtility::find(root, "CastleDetail"), nullptr)) {
-        mCastleDetailDialog = dialog;
-        attach(dialog);
-    }
+    mHumanDetailDialog =
+        adoptDialog(Dialog::HumanDetailDialog::create(WidgetUtility::find(root, "HumanDetail"), nullptr));
+    mMessageDialog =
+        adoptDialog(Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage")));
+    mCastleDetailDialog =
+        adoptDialog(Dialog::CastleDetailDialog::create(WidgetUtility::find(root, "CastleDetail"), nullptr));
 
     mTurnManager = createTurnManager();
 
-    if (Dialog::RPGBattleDialog* dialog = Dialog::RPGBattleDialog::create(WidgetUtility::find(root, "RPGBattle"))) {
-        mRPGBattleDialog = dialog;
-        attach(dialog);
-    }
-    if (Dialog::ItemInventoryDialog* dialog =
-            Dialog::ItemInventoryDialog::create(WidgetUtility::find(root, "ItemInventory"))) {
-        mItemInventoryDialog = dialog;
-        attach(dialog);
-    }
+    mRPGBattleDialog = adoptDialog(Dialog::RPGBattleDialog::create(WidgetUtility::find(root, "RPGBattle")));
+    mItemInventoryDialog =
+        adoptDialog(Dialog::ItemInventoryDialog::create(WidgetUtility::find(root, "ItemInventory")));
+
+    mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
+
+    buildMap();
+    stage::Watch<MainScene> self(this);
+    touch(
+        WidgetUtility::find(root, "Main/Config"),
+        [self](stage::Node*, stage::TouchPhase phase) {
+            if (MainScene* screen = self.get(); screen != nullptr && phase == stage::TouchPhase::Ended) {
+                screen->onConfig();
+            }
+        },
+        SEType::CURSOR);
 
     setLockStateUI(true);
-    if (mAnimation != nullptr && mAnimation->hasClip("in")) {
+    if (mAnimation != nullptr) {
         mAnimation->playClip("in", false);
     }
     updateHeader();
@@ -150,6 +148,49 @@ void MainScene::onEntryFinished() {
     Util::HVSound::getInstance()->playBackgroundMusic(BGM_MAIN, true);
     hiddenAd();
 }
+
+void MainScene::buildMap() {
+    stage::Node* map = WidgetUtility::find(getScene(), "MapLayer/ScrollView");
+    Castle::CastleDatabase* castles = mPipe != nullptr ? mPipe->getCastleDatabase() : nullptr;
+    stage::Watch<MainScene> self(this);
+    for (int i = 1; i <= kCastleCount; ++i) {
+        stage::Node* button = WidgetUtility::find(map, Utility::format("Castle%d", i));
+        const Castle::Castle* castle = castles != nullptr ? castles->getCastleByID(i) : nullptr;
+        if (castle != nullptr) {
+            WidgetUtility::setText(WidgetUtility::find(map, Utility::format("Name%d", i)),
+                                   castle->getCastleName());
+        }
+        touch(
+            button,
+            [self, i](stage::Node*, stage::TouchPhase phase) {
+                if (MainScene* screen = self.get(); screen != nullptr && phase == stage::TouchPhase::Ended) {
+                    screen->onCastle(i);
+                }
+            },
+            SEType::CURSOR);
+        touch(
+            WidgetUtility::find(button, "War/Panel"),
+            [self, i](stage::Node*, stage::TouchPhase phase) {
+                if (MainScene* screen = self.get(); screen != nullptr && phase == stage::TouchPhase::Ended) {
+                    screen->onBattleIcon(i);
+                }
+            },
+            SEType::CURSOR);
+    }
+}
+
+// The war dialog and the options come with their dialogs; until then a tap only sounds.
+void MainScene::onCastle(int castleID) {
+    if (mCastleDetailDialog == nullptr || mPipe == nullptr) {
+        return;
+    }
+    mCastleDetailDialog->setVisible(true);
+    mCastleDetailDialog->setCastle(mPipe->getCastleDatabase()->getCastleByID(castleID));
+}
+
+void MainScene::onBattleIcon(int) {}
+
+void MainScene::onConfig() {}
 
 void MainScene::onFrame(float dt) {
     SceneBase::onFrame(dt);

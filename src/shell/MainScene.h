@@ -174,6 +174,18 @@ protected:
     Turn::TurnManager* mTurnManager = nullptr;
 
 private:
+    // Adds a made dialog as a child; null stays null.
+    template <class D>
+    D* adoptDialog(D* dialog) {
+        if (dialog != nullptr) {
+            attach(dialog);
+        }
+        return dialog;
+    }
+    void buildMap();
+    void onCastle(int castleID);
+    void onBattleIcon(int castleID);
+    void onConfig();
     void finishGameOver(bool toEnding);
 
     NextScene mNextScene = NEXT_SCENE_NONE;

@@ -85,6 +85,8 @@ void NewGame::startGame(PlayerAttribute* attributes, DatabasePipe* pipe, int id)
     if (officer == nullptr) {
         return;
     }
+    // Aged like the loaded officers from the first frame on, not only from the first month's set-up.
+    officer->setNowYear(scenario->getBeginYear());
     officer->setBorn(static_cast<int16_t>(scenario->getBeginYear() - 16));
     officer->setDeath(static_cast<int16_t>(officer->getBorn() + Utility::random(30) + 50));
 }

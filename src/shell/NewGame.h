@@ -30,7 +30,8 @@ public:
                                     int* id);
 
     // The player's officer and the scenario's first year and month on the attributes (which hold the
-    // registry), then his birth 16 years before that year and his death 50 to 79 years after his birth.
+    // registry), then his current year (that year), his birth 16 years before it and his death 50 to 79 years
+    // after his birth.
     static void startGame(PlayerAttribute* attributes, DatabasePipe* pipe, int id);
 };
 

@@ -163,14 +163,17 @@ void Utility::changeScene(stage::SceneRoot* scene, bool fade) {
         stage::Log::debug("Utility: changeScene without a scene");
         return;
     }
-    mNowScene = stage::Watch<stage::SceneRoot>(scene);
     stage::Runtime& runtime = stage::Runtime::instance();
+    bool accepted = false;
     if (runtime.activeScene() == nullptr) {
-        runtime.runScene(scene);
+        accepted = runtime.runScene(scene);
     } else if (fade) {
-        runtime.replaceSceneWithFade(scene, kFadeSeconds, "Fade");
+        accepted = runtime.replaceSceneWithFade(scene, kFadeSeconds, "Fade");
     } else {
-        runtime.replaceScene(scene);
+        accepted = runtime.replaceScene(scene);
+    }
+    if (accepted) {
+        mNowScene = stage::Watch<stage::SceneRoot>(scene);
     }
 }
 

@@ -175,6 +175,39 @@ TEST_F(ActionTest, FlashTogglesTheGivenNumberOfTimesAndRestoresVisibility) {
     EXPECT_TRUE(node->isVisible());
 }
 
+TEST_F(ActionTest, FlashLeavesAloneAVisibilityChangedDuringTheBlink) {
+    struct Case {
+        const char* what;
+        int framesBefore; // 1/30 s each; the 1 s blink of 3 shows the node hidden in frames 1-5, 11-15, 21-25
+        bool set;         // what the game sets then
+        bool stopEarly;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"hidden while shown by the blink", 8, false, false, false},
+        {"hidden while shown, then stopped", 8, false, true, false},
+        {"shown while hidden by the blink", 2, true, false, true},
+        {"hidden while the blink hides it", 2, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* member = Node::create();
+        scene->attach(member);
+        member->run(Flash::create(1.0f, 3));
+        frames(c.framesBefore);
+        member->setVisible(c.set);
+        frames(2);
+        EXPECT_EQ(member->isVisible(), c.set) << "the blink toggled it again";
+        if (c.stopEarly) {
+            member->stopActions();
+        } else {
+            frames(40);
+        }
+        EXPECT_EQ(member->isVisible(), c.expected);
+        member->detach();
+    }
+}
+
 TEST_F(ActionTest, CallMayDestroyItsOwnNodeAndStopTheRestOfItsChain) {
     Watch<Node> watch = node;
     bool after = false;

@@ -44,7 +44,8 @@ Saved readSave() {
 int historyFiles() {
     int count = 0;
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(History::History::getSaveFilePath(), ignored)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(History::History::getSaveFilePath(), ignored)) {
         count += entry.is_regular_file() ? 1 : 0;
     }
     return count;
@@ -152,7 +153,8 @@ TEST_F(SkirmishEndTest, VictoryGrantsTheItemCountsTheWinAndSavesTwice) {
     driver.settle();
     EXPECT_FALSE(driver.isShown("RPGBattle"));
     ASSERT_TRUE(driver.isShown("EventMessage"));
-    EXPECT_EQ(driver.text("EventMessage/Panel/MessageBox/Text"), "Victory! Among the spoils Wren finds Oak Shield.");
+    EXPECT_EQ(driver.text("EventMessage/Panel/MessageBox/Text"),
+              "Victory! Among the spoils Wren finds Oak Shield.");
     EXPECT_EQ(audio().music(), BGM_MAIN);
     EXPECT_EQ(player()->getInventory(), std::vector<int32_t>{3});
 
@@ -202,7 +204,8 @@ TEST_F(SkirmishEndTest, WinCountsOneTwentyAndSixtyGrantTheirAchievementsOnce) {
         start({kPlayer}, 1);
         fightToTheEnd();
         EXPECT_EQ(attributes()->getCount(PlayerAttribute::RPG_BATTLE_WIN_COUNT), c.winsBefore + 1);
-        const Stream::Notification notice = attributes()->getNotification(Stream::NOTIFICATION_TYPE_ACHIEVEMENT);
+        const Stream::Notification notice =
+            attributes()->getNotification(Stream::NOTIFICATION_TYPE_ACHIEVEMENT);
         if (c.granted < 0) {
             EXPECT_NE(notice.type, Stream::NOTIFICATION_TYPE_ACHIEVEMENT);
         } else {

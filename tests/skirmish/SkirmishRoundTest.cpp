@@ -13,7 +13,8 @@ namespace {
 class SkirmishRoundTest : public SkirmishStage {};
 
 int fightDamage(int power, int luck, int draw) {
-    return static_cast<int>(static_cast<float>(power) + static_cast<float>(luck) / 10.0f + static_cast<float>(draw));
+    return static_cast<int>(static_cast<float>(power) + static_cast<float>(luck) / 10.0f +
+                            static_cast<float>(draw));
 }
 
 TEST_F(SkirmishRoundTest, LevelOneBattleIsSetUpFromItsDraws) {
@@ -28,7 +29,8 @@ TEST_F(SkirmishRoundTest, LevelOneBattleIsSetUpFromItsDraws) {
     start({kPlayer}, 1);
 
     for (int n = 1; n <= 3; ++n) {
-        const std::string area = "RPGBattle/Panel/TargetPanel/Panel" + std::to_string(n) + "/Image/Panel/Image";
+        const std::string area =
+            "RPGBattle/Panel/TargetPanel/Panel" + std::to_string(n) + "/Image/Panel/Image";
         for (int picture = 1; picture <= 16; ++picture) {
             EXPECT_EQ(driver.find(area + std::to_string(picture))->isVisible(), picture == pictures[n - 1])
                 << n << " " << picture;
@@ -37,8 +39,8 @@ TEST_F(SkirmishRoundTest, LevelOneBattleIsSetUpFromItsDraws) {
         EXPECT_EQ(driver.text(info + "/EnemyNameText"), std::string("Robber ") + "ABC"[n - 1]);
         EXPECT_EQ(driver.text(info + "/LvText"), "1");
         const Human::Human& enemy = battle()->getEnemies()[n - 1];
-        EXPECT_EQ(std::vector<int>({enemy.getPower(), enemy.getDiplomacy(), enemy.getIntellect(), enemy.getLuck(),
-                                    enemy.getLife()}),
+        EXPECT_EQ(std::vector<int>({enemy.getPower(), enemy.getDiplomacy(), enemy.getIntellect(),
+                                    enemy.getLuck(), enemy.getLife()}),
                   (std::vector<int>{2, 1, 2, 1, 10}));
     }
     EXPECT_EQ(message(), "Robbers block the road!");

@@ -8,6 +8,7 @@
 #include "stage/loop/FadeTransition.h"
 #include "stage/loop/KeyListener.h"
 #include "stage/scene/CameraNode.h"
+#include "stage/scene/Watch.h"
 #include "stage/system/ADGConnectionForAndroid.h"
 #include "stage/testkit/Driver.h"
 #include "ui/MessageBox.h"
@@ -51,7 +52,7 @@ TEST_F(ScreenTree, MissingLayoutStillGivesAScreenWithoutRoot) {
 
 using RunningScreen = uitest::UiTest;
 
-TEST_F(RunningScreen, TheLastChangeOfAFrameIsRememberedAndFadesAsFade) {
+TEST_F(RunningScreen, TheFirstChangeOfAFrameIsRememberedAndFadesAsFade) {
     EXPECT_EQ(Utility::getRunningScene(), nullptr);
     EXPECT_EQ(Utility::runningSceneBase(), nullptr);
     uitest::TestScreen* first = showScreen("res/Scene/NoBox.csb");
@@ -60,20 +61,24 @@ TEST_F(RunningScreen, TheLastChangeOfAFrameIsRememberedAndFadesAsFade) {
 
     CustomScene* second = SceneBase::createSceneFrom<uitest::TestScreen>("res/Scene/NoBox.csb");
     CustomScene* third = SceneBase::createSceneFrom<uitest::TestScreen>("res/Scene/NoBox.csb");
+    stage::Watch<CustomScene> refused(third);
     Utility::changeScene(second, true);
-    Utility::changeScene(third, true);
-    EXPECT_EQ(Utility::getRunningScene(), third);
-    EXPECT_EQ(Utility::runningSceneBase(), third->getBaseLayer()); // already during the fade
+    Utility::changeScene(third, true); // a second trigger of the same frame: refused
+    EXPECT_EQ(Utility::getRunningScene(), second);
+    EXPECT_EQ(Utility::runningSceneBase(), second->getBaseLayer()); // already during the fade
     frames(1);
+    EXPECT_EQ(refused.get(), nullptr);
     stage::FadeTransition* fade = stage::Runtime::instance().transition();
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->getName(), "Fade");
     EXPECT_FLOAT_EQ(fade->seconds(), 0.7f);
-    EXPECT_EQ(fade->to(), third);
+    EXPECT_EQ(fade->to(), second);
     frames(25);
     EXPECT_FALSE(stage::Runtime::instance().isTransitioning());
-    EXPECT_EQ(stage::Runtime::instance().activeScene(), third);
-    EXPECT_EQ(Utility::getRunningScene(), third);
+    EXPECT_EQ(stage::Runtime::instance().activeScene(), second);
+    EXPECT_EQ(Utility::getRunningScene(), second);
+    Utility::changeScene(second, true); // to the running scene: refused, nothing starts
+    EXPECT_FALSE(stage::Runtime::instance().isTransitioning());
 }
 
 TEST_F(RunningScreen, CheckedLookupsGiveNullForOtherShapes) {

@@ -67,10 +67,6 @@ protected:
     UiKitTest() {
         stage::Files::instance().addSearchPath(std::string(QEL_TESTS_DIR) + "/ui/fixtures");
         Utility::setRunningScene(nullptr);
-        driver.setRootResolver([] {
-            Qel::Scene::SceneBase* screen = Utility::runningSceneBase();
-            return screen != nullptr ? screen->getScene() : nullptr;
-        });
     }
     ~UiKitTest() override { Utility::setRunningScene(nullptr); }
 

@@ -15,11 +15,12 @@ Flash* Flash::create(float seconds, int times) {
 void Flash::start(Node* target) {
     TimedAction::start(target);
     mOriginal = target != nullptr ? target->isVisible() : true;
+    mWrites = target != nullptr ? target->visibilityWrites() : 0;
     mActive = target != nullptr;
 }
 
 void Flash::stop() {
-    if (mActive) {
+    if (mActive && stillOwned()) {
         show(mOriginal);
         mActive = false;
     }
@@ -27,7 +28,7 @@ void Flash::stop() {
 }
 
 void Flash::update(float progress) {
-    if (!mActive) {
+    if (!mActive || !stillOwned()) {
         return;
     }
     if (progress >= 1.0f) {
@@ -40,10 +41,18 @@ void Flash::update(float progress) {
     show(toggled ? !mOriginal : mOriginal);
 }
 
+bool Flash::stillOwned() {
+    if (target() == nullptr || target()->visibilityWrites() != mWrites) {
+        mActive = false;
+    }
+    return mActive;
+}
+
 void Flash::show(bool visible) {
     // Only on a change: screens override setVisible with work of their own.
     if (target() != nullptr && target()->isVisible() != visible) {
         target()->setVisible(visible);
+        mWrites = target()->visibilityWrites();
     }
 }
 

@@ -35,33 +35,39 @@ void Runtime::frame(float dt) {
     ReleasePool::instance().drain();
 }
 
-void Runtime::runScene(SceneRoot* scene) {
-    request(scene, false, 0.0f, std::string());
+bool Runtime::runScene(SceneRoot* scene) {
+    return request(scene, false, 0.0f, std::string());
 }
 
-void Runtime::replaceScene(SceneRoot* scene) {
-    request(scene, false, 0.0f, std::string());
+bool Runtime::replaceScene(SceneRoot* scene) {
+    return request(scene, false, 0.0f, std::string());
 }
 
-void Runtime::replaceSceneWithFade(SceneRoot* scene, float seconds, const std::string& fadeName) {
-    request(scene, true, seconds, fadeName);
+bool Runtime::replaceSceneWithFade(SceneRoot* scene, float seconds, const std::string& fadeName) {
+    return request(scene, true, seconds, fadeName);
 }
 
 SceneRoot* Runtime::outgoingScene() const {
     return mTransition != nullptr ? mTransition->from() : nullptr;
 }
 
-void Runtime::request(SceneRoot* scene, bool fade, float seconds, const std::string& fadeName) {
+bool Runtime::request(SceneRoot* scene, bool fade, float seconds, const std::string& fadeName) {
     if (scene == nullptr) {
         Log::debug("stage: scene switch to a null scene ignored");
-        return;
+        return false;
+    }
+    if (scene == mScene) {
+        Log::debug("stage: switch to the running scene refused");
+        return false;
+    }
+    if (mPending.scene != nullptr) {
+        // A second trigger of the same frame (or fade) must not undo the first.
+        Log::debug("stage: scene switch refused: another is already requested");
+        return false;
     }
     scene->retain();
-    if (mPending.scene != nullptr) {
-        // Two requests before the switch: the newer wins.
-        mPending.scene->release();
-    }
     mPending = Request{scene, fade, seconds, fadeName};
+    return true;
 }
 
 void Runtime::setFrameInterval(float seconds) {

@@ -27,9 +27,9 @@ class View;
 // While the animation is stopped, or after `end`, a frame does nothing.
 //
 // Scene switching: the first scene (`runScene`) enters, and gets its entry hook, at step 4 of the next frame.
-// Replace requests are kept until step 4; of two in one frame the second wins. A request made while a fade
-// runs is kept the same way (newest wins) and started once the fade has finished; `isTransitioning` lets the
-// game ignore it instead.
+// A request is kept until step 4 (until the end of the fade, when one runs); while one is kept, the first
+// wins and later ones are refused with a debug line, as is a switch to the scene already running.
+// `isTransitioning` is true from the request to the end of its fade, so the game can guard a second trigger.
 class Runtime {
 public:
     static Runtime& instance();
@@ -38,14 +38,16 @@ public:
     // One frame of the frame interval.
     void frame() { frame(mFrameInterval); }
 
+    // Each is false, and the scene is not taken, when the request is refused.
     // The first scene, without transition. With a scene already running it acts as `replaceScene`.
-    void runScene(SceneRoot* scene);
-    void replaceScene(SceneRoot* scene);
+    bool runScene(SceneRoot* scene);
+    bool replaceScene(SceneRoot* scene);
     // The fade node gets the given name.
-    void replaceSceneWithFade(SceneRoot* scene, float seconds, const std::string& fadeName);
+    bool replaceSceneWithFade(SceneRoot* scene, float seconds, const std::string& fadeName);
     static constexpr float kFadeSeconds = 0.7f;
 
-    bool isTransitioning() const { return mTransition != nullptr; }
+    // A switch is requested or a fade runs.
+    bool isTransitioning() const { return mTransition != nullptr || mPending.scene != nullptr; }
     FadeTransition* transition() const { return mTransition; }
     // The scene the director shows: during a fade the incoming one. Null before the first switch.
     SceneRoot* activeScene() const { return mScene; }
@@ -95,7 +97,7 @@ private:
     };
 
     Runtime() = default;
-    void request(SceneRoot* scene, bool fade, float seconds, const std::string& fadeName);
+    bool request(SceneRoot* scene, bool fade, float seconds, const std::string& fadeName);
     void runTasks();
     void switchScenes(float dt);
     void startPending();

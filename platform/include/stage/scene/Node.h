@@ -51,8 +51,14 @@ public:
     int indexOfChild(const Node* node) const;
     Node* parent() const { return mParent; }
 
-    virtual void setVisible(bool visible) { mVisible = visible; }
+    // Overrides call this base.
+    virtual void setVisible(bool visible) {
+        mVisible = visible;
+        ++mVisibilityWrites;
+    }
     bool isVisible() const { return mVisible; }
+    // Counts the calls of setVisible, changing or not, so an action can tell its own from others'.
+    unsigned visibilityWrites() const { return mVisibilityWrites; }
     // Clamped to 0..255.
     void setOpacity(int opacity);
     int getOpacity() const { return mOpacity; }
@@ -114,6 +120,7 @@ private:
     RetainVector<Node> mChildren;
     Node* mParent = nullptr;
     bool mVisible = true;
+    unsigned mVisibilityWrites = 0;
     int mOpacity = 255;
     Rgb mColor;
     Vec2 mPosition;
