@@ -16,6 +16,7 @@
 #include "stage/scene/Node.h"
 #include "stage/scene/Watch.h"
 #include "stage/widgets/TextLabel.h"
+#include "ui/FaceIcon.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -61,6 +62,11 @@ bool EventMessageDialog::init(stage::Node* node) {
         return false;
     }
     stage::Node* panel = mRoot->child("Panel");
+    if (Icon::FaceIcon* face =
+            Icon::FaceIcon::create(WidgetUtility::find(panel, "MessageBox/FacePanel"), 0)) {
+        mFaceIcon = face;
+        attach(face);
+    }
     stage::Watch<EventMessageDialog> self(this);
     touch(
         panel,
@@ -180,7 +186,9 @@ void EventMessageDialog::setMessageFromEvent() {
     WidgetUtility::setText(
         text, GameEvent::GameEventUtil::convertStringWithParam(attr, pipe, shown, mEvent, mParams));
 
-    mShownFace = face;
+    if (mFaceIcon != nullptr) {
+        mFaceIcon->setFace(face);
+    }
     changeBackground(page.back);
 
     // Only the choices the page has texts for get a button; a choice page without any is a plain page, so

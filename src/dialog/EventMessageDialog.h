@@ -73,7 +73,6 @@ private:
     std::deque<GameEvent::EventOptionParams> mQueuedParams;
     bool mResultShown = false;
     GameEvent::EventResultSelectType mSelect = GameEvent::EventResultSelectType::NORMAL;
-    int mShownFace = 0;
 };
 
 } // namespace Holvaren::Qel::Dialog

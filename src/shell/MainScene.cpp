@@ -1,5 +1,8 @@
 #include "shell/MainScene.h"
 
+#include <string>
+#include <vector>
+
 #include "dialog/CastleDetailDialog.h"
 #include "dialog/EventMessageDialog.h"
 #include "dialog/HumanDetailDialog.h"
@@ -16,16 +19,23 @@
 #include "model/human/Human.h"
 #include "model/human/HumanDatabase.h"
 #include "model/human/HumanUtil.h"
+#include "model/war/War.h"
+#include "model/war/WarDatabase.h"
 #include "stage/layout/Timeline.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Watch.h"
 #include "stage/system/Log.h"
 #include "stage/widgets/Control.h"
 #include "stage/widgets/ListBox.h"
+#include "stage/widgets/Panel.h"
 #include "stage/widgets/ScrollBox.h"
 #include "stream/Notification.h"
 #include "stream/SaveData.h"
 #include "stream/SaveDataWriter.h"
+#include "turn/TurnManager.h"
+#include "ui/BattleIcon.h"
+#include "ui/Header.h"
+#include "ui/NotificationPlate.h"
 #include "util/HVSound.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"
@@ -45,6 +55,7 @@ constexpr Achievement::Type kFinishedLifeAchievement = Achievement::LIFE_FINISHE
 
 } // namespace
 
+MainScene::MainScene() = default;
 MainScene::~MainScene() = default;
 
 MainScene* MainScene::create(stage::Node* root) {
@@ -109,6 +120,7 @@ void MainScene::onEntryFinished() {
         root->run(mAnimation);
     }
 
+    // Each dialog at its place in the build order; the dialogs of later issues join there.
     mHumanDetailDialog =
         adoptDialog(Dialog::HumanDetailDialog::create(WidgetUtility::find(root, "HumanDetail"), nullptr));
     mMessageDialog =
@@ -121,6 +133,12 @@ void MainScene::onEntryFinished() {
     mRPGBattleDialog = adoptDialog(Dialog::RPGBattleDialog::create(WidgetUtility::find(root, "RPGBattle")));
     mItemInventoryDialog =
         adoptDialog(Dialog::ItemInventoryDialog::create(WidgetUtility::find(root, "ItemInventory")));
+
+    if (Header* header = Header::create(WidgetUtility::find(root, "Main/Header"))) {
+        header->setScene(this);
+        mHeader = header;
+        attach(header);
+    }
 
     mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
 
@@ -179,15 +197,18 @@ void MainScene::buildMap() {
     }
 }
 
-// The war dialog and the options come with their dialogs; until then a tap only sounds.
+// The war dialog and the options come with their dialogs; until then a tap only sounds. A number without a
+// castle does nothing.
 void MainScene::onCastle(int castleID) {
-    if (mCastleDetailDialog == nullptr || mPipe == nullptr) {
+    Castle::Castle* castle = mPipe != nullptr ? mPipe->getCastleDatabase()->getCastleByID(castleID) : nullptr;
+    if (mCastleDetailDialog == nullptr || castle == nullptr) {
         return;
     }
     mCastleDetailDialog->setVisible(true);
-    mCastleDetailDialog->setCastle(mPipe->getCastleDatabase()->getCastleByID(castleID));
+    mCastleDetailDialog->setCastle(castle);
 }
 
+// Also a war notice's tap: a war whose castle is gone does nothing.
 void MainScene::onBattleIcon(int) {}
 
 void MainScene::onConfig() {}
@@ -209,7 +230,11 @@ void MainScene::onFrame(float dt) {
 }
 
 Turn::TurnManager* MainScene::createTurnManager() {
-    return nullptr;
+    Turn::TurnManager* manager = Turn::TurnManager::create();
+    if (manager != nullptr) {
+        attach(manager);
+    }
+    return manager;
 }
 
 CustomScene* MainScene::createNextScene(NextScene) {
@@ -246,7 +271,16 @@ void MainScene::setVisibleFooter(bool visible) {
     }
 }
 
-void MainScene::updateHeader() {}
+void MainScene::updateHeader() {
+    if (mHeader == nullptr || mPipe == nullptr || mPlayerAttr == nullptr ||
+        mPipe->getHumanDatabase() == nullptr) {
+        return;
+    }
+    // Without the player's officer the bar keeps what it shows.
+    if (Human::Human* self = mPipe->getHumanDatabase()->getHumanByID(mPlayerAttr->getSelfHumanID())) {
+        mHeader->setStatus(self);
+    }
+}
 
 void MainScene::updateMap() {
     if (mPipe == nullptr || mPlayerAttr == nullptr) {
@@ -256,6 +290,7 @@ void MainScene::updateMap() {
     if (map == nullptr) {
         return;
     }
+    // Without the player's officer the marker stays where it is and every mark shows as for no lord.
     Human::Human* self = mPlayerAttr->getSelfHuman();
     if (self != nullptr) {
         stage::Node* button = map->child(Utility::format("Castle%d", self->getCastleID()));
@@ -264,18 +299,141 @@ void MainScene::updateMap() {
             marker->setPosition(button->getPosition());
         }
     }
+    std::vector<Human::Human*> masterless;
     for (int i = 1; i <= kCastleCount; ++i) {
-        stage::Node* button = map->child(Utility::format("Castle%d", i));
-        std::vector<Human::Human*> rouninn;
-        Human::HumanUtil::createRouninnListByCastleID(mPipe, &rouninn, 0, i);
-        WidgetUtility::setVisible(WidgetUtility::find(button, "Zaiya"), !rouninn.empty());
+        masterless.clear();
+        Human::HumanUtil::createRouninnListByCastleID(mPipe, &masterless, 0, i);
+        WidgetUtility::setVisible(WidgetUtility::find(map, Utility::format("Castle%d/Zaiya", i)),
+                                  !masterless.empty());
+        if (Icon::BattleIcon* icon = getBattleIcon(i)) {
+            icon->setVisible(false);
+        }
+    }
+    if (mPipe->getWarDatabase() == nullptr) {
+        return;
+    }
+    const int nation = self != nullptr ? self->getMasterID() : 0;
+    for (War::War* war : *mPipe->getWarDatabase()->getContainer()) {
+        Icon::BattleIcon* icon = getBattleIcon(war->getCastleID());
+        if (icon == nullptr) {
+            continue;
+        }
+        // Nation 0 (no lord) never attacks, so every mark of a masterless player is flipped.
+        icon->flipIcon(nation != war->getAttackerNationID() || nation == 0);
+        icon->setVisible(true);
+        icon->setInfo(war->getCastleID());
     }
 }
 
-void MainScene::updateNotification() {}
-
-Icon::BattleIcon* MainScene::getBattleIcon(int) {
+Icon::BattleIcon* MainScene::getBattleIcon(int castleID) {
+    for (Icon::BattleIcon* icon : mBattleIcons) {
+        if (icon->getCastleID() == castleID) {
+            return icon;
+        }
+    }
     return nullptr;
+}
+
+void MainScene::updateNotification() {
+    auto* list = WidgetUtility::findAs<stage::ListBox>(getScene(), "Main/Notification");
+    if (list == nullptr || mPlayerAttr == nullptr) {
+        return;
+    }
+    std::vector<std::string> names;
+    WidgetUtility::getUserDataContainer(WidgetUtility::find(getValues(), "NotificationName"), &names, ",");
+    // The rebuild may run inside the handler of one of these plates: they live until the frame ends.
+    for (stage::Control* old : list->items()) {
+        old->retain();
+        old->autorelease();
+    }
+    list->clearItems();
+    stage::Watch<MainScene> self(this);
+    for (const Stream::Notification& notice : *mPlayerAttr->getSaveDataHeader()->getNotificationContainer()) {
+        Plate::NotificationPlate* plate = Plate::NotificationPlate::create(nullptr);
+        if (plate == nullptr) {
+            continue;
+        }
+        plate->setInfo(noticePicture(notice.type), Utility::itemAt(names, notice.type));
+        touch(
+            plate->getPanel(),
+            [self, notice](stage::Node*, stage::TouchPhase phase) {
+                if (MainScene* screen = self.get(); screen != nullptr && phase == stage::TouchPhase::Ended) {
+                    screen->onNotice(notice);
+                }
+            },
+            SEType::CURSOR);
+        list->pushItem(plate);
+    }
+}
+
+int MainScene::noticePicture(int kind) {
+    switch (kind) {
+    case 0:
+        return 5;
+    case 1:
+        return 4;
+    case 3:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+void MainScene::onNotice(const Stream::Notification& notice) {
+    std::vector<std::string> names;
+    WidgetUtility::getUserDataContainer(WidgetUtility::find(getValues(), "NotificationName"), &names, ",");
+    switch (static_cast<int>(notice.type)) {
+    case 0:
+    case 1:
+    case 2:
+        mPlayerAttr->removeNotification(notice.type);
+        break;
+    case Stream::NOTIFICATION_TYPE_WAR_JOINED: {
+        War::War* war = mPipe != nullptr && mPipe->getWarDatabase() != nullptr
+                            ? mPipe->getWarDatabase()->getWarByID(notice.param1)
+                            : nullptr;
+        if (war == nullptr) {
+            mPlayerAttr->removeNotification(Stream::NOTIFICATION_TYPE_WAR_JOINED);
+        } else {
+            onBattleIcon(war->getCastleID());
+        }
+        break;
+    }
+    case Stream::NOTIFICATION_TYPE_ACHIEVEMENT: {
+        std::vector<std::string> achievements;
+        WidgetUtility::getUserDataContainer(WidgetUtility::find(getValues(), "AchivementName"), &achievements,
+                                            ",");
+        const std::string text = Utility::format(
+            WidgetUtility::getUserData(WidgetUtility::find(getValues(), "AchieveGetDescription")),
+            Utility::itemAt(achievements, notice.param1));
+        pushMessageBox(Utility::itemAt(names, 4), text, Dialog::MessageBoxType::OK, nullptr);
+        mPlayerAttr->removeNotification(Stream::NOTIFICATION_TYPE_ACHIEVEMENT);
+        break;
+    }
+    case Stream::NOTIFICATION_TYPE_MISSION: {
+        std::vector<std::string> missions;
+        WidgetUtility::getUserDataContainer(WidgetUtility::find(getValues(), "MissionDescription"), &missions,
+                                            ",");
+        const Castle::Castle* castle = mPipe != nullptr && mPipe->getCastleDatabase() != nullptr
+                                           ? mPipe->getCastleDatabase()->getCastleByID(notice.param1)
+                                           : nullptr;
+        const std::string castleName = castle != nullptr ? castle->getCastleName() : std::string();
+        std::string text =
+            Utility::format(Utility::itemAt(missions, 0), notice.param2, notice.param3, castleName);
+        if (notice.text1 == "MISSION_BATTLE") {
+            text = Utility::format(Utility::itemAt(missions, 1), notice.param2, notice.param3, castleName);
+        } else if (notice.text1 == "MISSION_GUARDIAN_MILITARY") {
+            text = Utility::itemAt(missions, 2);
+        } else if (notice.text1 == "MISSION_GUARDIAN_ECONOMY") {
+            text = Utility::itemAt(missions, 3);
+        }
+        pushMessageBox(Utility::itemAt(names, 5), text, Dialog::MessageBoxType::OK, nullptr);
+        break;
+    }
+    default:
+        break;
+    }
+    updateNotification();
 }
 
 void MainScene::gettedAchievement(Achievement::Type type) {
@@ -303,6 +461,7 @@ void MainScene::executeGameOver(int eventID, bool toEnding) {
         return;
     }
     mGameOver = true;
+    mGameOverEventID = eventID;
     setLockStateUI(true);
     GameEvent::GameEventDatabase* events = mPipe != nullptr ? mPipe->getGameEventDatabase() : nullptr;
     GameEvent::GameEvent* event = events != nullptr ? events->getGameEventByID(eventID) : nullptr;

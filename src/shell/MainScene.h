@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/Achievement.h"
+#include "stage/scene/RetainVector.h"
 #include "ui/SceneBase.h"
 
 namespace stage {
@@ -20,6 +21,9 @@ class TurnManager;
 }
 namespace Icon {
 class BattleIcon;
+}
+namespace Stream {
+struct Notification;
 }
 namespace Dialog {
 class HumanDetailDialog;
@@ -62,6 +66,7 @@ enum NextScene : int32_t {
 class MainScene : public SceneBase {
 public:
     static MainScene* create(stage::Node* root);
+    MainScene();
     ~MainScene() override;
     // The container with the screen on "res/Scene/MainScene.csb"; the screen is its base layer.
     static CustomScene* createScene();
@@ -138,6 +143,8 @@ public:
     void executeGameOver(int eventID, bool toEnding);
     // True from the first executeGameOver on.
     bool isGameOver() const { return mGameOver; }
+    // The event of the request that won; 0 before any.
+    int getGameOverEventID() const { return mGameOverEventID; }
 
     void onEntryFinished() override;
     void onFrame(float dt) override;
@@ -172,6 +179,8 @@ protected:
     Command::Menu* mMenu = nullptr;
     Header* mHeader = nullptr;
     Turn::TurnManager* mTurnManager = nullptr;
+    // One per castle with a record, in castle-id order.
+    stage::RetainVector<Icon::BattleIcon> mBattleIcons;
 
 private:
     // Adds a made dialog as a child; null stays null.
@@ -186,11 +195,14 @@ private:
     void onCastle(int castleID);
     void onBattleIcon(int castleID);
     void onConfig();
+    void onNotice(const Stream::Notification& notice);
+    static int noticePicture(int kind);
     void finishGameOver(bool toEnding);
 
     NextScene mNextScene = NEXT_SCENE_NONE;
     bool mBuilt = false;
     bool mGameOver = false;
+    int mGameOverEventID = 0;
     bool mSwitchStarted = false;
 };
 

@@ -52,9 +52,7 @@ def node(kind, name, **fields):
 
 def castle_button(number, place):
     return node("button", f"Castle{number}", pos=place, size=[90, 90], title="", children=[
-        node("node", "War", pos=[0, 60], children=[
-            node("panel", "Panel", size=[80, 40], children=[
-                node("bar", "LoadingBar", size=[80, 12], percent=0, visible=False)])]),
+        node("include", "War", file="res/Objects/Common/War.csb", pos=[0, 60]),
         node("image", "Zaiya", pos=[36, 36], size=[30, 30], file="res/Images/UI/Zaiya.png", visible=False),
     ])
 
@@ -80,7 +78,7 @@ def main_node():
     sub_menu = node("panel", "SubMenu", pos=[0, -400], enabled=False, children=[
         node("button", "CloseButton", pos=[1000, 260], size=[120, 120], title="X")] + sub_buttons)
     return node("node", "Main", size=SCREEN, children=[
-        node("node", "Header", pos=[0, 1700], children=[node("node", "Face", children=[node("panel", "Panel")])]),
+        node("include", "Header", file="res/Objects/Common/Header.csb", pos=[0, 1700]),
         node("button", "Config", pos=[1010, 1860], size=[100, 100], title=""),
         node("list", "Notification", pos=[20, 1660], size=[520, 300]),
         node("node", "MessageBar", pos=[540, 300], opacity=0, children=[
