@@ -165,9 +165,14 @@ void MainScene::buildMap() {
     for (int i = 1; i <= kCastleCount; ++i) {
         stage::Node* button = WidgetUtility::find(map, Utility::format("Castle%d", i));
         const Castle::Castle* castle = castles != nullptr ? castles->getCastleByID(i) : nullptr;
+        // A number without a castle keeps its button, without a name or marks.
         if (castle != nullptr) {
             WidgetUtility::setText(WidgetUtility::find(map, Utility::format("Name%d", i)),
                                    castle->getCastleName());
+            if (Icon::BattleIcon* icon = Icon::BattleIcon::create(i, WidgetUtility::find(button, "War"))) {
+                attach(icon);
+                mBattleIcons.pushBack(icon);
+            }
         }
         touch(
             button,
