@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "dialog/ConfigDialog.h"
 #include "dialog/EventMessageDialog.h"
+#include "dialog/HelpDialog.h"
 #include "dialog/HumanDetailDialog.h"
 #include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
@@ -18,6 +20,8 @@
 #include "model/human/HumanUtil.h"
 #include "model/war/War.h"
 #include "model/war/WarDatabase.h"
+#include "shell/EndingScene.h"
+#include "shell/TitleScene.h"
 #include "stage/layout/Timeline.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Watch.h"
@@ -132,6 +136,8 @@ void MainScene::onEntryFinished() {
     }
 
     mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
+    mConfigDialog = adoptDialog(Dialog::ConfigDialog::create(WidgetUtility::find(root, "Config")));
+    mHelpDialog = adoptDialog(Dialog::HelpDialog::create(WidgetUtility::find(root, "Help")));
 
     buildMap();
     stage::Watch<MainScene> self(this);
@@ -200,7 +206,12 @@ void MainScene::onCastle(int) {}
 // Also a war notice's tap: a war whose castle is gone does nothing.
 void MainScene::onBattleIcon(int) {}
 
-void MainScene::onConfig() {}
+void MainScene::onConfig() {
+    if (mConfigDialog != nullptr) {
+        mConfigDialog->initDialog();
+        mConfigDialog->setVisible(true);
+    }
+}
 
 void MainScene::onFrame(float dt) {
     SceneBase::onFrame(dt);
@@ -226,7 +237,24 @@ Turn::TurnManager* MainScene::createTurnManager() {
     return manager;
 }
 
-CustomScene* MainScene::createNextScene(NextScene) {
+CustomScene* MainScene::createNextScene(NextScene next) {
+    if (next == NEXT_SCENE_TITLE) {
+        CustomScene* scene = TitleScene::createScene();
+        if (auto* title = scene != nullptr ? dynamic_cast<TitleScene*>(scene->getBaseLayer()) : nullptr) {
+            title->setMustConnect(false);
+        }
+        return scene;
+    }
+    if (next == NEXT_SCENE_ENDING) {
+        CustomScene* scene = EndingScene::createScene();
+        // The life that just ended, also when its history file could not be written (the file under
+        // "HistoryID" is then an older life's).
+        auto* ending = scene != nullptr ? dynamic_cast<EndingScene*>(scene->getBaseLayer()) : nullptr;
+        if (ending != nullptr && mPlayerAttr != nullptr) {
+            ending->setInfo(mPlayerAttr->getHistory());
+        }
+        return scene;
+    }
     return nullptr;
 }
 

@@ -1,5 +1,10 @@
 #include "turn/ComTurn.h"
 
+#include "command/Build.h"
+#include "command/ChangeTax.h"
+#include "command/CommanderPlan.h"
+#include "command/DurabilityUp.h"
+#include "command/StatusUp.h"
 #include "model/DatabasePipe.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
@@ -14,6 +19,21 @@ namespace Holvaren::Qel::Turn {
 namespace {
 
 enum StatusUpChoice : int { TRAIN_POWER = 50000, TRAIN_INTELLECT = 50001, TRAIN_DIPLOMACY = 50002 };
+
+// The common step: the command for the officer, its cost check, then its computer rule.
+template <class C>
+int runCommand(C* command, Human::Human* human) {
+    if (command == nullptr) {
+        return 0;
+    }
+    command->setHuman(human);
+    const int error = command->getError();
+    if (error != 0) {
+        return error;
+    }
+    command->executeAI();
+    return 0;
+}
 
 Castle::Castle* masteredCastle(const Human::Human* human) {
     Scene::MainScene* scene = Util::Utility::runningMainScene();
@@ -168,9 +188,7 @@ int ComTurn::choiceStatusUpType() {
 
 int ComTurn::executeStatusUpCommand() {
     const int type = choiceStatusUpType();
-    // Command::StatusUp of that type.
-    (void)type;
-    return 0;
+    return runCommand(Command::StatusUp::create(static_cast<Command::StatusUpType>(type)), mHuman);
 }
 
 int ComTurn::ruleTaxRate(int economy, int castleMoney) {
@@ -185,7 +203,25 @@ int ComTurn::ruleTaxRate(int economy, int castleMoney) {
 }
 
 int ComTurn::changeTax() {
-    // Command::ChangeTax.
+    Command::ChangeTax* command = Command::ChangeTax::create();
+    if (command == nullptr) {
+        return 0;
+    }
+    command->setHuman(mHuman);
+    const int error = command->getError();
+    if (error != 0) {
+        return error;
+    }
+    Castle::Castle* castle = masteredCastle(mHuman);
+    if (castle == nullptr) {
+        return 0;
+    }
+    const int rate = ruleTaxRate(mHuman->getEconomy(), castle->getMoney());
+    if (castle->getTaxRate() == rate) {
+        return 0;
+    }
+    castle->setTaxRate(static_cast<uint8_t>(rate));
+    command->executeAI();
     return 0;
 }
 
@@ -195,12 +231,25 @@ int ComTurn::appointmentHuman() {
 }
 
 int ComTurn::executeDurabilityUp() {
-    // Command::DurabilityUp.
-    return 0;
+    return runCommand(Command::DurabilityUp::create(), mHuman);
 }
 
 int ComTurn::executeBuild() {
-    // Command::Build with the towns of getGovernmentPriority.
+    Command::Build* command = Command::Build::create();
+    if (command == nullptr) {
+        return 0;
+    }
+    command->setHuman(mHuman);
+    const int error = command->getError();
+    if (error != 0) {
+        return error;
+    }
+    static constexpr int kTowns[5][2] = {{1, 1}, {2, 2}, {3, 3}, {3, 4}, {4, 2}};
+    const int priority = getGovernmentPriority();
+    const int row = priority >= 0 && priority <= 3 ? priority : 4;
+    command->setTown1(kTowns[row][0]);
+    command->setTown2(kTowns[row][1]);
+    command->executeAI();
     return 0;
 }
 
@@ -220,13 +269,11 @@ int ComTurn::changeMinister() {
 }
 
 int ComTurn::executeDefensePlan() {
-    // Command::CommanderPlan, defence.
-    return 0;
+    return runCommand(Command::CommanderPlan::create(Command::CommanderPlanType::DEFENSE), mHuman);
 }
 
 int ComTurn::executePolicyPlan() {
-    // Command::CommanderPlan, policy.
-    return 0;
+    return runCommand(Command::CommanderPlan::create(Command::CommanderPlanType::POLICY), mHuman);
 }
 
 int ComTurn::executeTrade() {

@@ -49,7 +49,7 @@ public:
     // The tax rate that decides whether the tax step runs.
     static int ruleTaxRate(int economy, int castleMoney);
 
-private:
+protected:
     ComTurn() = default;
 };
 
