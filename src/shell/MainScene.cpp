@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "dialog/CastleBuildDialog.h"
 #include "dialog/CastleDetailDialog.h"
+#include "dialog/CastleGovernmentDialog.h"
+#include "dialog/CastleTaxRateDialog.h"
 #include "dialog/ConfigDialog.h"
 #include "dialog/EventMessageDialog.h"
 #include "dialog/HelpDialog.h"
 #include "dialog/HumanDetailDialog.h"
 #include "dialog/ItemInventoryDialog.h"
 #include "dialog/RPGBattleDialog.h"
+#include "dialog/TradeDialog.h"
 #include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
@@ -129,12 +133,19 @@ void MainScene::onEntryFinished() {
         adoptDialog(Dialog::HumanDetailDialog::create(WidgetUtility::find(root, "HumanDetail"), nullptr));
     mMessageDialog =
         adoptDialog(Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage")));
+    mCastleTaxRateDialog =
+        adoptDialog(Dialog::CastleTaxRateDialog::create(WidgetUtility::find(root, "TaxSetting")));
+    mCastleGovernmentDialog =
+        adoptDialog(Dialog::CastleGovernmentDialog::create(WidgetUtility::find(root, "Government")));
+    mCastleBuildDialog =
+        adoptDialog(Dialog::CastleBuildDialog::create(WidgetUtility::find(root, "CastleBuild")));
     mCastleDetailDialog =
         adoptDialog(Dialog::CastleDetailDialog::create(WidgetUtility::find(root, "CastleDetail"), nullptr));
 
     mTurnManager = createTurnManager();
 
     mRPGBattleDialog = adoptDialog(Dialog::RPGBattleDialog::create(WidgetUtility::find(root, "RPGBattle")));
+    mTradeDialog = adoptDialog(Dialog::TradeDialog::create(WidgetUtility::find(root, "Trade")));
     mItemInventoryDialog =
         adoptDialog(Dialog::ItemInventoryDialog::create(WidgetUtility::find(root, "ItemInventory")));
 
@@ -180,9 +191,14 @@ void MainScene::buildMap() {
     for (int i = 1; i <= kCastleCount; ++i) {
         stage::Node* button = WidgetUtility::find(map, Utility::format("Castle%d", i));
         const Castle::Castle* castle = castles != nullptr ? castles->getCastleByID(i) : nullptr;
+        // A number without a castle keeps its button, without a name or marks.
         if (castle != nullptr) {
             WidgetUtility::setText(WidgetUtility::find(map, Utility::format("Name%d", i)),
                                    castle->getCastleName());
+            if (Icon::BattleIcon* icon = Icon::BattleIcon::create(i, WidgetUtility::find(button, "War"))) {
+                attach(icon);
+                mBattleIcons.pushBack(icon);
+            }
         }
         touch(
             button,
