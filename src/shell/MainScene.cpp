@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "dialog/CastleBuildDialog.h"
+#include "dialog/CastleGovernmentDialog.h"
+#include "dialog/CastleTaxRateDialog.h"
 #include "dialog/ConfigDialog.h"
 #include "dialog/EventMessageDialog.h"
 #include "dialog/HelpDialog.h"
 #include "dialog/HumanDetailDialog.h"
+#include "dialog/TradeDialog.h"
 #include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
@@ -126,8 +130,16 @@ void MainScene::onEntryFinished() {
         adoptDialog(Dialog::HumanDetailDialog::create(WidgetUtility::find(root, "HumanDetail"), nullptr));
     mMessageDialog =
         adoptDialog(Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage")));
+    mCastleTaxRateDialog =
+        adoptDialog(Dialog::CastleTaxRateDialog::create(WidgetUtility::find(root, "TaxSetting")));
+    mCastleGovernmentDialog =
+        adoptDialog(Dialog::CastleGovernmentDialog::create(WidgetUtility::find(root, "Government")));
+    mCastleBuildDialog =
+        adoptDialog(Dialog::CastleBuildDialog::create(WidgetUtility::find(root, "CastleBuild")));
 
     mTurnManager = createTurnManager();
+
+    mTradeDialog = adoptDialog(Dialog::TradeDialog::create(WidgetUtility::find(root, "Trade")));
 
     if (Header* header = Header::create(WidgetUtility::find(root, "Main/Header"))) {
         header->setScene(this);
