@@ -26,15 +26,19 @@
 #include "stage/TextLabel.h"
 #include "stage/Timeline.h"
 #include "stage/UrlSink.h"
+#include "stage/net/HttpClient.h"
+#include "stage/store/PurchaseStore.h"
 
 #include <cxxabi.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 
 namespace stage::testkit {
@@ -138,6 +142,8 @@ void Driver::resetLayer() {
     Jni::instance().reset();
     CalendarClock::instance().reset();
     LayoutLoader::instance().reset();
+    HttpClient::instance().reset();
+    PurchaseStore::instance().reset();
     Log::instance().clear();
     Settings::instance().close();
     Files& files = Files::instance();
@@ -208,15 +214,20 @@ bool Driver::settle(float maxSeconds) {
     double elapsed = 0.0;
     int still = 0;
     std::string last = snapshot();
+    double waited = 0.0;
     while (elapsed < maxSeconds) {
         if (runtime.hasEnded() || !runtime.isAnimating()) {
             return true; // frames do nothing: nothing can move
         }
-        step(dt);
-        elapsed += dt;
+        if (!stepWaitingForReplies(dt, &waited)) {
+            elapsed += dt;
+        } else if (waited >= kNetworkWaitSeconds) {
+            return false;
+        }
         std::string now = snapshot();
         const bool busy = transitionRunning() || runtime.pendingTasks() > 0 || Timeline::playingCount() > 0 ||
-                          Runtime::instance().scheduler().timedActionCount() > 0;
+                          Runtime::instance().scheduler().timedActionCount() > 0 ||
+                          HttpClient::instance().inFlight() > 0;
         still = (!busy && now == last) ? still + 1 : 0;
         if (still >= 10) {
             return true;
@@ -229,17 +240,31 @@ bool Driver::settle(float maxSeconds) {
 void Driver::waitFor(const std::function<bool()>& ready, float maxSeconds, const char* what) {
     const float dt = Runtime::instance().frameInterval();
     double elapsed = 0.0;
+    double waited = 0.0;
     while (!ready()) {
-        if (elapsed >= maxSeconds) {
+        if (elapsed >= maxSeconds || waited >= kNetworkWaitSeconds) {
             ADD_FAILURE() << "waited " << maxSeconds << " s for the screen " << demangle(what)
                           << "; the screen layer is " << kindOf(screenLayer())
                           << (transitionRunning() ? " (a transition runs)" : "") << "\n"
                           << tree();
             return;
         }
-        step(dt);
-        elapsed += dt;
+        if (!stepWaitingForReplies(dt, &waited)) {
+            elapsed += dt;
+        }
     }
+}
+
+bool Driver::stepWaitingForReplies(float dt, double* realSeconds) {
+    if (HttpClient::instance().inFlight() == 0) {
+        step(dt);
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    step(dt);
+    *realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return true;
 }
 
 Node* Driver::screenLayer() const {
@@ -704,6 +729,14 @@ ADGConnectionForAndroid& Driver::ads() const {
 
 Settings& Driver::settings() const {
     return Settings::instance();
+}
+
+HttpClient& Driver::http() const {
+    return HttpClient::instance();
+}
+
+PurchaseStore& Driver::store() const {
+    return PurchaseStore::instance();
 }
 
 Runtime& Driver::runtime() const {
