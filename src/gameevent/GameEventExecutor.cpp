@@ -16,16 +16,12 @@
 #include "model/item/Item.h"
 #include "model/item/ItemDatabase.h"
 #include "model/nation/NationUtil.h"
-#include "model/skill/Skill.h"
-#include "model/skill/SkillDatabase.h"
 #include "model/war/WarDatabase.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel::GameEvent {
 
 namespace {
-
-constexpr int kHpCostDownTarget = 3;
 
 struct PostWord {
     const char* text;
@@ -155,18 +151,8 @@ int GameEventExecutor::addToRange(const EVENT_RESULT_ACTION& action, Adder adder
 }
 
 int GameEventExecutor::commandHp(EVENT_RESULT_ACTION action) {
-    Skill::SkillDatabase* skills = pipe->getSkillDatabase();
     for (Human::Human* human : rangeHumans(action, true)) {
-        int amount = action.value;
-        const Skill::Skill* skill = skills != nullptr ? skills->getSkillByID(human->getSkill()) : nullptr;
-        if (skill != nullptr && static_cast<int>(skill->getSkillTarget()) == kHpCostDownTarget &&
-            amount < 0) {
-            // Single precision on purpose: -100 becomes -95 (through double it would be -94).
-            const float loss = static_cast<float>(amount);
-            const float lessened = loss - loss * 0.05f;
-            amount = static_cast<int>(lessened);
-        }
-        human->addLife(amount, false);
+        human->addLife(GameEventUtil::getChargedLife(pipe, human, action.value), false);
     }
     return 0;
 }

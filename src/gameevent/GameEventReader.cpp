@@ -11,8 +11,8 @@
 
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
-#include "stage/Files.h"
-#include "stage/Log.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
 
 namespace Holvaren::Qel::GameEvent {
 

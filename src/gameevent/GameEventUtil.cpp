@@ -99,23 +99,27 @@ constexpr int kHpCostDownTarget = 3;
 
 // The amount a result line shows for the action.
 int shownAmount(PlayerAttribute* attr, DatabasePipe* pipe, const EVENT_RESULT_ACTION& action) {
-    if (action.effectType != EventEffectType::HP || action.value >= 0 || attr == nullptr || pipe == nullptr ||
-        pipe->getSkillDatabase() == nullptr) {
+    if (action.effectType != EventEffectType::HP || attr == nullptr) {
         return action.value;
     }
-    const Human::Human* player = attr->getSelfHuman();
-    const Skill::Skill* skill =
-        player != nullptr ? pipe->getSkillDatabase()->getSkillByID(player->getSkill()) : nullptr;
-    if (skill == nullptr || static_cast<int>(skill->getSkillTarget()) != kHpCostDownTarget) {
-        return action.value;
-    }
-    const float loss = static_cast<float>(action.value);
-    const float lessened = loss - loss * (static_cast<float>(skill->getValue()) / 100.0f);
-    // A skill value above 100 would turn the loss into a gain: the line shows no loss then.
-    return lessened > 0.0f ? 0 : static_cast<int>(lessened);
+    return GameEventUtil::getChargedLife(pipe, attr->getSelfHuman(), action.value);
 }
 
 } // namespace
+
+int GameEventUtil::getChargedLife(DatabasePipe* pipe, const Human::Human* human, int amount) {
+    if (amount >= 0 || pipe == nullptr || human == nullptr || pipe->getSkillDatabase() == nullptr) {
+        return amount;
+    }
+    const Skill::Skill* skill = pipe->getSkillDatabase()->getSkillByID(human->getSkill());
+    if (skill == nullptr || static_cast<int>(skill->getSkillTarget()) != kHpCostDownTarget) {
+        return amount;
+    }
+    // Single precision on purpose: -100 becomes -95 (through double it would be -94).
+    const float loss = static_cast<float>(amount);
+    const float lessened = loss - loss * 0.05f;
+    return static_cast<int>(lessened);
+}
 
 std::string GameEventUtil::convertStringWithParam(PlayerAttribute* attr, DatabasePipe* pipe, std::string text,
                                                   GameEvent* event, EventOptionParams options) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "stage/Files.h"
-#include "stage/Node.h"
+#include "stage/scene/Node.h"
+#include "stage/system/Files.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel::History {

@@ -2,7 +2,7 @@
 
 #include "history/History.h"
 #include "history/HistoryEventCodec.h"
-#include "stage/Files.h"
+#include "stage/system/Files.h"
 #include "stream/AtomicFile.h"
 #include "util/BinaryWriter.h"
 

@@ -1,7 +1,7 @@
 #include "lib/LangUtil.h"
 
-#include "stage/Files.h"
-#include "stage/Log.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
 
 namespace Holvaren::Lib {
 

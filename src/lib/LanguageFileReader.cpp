@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 #include "util/BinaryReader.h"
 #include "util/Utility.h"
 

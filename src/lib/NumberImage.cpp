@@ -1,7 +1,7 @@
 #include "lib/NumberImage.h"
 
-#include "stage/Geometry.h"
-#include "stage/Picture.h"
+#include "stage/scene/Geometry.h"
+#include "stage/scene/Picture.h"
 
 namespace Holvaren::Lib {
 

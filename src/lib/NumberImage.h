@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "stage/LayerNode.h"
+#include "stage/scene/LayerNode.h"
 
 namespace Holvaren::Lib {
 

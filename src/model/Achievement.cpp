@@ -1,6 +1,6 @@
 #include "model/Achievement.h"
 
-#include "stage/Settings.h"
+#include "stage/system/Settings.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stage/Node.h"
+#include "stage/scene/Node.h"
 
 namespace Holvaren::Qel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ModelForward.h"
-#include "stage/Node.h"
+#include "stage/scene/Node.h"
 
 #include <string>
 

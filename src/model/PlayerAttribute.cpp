@@ -12,8 +12,8 @@
 #include "model/scenario/Scenario.h"
 #include "model/score/Score.h"
 #include "shell/MainScene.h"
-#include "stage/Files.h"
-#include "stage/Settings.h"
+#include "stage/system/Files.h"
+#include "stage/system/Settings.h"
 #include "ui/SceneBase.h"
 #include "util/Utility.h"
 

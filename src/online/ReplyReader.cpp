@@ -1,6 +1,6 @@
 #include "online/ReplyReader.h"
 
-#include "stage/Base64.h"
+#include "stage/system/Base64.h"
 
 #include <cstring>
 #include <optional>

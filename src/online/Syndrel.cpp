@@ -1,10 +1,10 @@
 #include "online/Syndrel.h"
 
 #include "BuildSettings.h"
-#include "stage/Base64.h"
-#include "stage/Log.h"
-#include "stage/Settings.h"
 #include "stage/net/HttpClient.h"
+#include "stage/system/Base64.h"
+#include "stage/system/Log.h"
+#include "stage/system/Settings.h"
 #include "util/Utility.h"
 
 #include <algorithm>

@@ -80,6 +80,7 @@ public:
     // The address without one trailing "/", followed by "/api/".
     static void setUrl(const std::string& address);
     static const std::string& getBaseUrl() { return BASE_URL; }
+    static const std::string& getApplicationCode() { return mApplicationCode; }
     static std::string getVersion() { return "1.1.0"; }
 
     // The credential: cached for the login; with persist, also stored scrambled in the settings (an empty one

@@ -1,6 +1,6 @@
 #include "stream/AtomicFile.h"
 
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 #include "util/BinaryWriter.h"
 
 #include <cstdio>

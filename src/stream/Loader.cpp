@@ -29,8 +29,8 @@
 #include "model/skill/SkillDatabase.h"
 #include "model/war/War.h"
 #include "model/war/WarDatabase.h"
-#include "stage/Files.h"
-#include "stage/Log.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
 #include "stream/SaveData.h"
 
 namespace Holvaren::Qel::Stream {

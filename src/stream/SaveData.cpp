@@ -1,6 +1,6 @@
 #include "stream/SaveData.h"
 
-#include "stage/Files.h"
+#include "stage/system/Files.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel::Stream {

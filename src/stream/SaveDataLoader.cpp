@@ -4,7 +4,7 @@
 #include "history/HistoryEventCodec.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 #include "stream/SaveData.h"
 #include "util/BinaryReader.h"
 

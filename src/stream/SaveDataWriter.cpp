@@ -13,7 +13,7 @@
 #include "model/item/ItemDatabase.h"
 #include "model/nation/NationDatabase.h"
 #include "model/war/WarDatabase.h"
-#include "stage/Files.h"
+#include "stage/system/Files.h"
 #include "stream/AtomicFile.h"
 #include "stream/RecordWriter.h"
 #include "stream/SaveData.h"

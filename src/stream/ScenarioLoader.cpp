@@ -10,7 +10,7 @@
 #include "model/nation/NationDatabase.h"
 #include "model/nation/NationUtil.h"
 #include "model/scenario/Scenario.h"
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 #include "util/BinaryReader.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"

@@ -1,6 +1,6 @@
 #include "ui/CustomScene.h"
 
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 #include "ui/SceneBase.h"
 
 CustomScene* CustomScene::create() {

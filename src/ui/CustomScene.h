@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stage/SceneRoot.h"
+#include "stage/scene/SceneRoot.h"
 
 namespace stage {
 class Node;

@@ -1,8 +1,8 @@
 #include "ui/MessageBox.h"
 
-#include "stage/Node.h"
-#include "stage/Timeline.h"
-#include "stage/Watch.h"
+#include "stage/layout/Timeline.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/Watch.h"
 #include "util/ResourceConstants.h"
 #include "util/WidgetUtility.h"
 

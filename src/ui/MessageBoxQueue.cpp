@@ -1,6 +1,6 @@
 #include "ui/MessageBoxQueue.h"
 
-#include "stage/Watch.h"
+#include "stage/scene/Watch.h"
 
 namespace Holvaren::Qel::Dialog {
 

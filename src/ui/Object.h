@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "stage/Control.h"
+#include "stage/widgets/Control.h"
 
 namespace Holvaren::Qel {
 

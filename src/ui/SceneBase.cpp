@@ -1,12 +1,12 @@
 #include "ui/SceneBase.h"
 
 #include "model/human/Human.h"
-#include "stage/ADGConnectionForAndroid.h"
-#include "stage/Chain.h"
-#include "stage/Invoke.h"
-#include "stage/Log.h"
-#include "stage/Settings.h"
-#include "stage/Wait.h"
+#include "stage/actions/Chain.h"
+#include "stage/actions/Invoke.h"
+#include "stage/actions/Wait.h"
+#include "stage/system/ADGConnectionForAndroid.h"
+#include "stage/system/Log.h"
+#include "stage/system/Settings.h"
 #include "ui/MessageBoxQueue.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"
@@ -22,6 +22,16 @@ constexpr float kLoadingDelay = 1.0f;
 
 SceneBase::SceneBase() = default;
 SceneBase::~SceneBase() = default;
+
+SceneBase* SceneBase::create(stage::Node* root) {
+    auto* screen = new SceneBase();
+    if (!screen->init(root)) {
+        delete screen;
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+}
 
 bool SceneBase::init() {
     mValues = WidgetUtility::loadUI(CSB_VALUES);
@@ -178,6 +188,19 @@ bool SceneBase::isEnableLoadGame() {
 
 void SceneBase::setEnableLoadGame(bool enable) {
     stage::Settings::instance().setBool(kEnableLoadKey, enable);
+}
+
+// Until the web-service client exists every online flow ends at once: the overlay goes, nothing is called
+// back and no box is shown, so the screen stands as after a failed request without its error box.
+void SceneBase::connectLogin(std::function<void()>) { reportNoService(); }
+
+void SceneBase::connectAppInfoAndPlayerInfo(std::function<void(Syndrel::Player)>) { reportNoService(); }
+
+void SceneBase::buyItem(std::string) { reportNoService(); }
+
+void SceneBase::reportNoService() {
+    setVisibleLoading(false, LoadingType::CONNECT, nullptr);
+    stage::Log::debug("web service: not available");
 }
 
 } // namespace Holvaren::Qel::Scene

@@ -9,7 +9,7 @@
 #include "model/castle/Castle.h"
 #include "model/human/HumanTypes.h"
 #include "online/Syndrel.h"
-#include "stage/LayerNode.h"
+#include "stage/scene/LayerNode.h"
 #include "ui/CustomScene.h"
 #include "ui/MessageBox.h"
 #include "ui/Object.h"
@@ -61,6 +61,10 @@ public:
         return scene->adopt(Screen::create(root), root) ? scene : nullptr;
     }
 
+    // A plain screen on the layout root, for a layout that needs no screen of its own (a test's stage for a
+    // dialog or a widget): createSceneFrom<SceneBase>(path). Autoreleased.
+    static SceneBase* create(stage::Node* root);
+
     // Loads the value sheet as child 0. Does not run the layer's own initialisation.
     bool init() override;
     // init(), then the layout root. Screens call it first.
@@ -78,6 +82,8 @@ public:
     virtual stage::Node* getUIObject() { return mUIObject; }
     virtual void setUIObject(stage::Node* node) { mUIObject = node; }
     virtual stage::Node* getValues() { return mValues; }
+    stage::Node* layoutRoot() const override { return mUIObject; }
+    stage::Node* valueSheet() const override { return mValues; }
 
     // Makes the message box and its queue; screens that override it call it first.
     void onEntryFinished() override;
@@ -139,6 +145,7 @@ private:
     };
 
     void readValueList(const char* name, std::vector<std::string>* out);
+    void reportNoService();
     std::string valueListItem(const char* name, int32_t position);
     void createMessageBox(stage::Node* node);
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <limits>
 
-#include "stage/Files.h"
-#include "stage/Log.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
 
 namespace Holvaren::Util {
 

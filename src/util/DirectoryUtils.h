@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/Counted.h"
+#include "stage/scene/Counted.h"
 
 namespace Holvaren::Util {
 

@@ -1,6 +1,6 @@
 #include "util/HVSound.h"
 
-#include "stage/AudioPlayer.h"
+#include "stage/system/AudioPlayer.h"
 
 namespace Holvaren::Util {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "stage/Counted.h"
+#include "stage/scene/Counted.h"
 
 namespace Holvaren::Util {
 

@@ -1,6 +1,6 @@
 #include "util/Purchase.h"
 
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 
 namespace Holvaren::Util::Purchase {
 

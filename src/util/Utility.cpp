@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "stage/CalendarClock.h"
-#include "stage/Jni.h"
-#include "stage/KeyListener.h"
-#include "stage/LayerNode.h"
-#include "stage/Log.h"
-#include "stage/Runtime.h"
-#include "stage/SceneRoot.h"
+#include "stage/loop/KeyListener.h"
+#include "stage/loop/Runtime.h"
+#include "stage/scene/LayerNode.h"
+#include "stage/scene/SceneRoot.h"
+#include "stage/system/CalendarClock.h"
+#include "stage/system/Jni.h"
+#include "stage/system/Log.h"
 #include "ui/SceneBase.h"
 
 namespace Holvaren::Util {
@@ -163,14 +163,17 @@ void Utility::changeScene(stage::SceneRoot* scene, bool fade) {
         stage::Log::debug("Utility: changeScene without a scene");
         return;
     }
-    mNowScene = stage::Watch<stage::SceneRoot>(scene);
     stage::Runtime& runtime = stage::Runtime::instance();
+    bool accepted = false;
     if (runtime.activeScene() == nullptr) {
-        runtime.runScene(scene);
+        accepted = runtime.runScene(scene);
     } else if (fade) {
-        runtime.replaceSceneWithFade(scene, kFadeSeconds, "Fade");
+        accepted = runtime.replaceSceneWithFade(scene, kFadeSeconds, "Fade");
     } else {
-        runtime.replaceScene(scene);
+        accepted = runtime.replaceScene(scene);
+    }
+    if (accepted) {
+        mNowScene = stage::Watch<stage::SceneRoot>(scene);
     }
 }
 

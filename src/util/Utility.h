@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "stage/Watch.h"
+#include "stage/scene/Watch.h"
 
 namespace stage {
 class Node;
@@ -33,7 +33,8 @@ namespace Holvaren::Util {
 // runningSceneBase() and runningMainScene(), which give null when there is no running scene, when child 1 is
 // missing, or when it is of another class (the story screen, a fade).
 //
-// Tests of other areas install a running screen like this (MyScreen has the usual static create(root)):
+// Tests of other areas install a running screen like this (MyScreen has the usual static create(root);
+// Scene::SceneBase itself serves for a plain layout):
 //     CustomScene* scene = Scene::SceneBase::createSceneFrom<MyScreen>("res/Scene/X.csb"); // or
 //     CustomScene* scene = CustomScene::createWith(MyScreen::create(root), root);           // any tree
 //     Util::Utility::changeScene(scene, false); // runs it (first scene) or replaces the running one
@@ -81,8 +82,9 @@ public:
     // The item at position, or "" outside the list. Every pick of a list item by position goes through it.
     static std::string itemAt(const std::vector<std::string>& list, int position);
 
-    // Remembers scene, then replaces the running scene with it: with a 0.7 s fade named "Fade" when fade is
-    // true, directly otherwise. When nothing runs yet, the scene is simply run.
+    // Replaces the running scene with scene and remembers it: with a 0.7 s fade named "Fade" when fade is
+    // true, directly otherwise. When nothing runs yet, the scene is simply run. A switch the runtime refuses
+    // (another already requested, or scene already running) changes nothing.
     static void changeScene(stage::SceneRoot* scene, bool fade);
     // The scene last given to changeScene (null before the first; null once that scene has been destroyed).
     static stage::SceneRoot* getRunningScene();

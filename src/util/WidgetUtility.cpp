@@ -1,12 +1,12 @@
 #include "util/WidgetUtility.h"
 
-#include "stage/LayoutLoader.h"
-#include "stage/Log.h"
-#include "stage/Node.h"
-#include "stage/PushButton.h"
-#include "stage/TextInput.h"
-#include "stage/TextLabel.h"
-#include "stage/Timeline.h"
+#include "stage/layout/LayoutLoader.h"
+#include "stage/layout/Timeline.h"
+#include "stage/scene/Node.h"
+#include "stage/system/Log.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/widgets/TextInput.h"
+#include "stage/widgets/TextLabel.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Util {

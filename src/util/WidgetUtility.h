@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "stage/Control.h"
-#include "stage/Counted.h"
+#include "stage/scene/Counted.h"
+#include "stage/widgets/Control.h"
 
 namespace stage {
 class Node;

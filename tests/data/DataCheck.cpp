@@ -33,9 +33,9 @@
 #include "model/scenario/Scenario.h"
 #include "model/skill/Skill.h"
 #include "model/skill/SkillDatabase.h"
-#include "stage/Files.h"
-#include "stage/LayoutLoader.h"
-#include "stage/Node.h"
+#include "stage/layout/LayoutLoader.h"
+#include "stage/scene/Node.h"
+#include "stage/system/Files.h"
 #include "stream/Loader.h"
 #include "stream/Notification.h"
 #include "stream/ScenarioLoader.h"
@@ -84,6 +84,11 @@ constexpr int kSystemEvents[] = {5000,  5001,  5002,  20100, 30000, 30001, 30002
                                  30006, 30050, 30051, 30052, 30053, 30070, 30100, 30101, 30150};
 constexpr int kPostOffers[] = {30000, 30001, 30002, 30003, 30004, 30005};
 constexpr int kRebellion = 50007;
+// The commands whose costs the cost check reads and the commit charges with choice 0.
+constexpr int kChargedCommands[] = {50000, 50001, 50002, 50007, 50009, 50010,
+                                    50012, 50015, 50017, 50018, 50019};
+const char* const kRebellionStaleKeys[] = {"${master}", "${guardian}", "${mil_minister}", "${gov_minister}",
+                                           "${dip_minister}"};
 constexpr int kMove = 50008;
 constexpr int kInvitation = 30006;
 constexpr int kMissions[] = {30100, 30101};
@@ -1169,6 +1174,33 @@ private:
                     mReport.add(w, "the rebellion needs exactly two groups: 0 success, 1 failure");
                 } else if (!hasEffect(groups[0], EventEffectType::REBELLION)) {
                     mReport.add(w, "group 0 of the rebellion needs a REBELLION action");
+                }
+                // The pages are shown after the outcome: the lord and his office holders are then the
+                // rebel's own, or nobody.
+                for (const EVENT_MESSAGE_OBJECT& page : pagesOf(*e)) {
+                    std::vector<std::string> texts = {page.name, page.text, page.femaleText};
+                    texts.insert(texts.end(), page.selectors.begin(), page.selectors.end());
+                    for (const char* key : kRebellionStaleKeys) {
+                        if (std::any_of(texts.begin(), texts.end(), [key](const std::string& t) {
+                                return t.find(key) != std::string::npos;
+                            })) {
+                            mReport.add(w, std::string("the rebellion's pages come after the outcome; \"") +
+                                               key + "\" names nobody then");
+                        }
+                    }
+                }
+            }
+            if (std::find(std::begin(kChargedCommands), std::end(kChargedCommands), id) !=
+                std::end(kChargedCommands)) {
+                for (const EVENT_RESULT_ACTIONS& g : groups) {
+                    for (const EVENT_RESULT_ACTION& a : g.actions) {
+                        const bool cost =
+                            (a.effectType == EventEffectType::HP || a.effectType == EventEffectType::MONEY) &&
+                            a.value < 0;
+                        if (cost && a.selectType != EventResultSelectType::NORMAL) {
+                            mReport.add(w, "a command charges choice 0 only; its costs are NORMAL actions");
+                        }
+                    }
                 }
             }
             if (id == kMove && !e->getHappenConditions().empty()) {

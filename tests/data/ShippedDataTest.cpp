@@ -19,8 +19,8 @@
 #include "model/human/Human.h"
 #include "model/human/HumanDatabase.h"
 #include "model/scenario/Scenario.h"
-#include "stage/Files.h"
-#include "stage/ReleasePool.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/system/Files.h"
 #include "stream/ScenarioWriter.h"
 
 using Holvaren::Qel::DatabasePipe;
@@ -347,6 +347,24 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
         {"rebellion with one group",
          event("GameEventCommand.json", 50007, [](Value& e, Json&) { e["Result"].PopBack(); }),
          "event 50007 (", "exactly two groups"},
+        {"rebellion page naming the lord",
+         event("GameEventCommand.json", 50007,
+               [](Value& e, Json& d) {
+                   e["Message"][1]["Value"].SetString("Against ${master}!", d.GetAllocator());
+               }),
+         "event 50007 (", "\"${master}\" names nobody then"},
+        {"rebellion page naming a minister",
+         event("GameEventCommand.json", 50007,
+               [](Value& e, Json& d) {
+                   e["Message"][0]["Name"].SetString("${mil_minister}", d.GetAllocator());
+               }),
+         "event 50007 (", "\"${mil_minister}\" names nobody then"},
+        {"command cost on a choice",
+         event("GameEventCommand.json", 50012,
+               [](Value& e, Json& d) {
+                   e["Result"][0][0].AddMember("SelectType", "SELECT2", d.GetAllocator());
+               }),
+         "event 50012 (", "its costs are NORMAL actions"},
         {"command with a choice",
          event(
              "GameEventCommand.json", 50012,

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "gameevent/GameEvent.h"
-#include "stage/Files.h"
-#include "stage/LayoutLoader.h"
-#include "stage/Log.h"
-#include "stage/ReleasePool.h"
+#include "stage/layout/LayoutLoader.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
 
 namespace QelFuzz {
 

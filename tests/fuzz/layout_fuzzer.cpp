@@ -5,9 +5,9 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "stage/LayoutLoader.h"
-#include "stage/Node.h"
-#include "stage/Timeline.h"
+#include "stage/layout/LayoutLoader.h"
+#include "stage/layout/Timeline.h"
+#include "stage/scene/Node.h"
 
 namespace {
 

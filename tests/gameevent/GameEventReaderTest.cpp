@@ -6,8 +6,8 @@
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
 #include "gameevent/GameEventReader.h"
-#include "stage/Files.h"
-#include "stage/Log.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
 
 namespace Holvaren::Qel::GameEvent {
 namespace {

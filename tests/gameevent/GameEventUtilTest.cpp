@@ -126,7 +126,8 @@ TEST_F(GameEventUtilTest, ResultLinesFillTheTemplatesOfTheSelection) {
                                                     EventResultSelectType::SELECT2)),
               (std::vector<std::string>{"Life -120", "Power +2", "Now GUARDIAN of Brightwater", "Paid 50"}));
 
-    // The player's skill that lessens life costs shows a loss lessened by its value (30 %), a gain unchanged.
+    // The player's skill that lessens life costs shows the loss it charges (5 % off, whatever the skill's
+    // value of 30), a gain unchanged.
     world.human(5)->setSkill(3);
     GameEvent life;
     EVENT_RESULT_ACTIONS lifeGroup;
@@ -136,7 +137,7 @@ TEST_F(GameEventUtilTest, ResultLinesFillTheTemplatesOfTheSelection) {
     life.addResultAction(lifeGroup);
     EXPECT_EQ(textsOf(GameEventUtil::getResultLines(world.attr, world.pipe, &life, {},
                                                     EventResultSelectType::NORMAL)),
-              (std::vector<std::string>{"Life -84", "Life +50", "Life -0"}));
+              (std::vector<std::string>{"Life -114", "Life +50", "Life -0"}));
 
     GameEvent silent;
     EVENT_RESULT_ACTIONS quiet;

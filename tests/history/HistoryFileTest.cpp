@@ -9,8 +9,8 @@
 #include "history/HistoryLoader.h"
 #include "history/HistoryWriter.h"
 #include "model/fixtures/TestHome.h"
-#include "stage/Node.h"
-#include "stage/ReleasePool.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/ReleasePool.h"
 
 namespace Holvaren::Qel::History {
 namespace {

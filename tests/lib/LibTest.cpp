@@ -9,7 +9,7 @@
 #include "lib/IntCounter.h"
 #include "lib/LangUtil.h"
 #include "lib/LanguageFileReader.h"
-#include "stage/Files.h"
+#include "stage/system/Files.h"
 
 using Holvaren::Lib::IntCounter;
 using Holvaren::Lib::LanguageFileReader;

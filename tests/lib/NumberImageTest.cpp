@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "lib/NumberImage.h"
-#include "stage/Picture.h"
-#include "stage/Runtime.h"
+#include "stage/loop/Runtime.h"
+#include "stage/scene/Picture.h"
 
 using Holvaren::Lib::NumberImage;
 

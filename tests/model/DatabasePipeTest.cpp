@@ -15,8 +15,8 @@
 #include "model/scenario/Scenario.h"
 #include "model/skill/SkillDatabase.h"
 #include "model/war/WarDatabase.h"
-#include "stage/Files.h"
-#include "stage/ReleasePool.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/system/Files.h"
 #include "util/BinaryWriter.h"
 
 using Holvaren::Qel::DatabasePipe;

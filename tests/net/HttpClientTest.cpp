@@ -1,6 +1,6 @@
 #include "stage/net/HttpClient.h"
-#include "stage/Runtime.h"
-#include "stage/Watch.h"
+#include "stage/loop/Runtime.h"
+#include "stage/scene/Watch.h"
 #include "stage/testkit/Driver.h"
 
 #include <httplib.h>

@@ -1,6 +1,6 @@
 #include "OnlineTestSupport.h"
 
-#include "stage/Settings.h"
+#include "stage/system/Settings.h"
 
 #include <random>
 

@@ -3,7 +3,7 @@
 #include "BuildSettings.h"
 #include "FakeService.h"
 #include "online/Syndrel.h"
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 #include "stage/testkit/Driver.h"
 
 #include <gtest/gtest.h>

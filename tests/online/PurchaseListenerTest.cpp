@@ -1,6 +1,6 @@
 #include "util/Purchase.h"
 
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 #include "stage/testkit/Driver.h"
 
 #include <gtest/gtest.h>

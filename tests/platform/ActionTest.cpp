@@ -1,17 +1,17 @@
-#include "stage/Action.h"
+#include "stage/actions/Action.h"
 
 #include <cmath>
 
 #include "StageTestSupport.h"
-#include "stage/Chain.h"
-#include "stage/Flash.h"
-#include "stage/Forever.h"
-#include "stage/Invoke.h"
-#include "stage/OpacityTo.h"
-#include "stage/ScaleTowards.h"
-#include "stage/Together.h"
-#include "stage/Wait.h"
-#include "stage/Watch.h"
+#include "stage/actions/Chain.h"
+#include "stage/actions/Flash.h"
+#include "stage/actions/Forever.h"
+#include "stage/actions/Invoke.h"
+#include "stage/actions/OpacityTo.h"
+#include "stage/actions/ScaleTowards.h"
+#include "stage/actions/Together.h"
+#include "stage/actions/Wait.h"
+#include "stage/scene/Watch.h"
 
 namespace {
 
@@ -73,6 +73,42 @@ TEST_F(ActionTest, ChainRunsInstantMembersInTheFrameTheirPredecessorEnds) {
         Runtime::instance().frame(0.05f);
     }
     EXPECT_EQ(calls, (std::vector<int>{1, 3, 3, 5}));
+}
+
+TEST_F(ActionTest, ChainHandsAMembersOvershootToTheNextMember) {
+    // At 0.1 s a frame, the member then a 0.25 s wait: ending at 0.5 s is frame 5. Dropping the overshoot of
+    // 0.05 s would give frame 6.
+    struct Case {
+        const char* what;
+        std::function<Action*()> first;
+        int frame;
+    };
+    const std::vector<Case> cases{
+        {"a wait", [] { return Wait::create(0.25f); }, 5},
+        {"a chain of waits",
+         [] {
+             return Chain::create({Wait::create(0.1f), Wait::create(0.15f)});
+         },
+         5},
+        {"together, by its longest member",
+         [] {
+             return Together::create({Wait::create(0.15f), Wait::create(0.25f)});
+         },
+         5},
+        // A call happens at its frame's time and the wait after it counts from there (frame 1): two waits of
+        // 0.25 s end at 0.6 s, frame 6 (7 without the overshoot).
+        {"a call, then a wait",
+         [] {
+             return Chain::create({Invoke::create([] {}), Wait::create(0.25f)});
+         },
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool done = false;
+        node->run(Chain::create({c.first(), Wait::create(0.25f), Invoke::create([&] { done = true; })}));
+        EXPECT_EQ(framesUntil(done, 0.1f), c.frame);
+    }
 }
 
 TEST_F(ActionTest, ActionsOfNodesOutsideTheRunningSceneWait) {
@@ -173,6 +209,39 @@ TEST_F(ActionTest, FlashTogglesTheGivenNumberOfTimesAndRestoresVisibility) {
     ASSERT_FALSE(node->isVisible());
     node->stopActions();
     EXPECT_TRUE(node->isVisible());
+}
+
+TEST_F(ActionTest, FlashLeavesAloneAVisibilityChangedDuringTheBlink) {
+    struct Case {
+        const char* what;
+        int framesBefore; // 1/30 s each; the 1 s blink of 3 shows the node hidden in frames 1-5, 11-15, 21-25
+        bool set;         // what the game sets then
+        bool stopEarly;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"hidden while shown by the blink", 8, false, false, false},
+        {"hidden while shown, then stopped", 8, false, true, false},
+        {"shown while hidden by the blink", 2, true, false, true},
+        {"hidden while the blink hides it", 2, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* member = Node::create();
+        scene->attach(member);
+        member->run(Flash::create(1.0f, 3));
+        frames(c.framesBefore);
+        member->setVisible(c.set);
+        frames(2);
+        EXPECT_EQ(member->isVisible(), c.set) << "the blink toggled it again";
+        if (c.stopEarly) {
+            member->stopActions();
+        } else {
+            frames(40);
+        }
+        EXPECT_EQ(member->isVisible(), c.expected);
+        member->detach();
+    }
 }
 
 TEST_F(ActionTest, CallMayDestroyItsOwnNodeAndStopTheRestOfItsChain) {

@@ -1,7 +1,7 @@
 #include "ServicesTestSupport.h"
 
-#include "stage/AudioPlayer.h"
-#include "stage/Files.h"
+#include "stage/system/AudioPlayer.h"
+#include "stage/system/Files.h"
 
 #include <gtest/gtest.h>
 

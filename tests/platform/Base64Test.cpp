@@ -1,4 +1,4 @@
-#include "stage/Base64.h"
+#include "stage/system/Base64.h"
 
 #include <gtest/gtest.h>
 

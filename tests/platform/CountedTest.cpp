@@ -1,14 +1,14 @@
-#include "stage/Counted.h"
+#include "stage/scene/Counted.h"
 
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 
 #include "StageTestSupport.h"
-#include "stage/Panel.h"
-#include "stage/PushButton.h"
-#include "stage/ReleasePool.h"
-#include "stage/RetainVector.h"
-#include "stage/TouchRouter.h"
-#include "stage/Watch.h"
+#include "stage/loop/TouchRouter.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/scene/RetainVector.h"
+#include "stage/scene/Watch.h"
+#include "stage/widgets/Panel.h"
+#include "stage/widgets/PushButton.h"
 
 namespace {
 

@@ -1,23 +1,25 @@
 #include "stage/testkit/Driver.h"
-#include "stage/CalendarClock.h"
-#include "stage/Chain.h"
-#include "stage/Invoke.h"
-#include "stage/LayerNode.h"
-#include "stage/LayoutLoader.h"
-#include "stage/Log.h"
-#include "stage/Node.h"
-#include "stage/Pager.h"
-#include "stage/PercentSlider.h"
-#include "stage/PushButton.h"
-#include "stage/Runtime.h"
-#include "stage/SceneRoot.h"
-#include "stage/ScrollBox.h"
-#include "stage/Settings.h"
-#include "stage/Timeline.h"
-#include "stage/Wait.h"
+#include "stage/actions/Chain.h"
+#include "stage/actions/Invoke.h"
+#include "stage/actions/Wait.h"
+#include "stage/layout/LayoutLoader.h"
+#include "stage/layout/Timeline.h"
+#include "stage/loop/Runtime.h"
+#include "stage/scene/LayerNode.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/SceneRoot.h"
+#include "stage/system/CalendarClock.h"
+#include "stage/system/Log.h"
+#include "stage/system/Settings.h"
+#include "stage/widgets/Pager.h"
+#include "stage/widgets/Panel.h"
+#include "stage/widgets/PercentSlider.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/widgets/ScrollBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ namespace {
 
 using namespace stage;
 using stage::testkit::Driver;
+using stage::testkit::ShownText;
 
 const char* kFixtures = QEL_TESTS_DIR "/platform/fixtures/layouts";
 
@@ -63,6 +66,35 @@ public:
         screen->autorelease();
         return screen;
     }
+};
+
+// A screen that names its layout root and value sheet, as the game's screens do: child 0 the sheet, child 1
+// the "Screen" fixture layout.
+class SheetScreen : public LayerNode {
+public:
+    static SheetScreen* create() {
+        auto* screen = new SheetScreen();
+        screen->init();
+        screen->autorelease();
+        return screen;
+    }
+    bool init() override {
+        LayerNode::init();
+        mSheet = Node::create();
+        Node* post = Node::create();
+        post->setName("HumanPost");
+        mSheet->attach(post);
+        attach(mSheet);
+        mLayout = LayoutLoader::instance().loadTree("res/Scene/Screen.csb");
+        attach(mLayout);
+        return true;
+    }
+    Node* layoutRoot() const override { return mLayout; }
+    Node* valueSheet() const override { return mSheet; }
+
+private:
+    Node* mSheet = nullptr;
+    Node* mLayout = nullptr;
 };
 
 template <typename Screen>
@@ -157,6 +189,20 @@ TEST_F(DriverTest, TapDeliversToTheWidgetOrSaysWhyNot) {
     EXPECT_NE(missing.why.find("no \"Cancel\" under \"Panel/First\""), std::string::npos) << missing.why;
     auto notWidget = driver.tap("Panel/First");
     EXPECT_NE(notWidget.why.find("not a widget"), std::string::npos) << notWidget.why;
+
+    // What a player could not tap, a test cannot either.
+    Panel* overlay = Panel::create();
+    overlay->setName("Overlay");
+    overlay->setTouchEnabled(true);
+    overlay->setContentSize(Size{1080, 1920});
+    driver.find("Panel")->attach(overlay);
+    phases.clear();
+    auto covered = driver.tap("Panel/First/OKButton");
+    EXPECT_EQ(covered.refusal, Refusal::Covered);
+    EXPECT_NE(covered.why.find("covered by \"Panel/Overlay\""), std::string::npos) << covered.why;
+    EXPECT_TRUE(phases.empty());
+    overlay->setVisible(false);
+    EXPECT_TRUE(driver.tap("Panel/First/OKButton"));
 
     Runtime::instance().replaceSceneWithFade(sceneWith<OtherScreen>(), Runtime::kFadeSeconds, "Fade");
     driver.step();
@@ -257,6 +303,33 @@ TEST_F(DriverTest, RestartKeepsTheWritableDirectoryOnly) {
     EXPECT_FALSE(driver.settings().getBool("Tutorial1", true));
     driver.launch<FixtureApp>();
     EXPECT_NE(driver.waitForScreen<FixtureScreen>(), nullptr);
+}
+
+TEST(DriverRootTest, PathsStartAtTheScreensLayoutRootAndValuesAtItsSheet) {
+    Driver driver(kFixtures);
+    // No application: a scene run straight away is driven the same way.
+    Runtime::instance().runScene(sceneWith<SheetScreen>());
+    SheetScreen* screen = driver.waitForScreen<SheetScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(driver.root(), screen->layoutRoot());
+    EXPECT_EQ(driver.find("First/OKButton"), screen->layoutRoot()->child("First")->child("OKButton"));
+    EXPECT_EQ(driver.find("/#1"), screen);
+    EXPECT_EQ(driver.find("@values/HumanPost"), screen->valueSheet()->child("HumanPost"));
+
+    bool tapped = false;
+    driver.get<PushButton>("First/OKButton")->setTouchListener([&](Node*, TouchPhase phase) {
+        tapped = tapped || phase == TouchPhase::Ended;
+    });
+    EXPECT_TRUE(driver.tap("First/OKButton"));
+    EXPECT_TRUE(tapped);
+    // Paths read back the way they are written.
+    const std::vector<ShownText> texts = driver.visibleTexts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const ShownText& t) { return t.path == "First/Panel/Text"; }));
+
+    // A root given by the test replaces the default.
+    driver.setNamedRoot("values", [&] { return driver.find("First"); });
+    EXPECT_EQ(driver.find("@values/OKButton"), driver.find("First/OKButton"));
 }
 
 TEST(DriverSeedTest, SeedFixesTheClockAndTheGenerator) {

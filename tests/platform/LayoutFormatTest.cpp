@@ -1,7 +1,7 @@
-#include "stage/Files.h"
-#include "stage/LayoutLoader.h"
-#include "stage/Node.h"
-#include "stage/ReleasePool.h"
+#include "stage/layout/LayoutLoader.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/system/Files.h"
 
 #include <gtest/gtest.h>
 

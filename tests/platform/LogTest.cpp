@@ -1,4 +1,4 @@
-#include "stage/Log.h"
+#include "stage/system/Log.h"
 
 #include <gtest/gtest.h>
 

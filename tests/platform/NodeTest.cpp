@@ -1,10 +1,10 @@
-#include "stage/Node.h"
+#include "stage/scene/Node.h"
 
 #include "StageTestSupport.h"
-#include "stage/Invoke.h"
-#include "stage/LayerNode.h"
-#include "stage/Wait.h"
-#include "stage/Watch.h"
+#include "stage/actions/Invoke.h"
+#include "stage/actions/Wait.h"
+#include "stage/scene/LayerNode.h"
+#include "stage/scene/Watch.h"
 
 namespace {
 

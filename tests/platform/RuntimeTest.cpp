@@ -1,19 +1,20 @@
-#include "stage/Runtime.h"
+#include "stage/loop/Runtime.h"
 
 #include <limits>
 #include <thread>
 
 #include "StageTestSupport.h"
-#include "stage/AppHost.h"
-#include "stage/CameraNode.h"
-#include "stage/FadeTransition.h"
-#include "stage/Invoke.h"
-#include "stage/LayerNode.h"
-#include "stage/PushButton.h"
-#include "stage/TouchRouter.h"
-#include "stage/UrlSink.h"
-#include "stage/View.h"
-#include "stage/Watch.h"
+#include "stage/actions/Invoke.h"
+#include "stage/loop/AppHost.h"
+#include "stage/loop/FadeTransition.h"
+#include "stage/loop/TouchRouter.h"
+#include "stage/loop/View.h"
+#include "stage/scene/CameraNode.h"
+#include "stage/scene/LayerNode.h"
+#include "stage/scene/Watch.h"
+#include "stage/system/Log.h"
+#include "stage/system/UrlSink.h"
+#include "stage/widgets/PushButton.h"
 
 namespace {
 
@@ -105,30 +106,40 @@ TEST_F(RuntimeTest, FadeRunsBothScenesThenRetiresTheOldOneBeforeTheNewHook) {
     EXPECT_LT(order("old:destroyed"), order("new:entry"));
 }
 
-TEST_F(RuntimeTest, LastOfTwoRequestsWinsAndARequestDuringAFadeWaitsForItsEnd) {
+TEST_F(RuntimeTest, FirstOfTwoRequestsWinsAndARequestDuringAFadeWaitsForItsEnd) {
     Runtime& runtime = Runtime::instance();
     runtime.runScene(sceneWith("a"));
     frames(1);
-    Watch<SceneRoot> loser = sceneWith("b");
-    SceneRoot* winner = sceneWith("c");
-    runtime.replaceSceneWithFade(loser.get(), 0.7f, "Fade");
-    runtime.replaceSceneWithFade(winner, 0.7f, "Fade");
+    EXPECT_FALSE(runtime.isTransitioning());
+    SceneRoot* winner = sceneWith("b");
+    Watch<SceneRoot> loser = sceneWith("c");
+    EXPECT_TRUE(runtime.replaceSceneWithFade(winner, 0.7f, "Fade"));
+    EXPECT_TRUE(runtime.isTransitioning()); // from the request on, before the fade starts
+    Log::instance().clear();
+    EXPECT_FALSE(runtime.replaceSceneWithFade(loser.get(), 0.7f, "Fade"));
+    EXPECT_FALSE(runtime.replaceScene(loser.get()));
+    EXPECT_TRUE(Log::instance().contains("refused")) << "the refusal leaves a debug line";
+    EXPECT_EQ(runtime.pendingScene(), winner);
     frames(1);
     EXPECT_EQ(runtime.activeScene(), winner);
     EXPECT_EQ(loser.get(), nullptr);
 
+    // One request is kept during the fade, and started when it ends; a third is refused.
     SceneRoot* later = sceneWith("d");
-    runtime.replaceSceneWithFade(later, 0.7f, "Fade");
+    EXPECT_TRUE(runtime.replaceSceneWithFade(later, 0.7f, "Fade"));
+    EXPECT_FALSE(runtime.replaceSceneWithFade(sceneWith("e"), 0.7f, "Fade"));
     frames(10);
     EXPECT_EQ(runtime.activeScene(), winner);
     EXPECT_EQ(runtime.pendingScene(), later);
     frames(11); // the first fade ends; the kept request starts at once
-    EXPECT_TRUE(noted("c:entry"));
+    EXPECT_TRUE(noted("b:entry"));
     EXPECT_EQ(runtime.activeScene(), later);
     EXPECT_TRUE(runtime.isTransitioning());
     EXPECT_EQ(runtime.outgoingScene(), winner);
     frames(21);
     EXPECT_TRUE(noted("d:entry"));
+    EXPECT_FALSE(runtime.isTransitioning());
+    EXPECT_FALSE(noted("e:enter"));
 }
 
 TEST_F(RuntimeTest, DirectReplaceSwitchesInOneFrame) {

@@ -1,8 +1,8 @@
 #include "ServicesTestSupport.h"
 
-#include "stage/Files.h"
-#include "stage/Log.h"
-#include "stage/Settings.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
+#include "stage/system/Settings.h"
 
 #include <gtest/gtest.h>
 

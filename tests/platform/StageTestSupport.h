@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "stage/Node.h"
-#include "stage/ReleasePool.h"
-#include "stage/Runtime.h"
-#include "stage/SceneRoot.h"
+#include "stage/loop/Runtime.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/scene/SceneRoot.h"
 
 namespace stage::test {
 

@@ -1,14 +1,14 @@
-#include "stage/Timeline.h"
-#include "stage/Files.h"
-#include "stage/LayerNode.h"
-#include "stage/LayoutLoader.h"
-#include "stage/Log.h"
-#include "stage/Node.h"
-#include "stage/ReleasePool.h"
-#include "stage/RetainVector.h"
-#include "stage/Runtime.h"
-#include "stage/SceneRoot.h"
-#include "stage/Watch.h"
+#include "stage/layout/Timeline.h"
+#include "stage/layout/LayoutLoader.h"
+#include "stage/loop/Runtime.h"
+#include "stage/scene/LayerNode.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/scene/RetainVector.h"
+#include "stage/scene/SceneRoot.h"
+#include "stage/scene/Watch.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
 #include "stage/testkit/Driver.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +238,41 @@ public:
     }
     Timeline* timeline = nullptr;
 };
+
+// A dialog keeps a plain pointer to the timeline it ran on its root: stopping the root's actions must not
+// free it under the dialog. It lives as long as the node.
+TEST(TimelineLifetimeTest, TheNodeKeepsItsTimelineAliveUntilTheNodeDies) {
+    Files::instance().reset();
+    Files::instance().setDataRoot(QEL_TESTS_DIR "/platform/fixtures/layouts");
+    Runtime::instance().reset();
+    SceneRoot* scene = SceneRoot::create();
+    Runtime::instance().runScene(scene);
+    Runtime::instance().frame();
+    Node* root = LayoutLoader::instance().loadTree("res/Objects/Box.csb");
+    scene->attach(root);
+    Timeline* timeline = LayoutLoader::instance().loadTimeline("res/Objects/Box.csb");
+    root->run(timeline);
+    ASSERT_NE(timeline, nullptr);
+    root->run(timeline); // run again: still one count kept
+    Watch<Timeline> watch(timeline);
+    Runtime::instance().frame(); // the pool lets go of its count
+
+    root->stopActions();
+    Runtime::instance().frame();
+    ASSERT_NE(watch.get(), nullptr);
+    EXPECT_TRUE(timeline->hasClip("in"));
+    root->run(timeline);
+    timeline->playClip("in", false);
+    for (int i = 0; i < 13; ++i) {
+        Runtime::instance().frame(); // 1/60 s: one timeline frame each
+    }
+    EXPECT_EQ(root->getOpacity(), 255);
+
+    root->detach(); // the node's last count
+    EXPECT_EQ(watch.get(), nullptr);
+    Runtime::instance().reset();
+    Files::instance().reset();
+}
 
 TEST(TimelineReplayTest, PlayStartedWhileKeysAreAppliedIsNotOverwritten) {
     auto data = std::make_shared<TimelineData>();

@@ -1,15 +1,15 @@
-#include "stage/TouchRouter.h"
+#include "stage/loop/TouchRouter.h"
 
 #include "StageTestSupport.h"
-#include "stage/KeyListener.h"
-#include "stage/Pager.h"
-#include "stage/Panel.h"
-#include "stage/PercentSlider.h"
-#include "stage/PushButton.h"
-#include "stage/ScrollBox.h"
-#include "stage/TextInput.h"
-#include "stage/TextLabel.h"
-#include "stage/Watch.h"
+#include "stage/loop/KeyListener.h"
+#include "stage/scene/Watch.h"
+#include "stage/widgets/Pager.h"
+#include "stage/widgets/Panel.h"
+#include "stage/widgets/PercentSlider.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/widgets/ScrollBox.h"
+#include "stage/widgets/TextInput.h"
+#include "stage/widgets/TextLabel.h"
 
 namespace {
 
@@ -106,9 +106,11 @@ TEST_F(TouchRouterTest, ReleaseOutsideOrOnAWidgetThatCanNoLongerTakeItCancels) {
     heard.clear();
     button->setEnabled(true);
     router().press(button);
-    panel->detach(false);
-    EXPECT_EQ(router().release(true).refusal, Refusal::NotRunning);
-    EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began}));
+    panel->detach(false); // taken out of the tree during the touch
+    const Delivery outOfTree = router().release(true);
+    EXPECT_TRUE(outOfTree.delivered());
+    EXPECT_EQ(outOfTree.phase, TouchPhase::Cancelled);
+    EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Cancelled}));
     EXPECT_EQ(router().release(true).refusal, Refusal::NotPressed);
 
     // The widget destroyed during the touch: the rest of the touch goes nowhere.
@@ -185,6 +187,158 @@ TEST_F(TouchRouterTest, GesturesOnPagesScrollsAndFields) {
     EXPECT_EQ(field->getText(), "Arto");
 }
 
+// The button at (100, 100) sized 200 x 80, so its touches land at (200, 140); an overlay panel, touch on and
+// without a listener (as a loading overlay or a dialog's back panel), in front of it unless a case moves it.
+class CoveringTest : public TouchRouterTest {
+protected:
+    void SetUp() override {
+        TouchRouterTest::SetUp();
+        button->setPosition(Vec2{100, 100});
+        button->setContentSize(Size{200, 80});
+        overlay = Panel::create();
+        overlay->setName("Overlay");
+        overlay->setTouchEnabled(true);
+        overlay->setContentSize(Size{1080, 1920});
+        scene->attach(overlay);
+    }
+
+public:
+    Panel* overlay = nullptr;
+};
+
+TEST_F(CoveringTest, AWidgetInFrontAtTheTouchPointTakesTheTouch) {
+    struct Case {
+        const char* what;
+        std::function<void(CoveringTest&)> arrange;
+        Refusal expected;
+    };
+    const std::vector<Case> cases{
+        {"full-screen touch panel", [](CoveringTest&) {}, Refusal::Covered},
+        {"overlay hidden", [](CoveringTest& t) { t.overlay->setVisible(false); }, Refusal::None},
+        {"overlay's touch off", [](CoveringTest& t) { t.overlay->setTouchEnabled(false); }, Refusal::None},
+        {"overlay disabled", [](CoveringTest& t) { t.overlay->setEnabled(false); }, Refusal::None},
+        {"overlay under a hidden node",
+         [](CoveringTest& t) {
+             Node* holder = Node::create();
+             t.scene->attach(holder);
+             holder->attach(t.overlay);
+             holder->setVisible(false);
+         },
+         Refusal::None},
+        {"overlay under a disabled panel",
+         [](CoveringTest& t) {
+             Panel* holder = Panel::create();
+             t.scene->attach(holder);
+             holder->attach(t.overlay);
+             holder->setEnabled(false);
+         },
+         Refusal::None},
+        {"overlay transparent", [](CoveringTest& t) { t.overlay->setOpacity(0); }, Refusal::Covered},
+        {"overlay behind",
+         [](CoveringTest& t) {
+             t.panel->retain();
+             t.panel->detach(false);
+             t.scene->attach(t.panel);
+             t.panel->release();
+         },
+         Refusal::None},
+        {"overlay empty", [](CoveringTest& t) { t.overlay->setContentSize(Size{}); }, Refusal::None},
+        {"overlay elsewhere",
+         [](CoveringTest& t) {
+             t.overlay->setPosition(Vec2{0, 1000});
+         },
+         Refusal::None},
+        {"overlay ends just at the point",
+         [](CoveringTest& t) {
+             t.overlay->setContentSize(Size{200, 140});
+         },
+         Refusal::None},
+        {"overlay reaches the point only by its scale",
+         [](CoveringTest& t) {
+             t.overlay->setContentSize(Size{150, 150});
+             t.overlay->setScale(2.0f);
+         },
+         Refusal::Covered},
+        {"overlay moved and scaled by its parent",
+         [](CoveringTest& t) {
+             Node* holder = Node::create();
+             holder->setPosition(Vec2{50, 50});
+             holder->setScale(2.0f);
+             t.scene->attach(holder);
+             holder->attach(t.overlay);
+             t.overlay->setPosition(Vec2{25, 20}); // now at (100, 90), 200 x 120
+             t.overlay->setContentSize(Size{100, 60});
+         },
+         Refusal::Covered},
+        {"the button's own touch child",
+         [](CoveringTest& t) {
+             t.button->attach(t.overlay);
+             t.overlay->setContentSize(Size{200, 80});
+         },
+         Refusal::Covered},
+        {"the button's earlier state wins over a covered check",
+         [](CoveringTest& t) { t.button->setEnabled(false); }, Refusal::Disabled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        heard.clear();
+        c.arrange(*this);
+        const Delivery result = router().tap(button);
+        EXPECT_EQ(result.refusal, c.expected) << refusalName(result.refusal);
+        EXPECT_EQ(heard.empty(), c.expected != Refusal::None);
+        if (c.expected != Refusal::Disabled) {
+            EXPECT_EQ(router().coverOf(button), c.expected == Refusal::Covered ? overlay : nullptr);
+        }
+    }
+}
+
+TEST_F(CoveringTest, ATouchAtAPointGoesToTheFrontMostWidgetThere) {
+    std::vector<TouchPhase> overlayHeard;
+    overlay->setTouchListener([&](Node*, TouchPhase phase) { overlayHeard.push_back(phase); });
+    EXPECT_EQ(router().widgetAt(Vec2{200, 140}), overlay);
+    EXPECT_TRUE(router().tapAt(Vec2{200, 140}));
+    EXPECT_EQ(overlayHeard.size(), 2u);
+    EXPECT_TRUE(heard.empty());
+
+    overlay->setVisible(false);
+    EXPECT_EQ(router().widgetAt(Vec2{200, 140}), button);
+    EXPECT_TRUE(router().tapAt(Vec2{150, 110}));
+    EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+    EXPECT_EQ(router().widgetAt(Vec2{99, 140}), nullptr); // the panel around it is empty
+    EXPECT_EQ(router().tapAt(Vec2{99, 140}).refusal, Refusal::NoWidget);
+}
+
+TEST_F(CoveringTest, AnOverlayShownDuringATouchCancelsIt) {
+    overlay->setVisible(false);
+    ASSERT_TRUE(router().press(button));
+    overlay->setVisible(true);
+    EXPECT_EQ(router().release(true).phase, TouchPhase::Cancelled);
+    EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Cancelled}));
+}
+
+TEST_F(CoveringTest, ADragOnAListOrScrollViewPassesThroughItsItems) {
+    overlay->setVisible(false);
+    ScrollBox* box = ScrollBox::create();
+    box->setContentSize(Size{400, 400});
+    PushButton* item = PushButton::create("Castle");
+    item->setContentSize(Size{400, 400});
+    item->setTouchListener([](Node*, TouchPhase) {});
+    box->attach(item);
+    scene->attach(box);
+    EXPECT_TRUE(router().scroll(box, 50.0f, 50.0f));
+    EXPECT_TRUE(router().tap(item));
+    EXPECT_EQ(router().widgetAt(Vec2{200, 200}), item);
+
+    Panel* front = Panel::create();
+    front->setTouchEnabled(true);
+    front->setContentSize(Size{1080, 1920});
+    scene->attach(front);
+    EXPECT_EQ(router().scroll(box, 0.0f, 0.0f).refusal, Refusal::Covered);
+    EXPECT_FLOAT_EQ(box->verticalPercent(), 50.0f);
+}
+
 TEST_F(TouchRouterTest, BackKeyReachesRunningListenersFrontMostFirst) {
     std::vector<std::string> order;
     EXPECT_EQ(router().key(KeyCode::Back).refusal, Refusal::NoKeyListener);
@@ -199,6 +353,33 @@ TEST_F(TouchRouterTest, BackKeyReachesRunningListenersFrontMostFirst) {
     order.clear();
     router().key(KeyCode::Escape);
     EXPECT_EQ(order.size(), 2u);
+}
+
+TEST_F(TouchRouterTest, KeyHandleStaysSafeAfterItsNodeDies) {
+    int heardKeys = 0;
+    Node* loose = Node::create();
+    scene->attach(loose);
+    ReleasePool::instance().drain(); // the tree holds the node's only count
+    Watch<Node> looseWatch(loose);
+    KeyListener::Handle handle = KeyListener::bind(loose, [&](KeyCode) { ++heardKeys; });
+    EXPECT_TRUE(handle.isBound());
+    loose->detach(); // its last count: the node dies, the router still holds the listener
+    ASSERT_EQ(looseWatch.get(), nullptr);
+    ASSERT_NE(handle.get(), nullptr);
+    EXPECT_FALSE(handle.isBound());
+    handle.unbind();
+    EXPECT_EQ(router().key(KeyCode::Back).refusal, Refusal::NoKeyListener);
+    EXPECT_EQ(handle.get(), nullptr); // the listener is gone too
+    handle.unbind();
+    EXPECT_FALSE(handle.isBound());
+    EXPECT_EQ(heardKeys, 0);
+
+    KeyListener::Handle live = KeyListener::bind(button, [&](KeyCode) { ++heardKeys; });
+    EXPECT_TRUE(router().key(KeyCode::Back));
+    live.unbind();
+    EXPECT_EQ(router().key(KeyCode::Back).refusal, Refusal::NoKeyListener);
+    EXPECT_EQ(heardKeys, 1);
+    EXPECT_FALSE(KeyListener::bind(nullptr, [](KeyCode) {}).isBound());
 }
 
 } // namespace

@@ -2,14 +2,14 @@
 #include <limits>
 
 #include "StageTestSupport.h"
-#include "stage/ListBox.h"
-#include "stage/Pager.h"
-#include "stage/Panel.h"
-#include "stage/Picture.h"
-#include "stage/ProgressBar.h"
-#include "stage/PushButton.h"
-#include "stage/ScrollBox.h"
-#include "stage/TextLabel.h"
+#include "stage/scene/Picture.h"
+#include "stage/widgets/ListBox.h"
+#include "stage/widgets/Pager.h"
+#include "stage/widgets/Panel.h"
+#include "stage/widgets/ProgressBar.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/widgets/ScrollBox.h"
+#include "stage/widgets/TextLabel.h"
 
 namespace {
 

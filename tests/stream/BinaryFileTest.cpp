@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "model/fixtures/TempFolder.h"
-#include "stage/Files.h"
+#include "stage/system/Files.h"
 #include "util/BinaryReader.h"
 #include "util/BinaryWriter.h"
 

@@ -39,7 +39,7 @@
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "model/scenario/Scenario.h"
-#include "stage/ReleasePool.h"
+#include "stage/scene/ReleasePool.h"
 #include "stream/Loader.h"
 #include "stream/SaveData.h"
 #include "stream/SaveDataLoader.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "stage/Timeline.h"
+#include "stage/layout/Timeline.h"
 #include "ui/DialogBase.h"
 
 using Holvaren::Util::WidgetUtility;

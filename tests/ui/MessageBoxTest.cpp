@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "stage/PushButton.h"
-#include "stage/TextLabel.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/widgets/TextLabel.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxQueue.h"
 #include "util/ResourceConstants.h"

@@ -5,10 +5,12 @@
 
 #include "UiTestSupport.h"
 #include "model/human/Human.h"
-#include "stage/ADGConnectionForAndroid.h"
-#include "stage/CameraNode.h"
-#include "stage/FadeTransition.h"
-#include "stage/KeyListener.h"
+#include "stage/loop/FadeTransition.h"
+#include "stage/loop/KeyListener.h"
+#include "stage/scene/CameraNode.h"
+#include "stage/scene/Watch.h"
+#include "stage/system/ADGConnectionForAndroid.h"
+#include "stage/testkit/Driver.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageBoxQueue.h"
 
@@ -50,7 +52,7 @@ TEST_F(ScreenTree, MissingLayoutStillGivesAScreenWithoutRoot) {
 
 using RunningScreen = uitest::UiTest;
 
-TEST_F(RunningScreen, TheLastChangeOfAFrameIsRememberedAndFadesAsFade) {
+TEST_F(RunningScreen, TheFirstChangeOfAFrameIsRememberedAndFadesAsFade) {
     EXPECT_EQ(Utility::getRunningScene(), nullptr);
     EXPECT_EQ(Utility::runningSceneBase(), nullptr);
     uitest::TestScreen* first = showScreen("res/Scene/NoBox.csb");
@@ -59,20 +61,24 @@ TEST_F(RunningScreen, TheLastChangeOfAFrameIsRememberedAndFadesAsFade) {
 
     CustomScene* second = SceneBase::createSceneFrom<uitest::TestScreen>("res/Scene/NoBox.csb");
     CustomScene* third = SceneBase::createSceneFrom<uitest::TestScreen>("res/Scene/NoBox.csb");
+    stage::Watch<CustomScene> refused(third);
     Utility::changeScene(second, true);
-    Utility::changeScene(third, true);
-    EXPECT_EQ(Utility::getRunningScene(), third);
-    EXPECT_EQ(Utility::runningSceneBase(), third->getBaseLayer()); // already during the fade
+    Utility::changeScene(third, true); // a second trigger of the same frame: refused
+    EXPECT_EQ(Utility::getRunningScene(), second);
+    EXPECT_EQ(Utility::runningSceneBase(), second->getBaseLayer()); // already during the fade
     frames(1);
+    EXPECT_EQ(refused.get(), nullptr);
     stage::FadeTransition* fade = stage::Runtime::instance().transition();
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->getName(), "Fade");
     EXPECT_FLOAT_EQ(fade->seconds(), 0.7f);
-    EXPECT_EQ(fade->to(), third);
+    EXPECT_EQ(fade->to(), second);
     frames(25);
     EXPECT_FALSE(stage::Runtime::instance().isTransitioning());
-    EXPECT_EQ(stage::Runtime::instance().activeScene(), third);
-    EXPECT_EQ(Utility::getRunningScene(), third);
+    EXPECT_EQ(stage::Runtime::instance().activeScene(), second);
+    EXPECT_EQ(Utility::getRunningScene(), second);
+    Utility::changeScene(second, true); // to the running scene: refused, nothing starts
+    EXPECT_FALSE(stage::Runtime::instance().isTransitioning());
 }
 
 TEST_F(RunningScreen, CheckedLookupsGiveNullForOtherShapes) {
@@ -239,6 +245,18 @@ TEST_F(ScreenData, OfficerCopyIsReplacedSafelyEvenWithItself) {
     screen->setHumanInstance(held); // its own copy
     EXPECT_EQ(screen->getHumanInstance()->getFirstName(), "Aiko");
     EXPECT_EQ(screen->getHumanInstance()->getMoney(), 300);
+}
+
+// A layout needs no screen class of its own to be driven: paths start at its root, "@values" at the sheet.
+TEST(ScreenDriving, APlainScreenIsDrivenFromItsLayoutRoot) {
+    stage::testkit::Driver driver(QEL_TESTS_DIR "/ui/fixtures");
+    Utility::changeScene(SceneBase::createSceneFrom<SceneBase>("res/Scene/NoBox.csb"), false);
+    SceneBase* screen = driver.waitForScreen<SceneBase>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Utility::runningSceneBase(), screen);
+    EXPECT_EQ(driver.find("Panel"), screen->getUIObject()->child("Panel"));
+    EXPECT_EQ(driver.find("@values/HumanPost"), screen->getValues()->child("HumanPost"));
+    Utility::setRunningScene(nullptr);
 }
 
 } // namespace

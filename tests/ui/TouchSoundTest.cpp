@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "stage/PushButton.h"
+#include "stage/widgets/PushButton.h"
 #include "ui/Object.h"
 #include "util/ResourceConstants.h"
 

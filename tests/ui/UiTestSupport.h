@@ -5,14 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "stage/AudioPlayer.h"
-#include "stage/Control.h"
-#include "stage/Files.h"
-#include "stage/LayoutLoader.h"
-#include "stage/Log.h"
-#include "stage/Runtime.h"
-#include "stage/Settings.h"
-#include "stage/TouchRouter.h"
+#include "stage/layout/LayoutLoader.h"
+#include "stage/loop/Runtime.h"
+#include "stage/loop/TouchRouter.h"
+#include "stage/system/AudioPlayer.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
+#include "stage/system/Settings.h"
+#include "stage/testkit/LayerReset.h"
+#include "stage/widgets/Control.h"
 #include "ui/CustomScene.h"
 #include "ui/SceneBase.h"
 #include "util/Utility.h"
@@ -43,18 +44,11 @@ public:
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        stage::Runtime::instance().reset();
-        stage::TouchRouter::instance().reset();
-        stage::LayoutLoader::instance().reset();
-        stage::Files& files = stage::Files::instance();
-        files.reset();
-        files.setDataRoot(std::string(QEL_TESTS_DIR) + "/ui/fixtures");
-        files.setWritablePath(std::string(QEL_BINARY_DIR) + "/test-home/ui");
-        const std::string settings = files.writablePath() + "ui-settings.json";
+        stage::testkit::resetLayer(std::string(QEL_TESTS_DIR) + "/ui/fixtures",
+                                   std::string(QEL_BINARY_DIR) + "/test-home/ui");
+        const std::string settings = stage::Files::instance().writablePath() + "ui-settings.json";
         std::remove(settings.c_str());
         stage::Settings::instance().open(settings);
-        stage::AudioPlayer::instance().reset();
-        stage::Log::instance().clear();
         stage::Runtime::instance().setFrameInterval(1.0f / 30.0f);
         Holvaren::Util::Utility::setRunningScene(nullptr);
     }

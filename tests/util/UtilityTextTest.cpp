@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "stage/CalendarClock.h"
-#include "stage/Jni.h"
+#include "stage/system/CalendarClock.h"
+#include "stage/system/Jni.h"
 #include "util/Utility.h"
 
 using Holvaren::Util::Utility;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../ui/UiTestSupport.h"
-#include "stage/PushButton.h"
-#include "stage/TextLabel.h"
-#include "stage/Timeline.h"
+#include "stage/layout/Timeline.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/widgets/TextLabel.h"
 #include "util/HVSound.h"
 #include "util/ResourceConstants.h"
 

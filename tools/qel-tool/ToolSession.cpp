@@ -1,8 +1,8 @@
 #include "qel-tool/ToolSession.h"
 
-#include "stage/Files.h"
-#include "stage/ReleasePool.h"
-#include "stage/Settings.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/system/Files.h"
+#include "stage/system/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>

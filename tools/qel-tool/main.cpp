@@ -13,6 +13,7 @@
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "model/scenario/Scenario.h"
+#include "shell/NewGame.h"
 #include "stream/SaveDataLoader.h"
 #include "stream/SaveDataWriter.h"
 #include "stream/ScenarioWriter.h"
@@ -160,7 +161,7 @@ int scenarioInfo(const Arguments& arguments) {
 }
 
 // The player's officer as character creation makes it before the nation selection screen loads the world:
-// the default name and ranks, a shuffled face, the fixed start values and a drawn equipment.
+// the default name and ranks and a shuffled face.
 std::unique_ptr<Human::Human> createdOfficer() {
     auto player = std::make_unique<Human::Human>();
     player->setFace(static_cast<uint8_t>(Holvaren::Util::Utility::random(43) + 1));
@@ -171,16 +172,11 @@ std::unique_ptr<Human::Human> createdOfficer() {
     player->setDiplomacy(3 * kRank + 1);
     player->setEconomy(3 * kRank + 1);
     player->setLuck(3 * kRank + 1);
-    player->setLife(500);
-    player->setMilitaryPower(500);
-    player->setEquipment(static_cast<Human::Equip>(Holvaren::Util::Utility::random(4)));
-    player->setOfficialPay(20);
-    player->setMoney(100);
     return player;
 }
 
-// A new game as the screens start it, with their draws in their order: character creation, the world's load,
-// the officer placed in it (a castle drawn for no lord), the calendar, then the years of birth and death.
+// A new game as the screens start it, with their draws in their order: character creation's face, the world's
+// load, the start values with their equipment, the officer placed in it (a castle drawn for no lord), the calendar, then the years of birth and death.
 int newGame(const Arguments& arguments) {
     const auto seedText = arguments.options.find("--seed");
     const auto nationText = arguments.options.find("--nation");
@@ -207,49 +203,22 @@ int newGame(const Arguments& arguments) {
     if (!pipe->load(kScenario) || pipe->getScenario() == nullptr) {
         return fail(std::string("cannot load ") + kScenario);
     }
-    Human::HumanDatabase* humans = pipe->getHumanDatabase();
-    Castle::CastleDatabase* castles = pipe->getCastleDatabase();
-    const Human::Human* ruler = nullptr;
-    if (*nationID != 0) {
-        const Nation::Nation* nation = pipe->getNationDatabase()->getNationByID(*nationID);
-        if (nation == nullptr) {
-            return fail("no nation " + nationText->second + " in the scenario");
-        }
-        ruler = humans->getHumanByID(nation->getHeadID());
-        if (ruler == nullptr || castles->getCastleByID(ruler->getCastleID()) == nullptr) {
-            return fail("nation " + nationText->second + " has no ruler at a castle of the scenario");
-        }
-    } else if (castles->getCount() == 0) {
+    Scene::NewGame::setStartValues(player.get());
+    int id = 0;
+    switch (Scene::NewGame::placeOfficer(pipe, std::move(player), *nationID, &id)) {
+    case Scene::NewGame::PlaceResult::PLACED:
+        break;
+    case Scene::NewGame::PlaceResult::NO_NATION:
+        return fail("no nation " + nationText->second + " in the scenario");
+    case Scene::NewGame::PlaceResult::NO_RULER_CASTLE:
+        return fail("nation " + nationText->second + " has no ruler at a castle of the scenario");
+    case Scene::NewGame::PlaceResult::NO_CASTLE:
         return fail("the scenario has no castle for an officer without a lord");
     }
 
-    const int id = humans->getMaxID() + 1;
-    player->setHumanID(id);
-    player->setGoodAndEvil(50);
-    player->setState(Human::STATE_HEALTHY);
-    if (ruler != nullptr) {
-        player->setPost(Human::NORMAL);
-        player->setMasterID(*nationID);
-        player->setCastleID(ruler->getCastleID());
-        player->setMilitaryPower(500);
-    } else {
-        const Castle::Castle* castle =
-            castles->getCastle(static_cast<unsigned>(Holvaren::Util::Utility::random(castles->getCount())));
-        player->setPost(Human::NONE);
-        player->setCastleID(castle->getCastleID());
-        player->setMilitaryPower(0);
-    }
-    humans->add(player.release());
-
     PlayerAttribute* attribute = PlayerAttribute::create(pipe);
     Held holdAttribute(attribute);
-    const Scenario::Scenario* scenario = pipe->getScenario();
-    attribute->setSelfHumanID(id);
-    attribute->setYear(scenario->getBeginYear());
-    attribute->setMonth(scenario->getBeginMonth());
-    Human::Human* officer = humans->getHumanByID(id);
-    officer->setBorn(static_cast<int16_t>(scenario->getBeginYear() - 16));
-    officer->setDeath(static_cast<int16_t>(officer->getBorn() + Holvaren::Util::Utility::random(30) + 50));
+    Scene::NewGame::startGame(attribute, pipe, id);
 
     Stream::SaveDataWriter writer;
     if (!writer.write(absolute(out->second), attribute, pipe)) {

@@ -49,6 +49,9 @@ CONDITION_KEYS = [  # deciding key, the other keys it reads, required ones
     ("MemberOfNation", {"NationID"}, {"NationID"}),
     ("EmptyVassal", set(), set()),
 ]
+# The commands whose costs the cost check reads and the commit charges with choice 0.
+CHARGED_COMMAND_IDS = {50000, 50001, 50002, 50007, 50009, 50010, 50012, 50015, 50017, 50018, 50019}
+REBELLION_STALE_KEYS = ["${master}", "${guardian}", "${mil_minister}", "${gov_minister}", "${dip_minister}"]
 COMMAND_IDS = [50000, 50001, 50002, 50004, 50007, 50008, 50009, 50010, 50011, 50012, 50013, 50015, 50016,
                50017, 50018, 50019, 50020, 50021, 50022, 50023, 50024]
 SYSTEM_IDS = [5000, 5001, 5002, 20100, 30000, 30001, 30002, 30003, 30004, 30005, 30006, 30050, 30051, 30052,
@@ -636,6 +639,20 @@ class Checker:
                 self.err(w, "the rebellion needs exactly two groups: 0 success, 1 failure")
             elif "REBELLION" not in effects[0]:
                 self.err(w, "group 0 of the rebellion needs a REBELLION action")
+            # The pages are shown after the outcome: the lord and his office holders are then the rebel's
+            # own, or nobody.
+            for page in e.get("Message", []):
+                texts = [page.get("Name", ""), page.get("Value", "")] + list(page.get("Selector", []))
+                for key in REBELLION_STALE_KEYS:
+                    if any(key in t for t in texts if isinstance(t, str)):
+                        self.err(w, f'the rebellion\'s pages come after the outcome; "{key}" names nobody then')
+        if eid in CHARGED_COMMAND_IDS:
+            for g in groups:
+                for a in g:
+                    cost = a.get("EffectType") in ("HP", "MONEY") and isinstance(a.get("Value"), int) \
+                        and a["Value"] < 0
+                    if cost and a.get("SelectType", "NORMAL") != "NORMAL":
+                        self.err(w, "a command charges choice 0 only; its costs are NORMAL actions")
         if eid == 50008 and e.get("Happen"):
             self.err(w, "the move event is tested for computer moves with the player's officer; keep no conditions")
         need = {50020: "APPOINTMENT", 50021: "DISMISSAL", 50022: "GRANT_POST", 50023: "GRANT_POST",

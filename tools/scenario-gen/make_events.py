@@ -553,7 +553,8 @@ def command_events(rebel_names):
     ])
     E.append(event(50007, "COMMAND", [
         page("The hour has come. I raise my own banner!"),
-        narrate("${player} strikes against ${master}. Everything rests on this night."),
+        # Shown after the outcome, when "${master}" would name the rebel himself or nobody.
+        narrate("${player} has struck against the house he served. All was staked on a single night."),
     ], [
         [act("REBELLION", rebel_names, "A new nation is founded", "YELLOW"), life(-200), merit(500),
          history("${player} rebelled and founded a new realm.")],

@@ -38,6 +38,11 @@ def run_script(name, *args):
 class CommittedDataIsGenerated(unittest.TestCase):
     """Hand edits of generated files would be lost at the next run of the scripts."""
 
+    APP_LAYOUTS = ["Scene/" + n + ".layout.json" for n in (
+        "StoryScene", "TitleScene", "CharacterMakeScene", "NationSelectScene", "DeathEndingScene", "HistoryScene",
+        "AchievementScene")] + ["Objects/" + n + ".layout.json" for n in (
+        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info")]
+
     def test_scripts_reproduce_the_committed_files(self):
         with tempfile.TemporaryDirectory() as tmp:
             os.makedirs(os.path.join(tmp, "Data"))
@@ -46,10 +51,15 @@ class CommittedDataIsGenerated(unittest.TestCase):
             run_script("generate.py", "--out", scenario)
             run_script("make_events.py", "--res", tmp, "--scenario", scenario)
             run_script("make_values.py", "--out", os.path.join(tmp, "Objects", "Values.layout.json"))
+            run_script("make_main_layout.py", "--map", os.path.join(tmp, "scenario1.map.json"),
+                       "--out", os.path.join(tmp, "MainScene.layout.json"))
+            run_script("make_app_layouts.py", "--map", os.path.join(tmp, "scenario1.map.json"), "--res", tmp)
             outputs = {
                 "data/scenario1.json": scenario,
                 "data/scenario1.map.json": os.path.join(tmp, "scenario1.map.json"),
                 "res/Objects/Values.layout.json": os.path.join(tmp, "Objects", "Values.layout.json"),
+                "res/Scene/MainScene.layout.json": os.path.join(tmp, "MainScene.layout.json"),
+                **{"res/" + n: os.path.join(tmp, n) for n in self.APP_LAYOUTS},
                 **{"res/Data/" + n: os.path.join(tmp, "Data", n) for n in check_events.EVENT_FILES},
             }
             for committed, fresh in outputs.items():
@@ -145,6 +155,15 @@ class CheckerNamesTheBrokenRecord(unittest.TestCase):
             ("rebellion with one group",
              lambda d: event(d, "GameEventCommand.json", 50007).update(
                  Result=event(d, "GameEventCommand.json", 50007)["Result"][:1]), "event 50007"),
+            ("rebellion page naming the lord",
+             lambda d: event(d, "GameEventCommand.json", 50007)["Message"][1].update(
+                 Value="${player} strikes against ${master}."), "event 50007"),
+            ("rebellion page naming a minister",
+             lambda d: event(d, "GameEventCommand.json", 50007)["Message"][0].update(Name="${gov_minister}"),
+             "event 50007"),
+            ("command cost on a choice",
+             lambda d: event(d, "GameEventCommand.json", 50012)["Result"][0][0].update(SelectType="SELECT1"),
+             "event 50012"),
             ("unguarded life loss", lambda d: event(d, "GameEvent.json", 1114).update(Happen=[]), "event 1114"),
             ("placeholder without parameter",
              lambda d: event(d, "GameEvent.json", 1160)["Message"][0].update(Value="At ${castle2}."), "event 1160"),

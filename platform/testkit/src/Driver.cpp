@@ -1,33 +1,35 @@
 #include "stage/testkit/Driver.h"
 
-#include "stage/ADGConnectionForAndroid.h"
-#include "stage/AudioPlayer.h"
-#include "stage/CalendarClock.h"
-#include "stage/CameraNode.h"
-#include "stage/FadeTransition.h"
-#include "stage/Files.h"
-#include "stage/ImageBox.h"
-#include "stage/Jni.h"
-#include "stage/LayerNode.h"
-#include "stage/LayoutLoader.h"
-#include "stage/ListBox.h"
-#include "stage/Log.h"
-#include "stage/Node.h"
-#include "stage/Pager.h"
-#include "stage/Panel.h"
-#include "stage/PercentSlider.h"
-#include "stage/Picture.h"
-#include "stage/ProgressBar.h"
-#include "stage/PushButton.h"
-#include "stage/Runtime.h"
-#include "stage/ScrollBox.h"
-#include "stage/Settings.h"
-#include "stage/TextInput.h"
-#include "stage/TextLabel.h"
-#include "stage/Timeline.h"
-#include "stage/UrlSink.h"
+#include "stage/testkit/LayerReset.h"
+
+#include "stage/layout/LayoutLoader.h"
+#include "stage/layout/Timeline.h"
+#include "stage/loop/FadeTransition.h"
+#include "stage/loop/Runtime.h"
 #include "stage/net/HttpClient.h"
+#include "stage/scene/CameraNode.h"
+#include "stage/scene/LayerNode.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/Picture.h"
 #include "stage/store/PurchaseStore.h"
+#include "stage/system/ADGConnectionForAndroid.h"
+#include "stage/system/AudioPlayer.h"
+#include "stage/system/CalendarClock.h"
+#include "stage/system/Files.h"
+#include "stage/system/Jni.h"
+#include "stage/system/Log.h"
+#include "stage/system/Settings.h"
+#include "stage/system/UrlSink.h"
+#include "stage/widgets/ImageBox.h"
+#include "stage/widgets/ListBox.h"
+#include "stage/widgets/Pager.h"
+#include "stage/widgets/Panel.h"
+#include "stage/widgets/PercentSlider.h"
+#include "stage/widgets/ProgressBar.h"
+#include "stage/widgets/PushButton.h"
+#include "stage/widgets/ScrollBox.h"
+#include "stage/widgets/TextInput.h"
+#include "stage/widgets/TextLabel.h"
 
 #include <cxxabi.h>
 
@@ -134,24 +136,7 @@ Driver::~Driver() {
 }
 
 void Driver::resetLayer() {
-    Runtime::instance().reset();
-    TouchRouter::instance().reset();
-    AudioPlayer::instance().reset();
-    UrlSink::instance().reset();
-    ADGConnectionForAndroid::instance().reset();
-    Jni::instance().reset();
-    CalendarClock::instance().reset();
-    LayoutLoader::instance().reset();
-    HttpClient::instance().reset();
-    PurchaseStore::instance().reset();
-    Log::instance().clear();
-    Settings::instance().close();
-    Files& files = Files::instance();
-    files.reset();
-    files.setDataRoot(mDataRoot);
-    if (!mHome.empty()) {
-        files.setWritablePath(mHome);
-    }
+    stage::testkit::resetLayer(mDataRoot, mHome);
 }
 
 void Driver::start(std::unique_ptr<AppHost> app) {
@@ -285,7 +270,18 @@ void Driver::setNamedRoot(const std::string& name, std::function<Node*()> resolv
 }
 
 Node* Driver::root() const {
-    return mRootResolver ? mRootResolver() : screenLayer();
+    if (mRootResolver) {
+        return mRootResolver();
+    }
+    Node* layer = screenLayer();
+    auto* screen = dynamic_cast<LayerNode*>(layer);
+    Node* layout = screen != nullptr ? screen->layoutRoot() : nullptr;
+    return layout != nullptr ? layout : layer;
+}
+
+Node* Driver::valueSheet() const {
+    auto* screen = dynamic_cast<LayerNode*>(screenLayer());
+    return screen != nullptr ? screen->valueSheet() : nullptr;
 }
 
 Driver::Lookup Driver::resolve(const std::string& path) const {
@@ -305,10 +301,16 @@ Driver::Lookup Driver::resolve(const std::string& path) const {
         rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
         walked = "@" + name;
         auto it = mNamedRoots.find(name);
-        if (it == mNamedRoots.end()) {
+        if (it != mNamedRoots.end()) {
+            current = it->second();
+        } else if (name == "values") {
+            current = valueSheet();
+            if (current == nullptr) {
+                return {nullptr, "the running screen has no value sheet (give one with setNamedRoot)"};
+            }
+        } else {
             return {nullptr, "no root named " + inQuotes(walked) + " (give one with setNamedRoot)"};
         }
-        current = it->second();
         if (current == nullptr) {
             return {nullptr, inQuotes(walked) + " gives no node now"};
         }
@@ -439,6 +441,11 @@ InputResult Driver::result(const std::string& what, const std::string& path, con
                 why += " " + inQuotes(pathOf(above));
                 break;
             }
+        }
+    }
+    if (delivery.refusal == Refusal::Covered) {
+        if (Control* cover = TouchRouter::instance().coverOf(dynamic_cast<Control*>(target))) {
+            why += " by " + inQuotes(pathOf(cover));
         }
     }
     out.why = what + " " + inQuotes(path) + ": not delivered: " + why;

@@ -12,7 +12,7 @@
 #include "model/fixtures/RunningMainScene.h"
 #include "model/fixtures/TestHome.h"
 #include "model/score/Score.h"
-#include "stage/Settings.h"
+#include "stage/system/Settings.h"
 
 namespace Holvaren::Qel {
 namespace {

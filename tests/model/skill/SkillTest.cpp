@@ -5,8 +5,8 @@
 #include "model/fixtures/TempFolder.h"
 #include "model/skill/Skill.h"
 #include "model/skill/SkillDatabase.h"
-#include "stage/Files.h"
-#include "stage/Log.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
 #include "stream/Loader.h"
 
 namespace Skill = Holvaren::Qel::Skill;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "stage/Counted.h"
+#include "stage/scene/Counted.h"
 
 namespace stage {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "stage/AppHost.h"
-#include "stage/Control.h"
-#include "stage/Geometry.h"
-#include "stage/KeyListener.h"
-#include "stage/SceneRoot.h"
-#include "stage/TouchRouter.h"
+#include "stage/loop/AppHost.h"
+#include "stage/loop/KeyListener.h"
+#include "stage/loop/TouchRouter.h"
+#include "stage/scene/Geometry.h"
+#include "stage/scene/SceneRoot.h"
+#include "stage/widgets/Control.h"
 
 namespace stage {
 class ADGConnectionForAndroid;
@@ -55,8 +55,10 @@ struct ShownText {
 // what is visible.
 //
 // Paths: names joined by "/", looked up child by child (first child of that name); "#n" is the n-th child.
-// A path starts at the root resolver's node (by default the running screen layer, child 1 of the active
-// scene); a leading "/" starts at the scene container; "@NAME/..." starts at a named root (see setNamedRoot).
+// A path starts at the root resolver's node: by default the running screen's layout root (see
+// LayerNode::layoutRoot), or the screen layer itself (child 1 of the active scene) when it names none. A
+// leading "/" starts at the scene container; "@NAME/..." starts at a named root (see setNamedRoot), "@values"
+// by default at the running screen's value sheet.
 // A failed lookup says which segment was missing and what that level holds.
 //
 // Construction resets every service of the layer, points the data root at the given folder and the writable
@@ -115,9 +117,9 @@ public:
         return found;
     }
 
-    // Where paths start. The default is the running screen layer.
+    // Where paths start, in place of the default.
     void setRootResolver(std::function<Node*()> resolver);
-    // "@name/..." starts at what the function gives (e.g. "@values" for the value sheet).
+    // "@name/..." starts at what the function gives ("values" replaces the default value sheet).
     void setNamedRoot(const std::string& name, std::function<Node*()> resolver);
     Node* root() const;
 
@@ -138,7 +140,8 @@ public:
     // Why the path leads nowhere ("" when it leads somewhere).
     std::string whyMissing(const std::string& path) const;
 
-    // Touch: began then ended.
+    // Touch: began then ended. Every touch goes through the router's hit test, so a widget covered by
+    // another (a touch panel, an overlay) is refused as `Covered`, naming what covers it.
     InputResult tap(const std::string& path);
     InputResult press(const std::string& path);
     // These act on the touch in progress, which must be on the path's widget. Released inside gives ended,
@@ -211,6 +214,7 @@ private:
     void start(std::unique_ptr<AppHost> app);
     void waitFor(const std::function<bool()>& ready, float maxSeconds, const char* what);
     Node* screenLayer() const;
+    Node* valueSheet() const;
     template <typename T>
     T* readyScreen() const {
         Node* layer = screenLayer();

@@ -1,0 +1,10 @@
+#include "stage/system/UrlSink.h"
+
+namespace stage {
+
+UrlSink& UrlSink::instance() {
+    static UrlSink sink;
+    return sink;
+}
+
+} // namespace stage

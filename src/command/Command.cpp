@@ -1,0 +1,177 @@
+#include "command/Command.h"
+
+#include <vector>
+
+#include "dialog/EventMessageDialog.h"
+#include "gameevent/EventOptionParams.h"
+#include "gameevent/GameEvent.h"
+#include "gameevent/GameEventDatabase.h"
+#include "gameevent/GameEventUtil.h"
+#include "model/DatabasePipe.h"
+#include "model/PlayerAttribute.h"
+#include "model/castle/CastleDatabase.h"
+#include "model/human/Human.h"
+#include "shell/MainScene.h"
+#include "ui/SceneBase.h"
+#include "util/MapScroller.h"
+#include "util/Utility.h"
+
+namespace Holvaren::Qel::Command {
+
+namespace {
+
+constexpr int kGameOverLifeSpent = 5000;
+
+} // namespace
+
+bool Command::init() {
+    if (!Object::init()) {
+        return false;
+    }
+    startUpdates();
+    return true;
+}
+
+void Command::onFrame(float dt) {
+    Object::onFrame(dt);
+    switch (mPhase) {
+    case PHASE_FIRST:
+        phaseFirst();
+        break;
+    case PHASE_SECOND:
+        phaseSecond();
+        break;
+    case PHASE_EXECUTE:
+        phaseExecute();
+        break;
+    default:
+        break;
+    }
+}
+
+int Command::getError() {
+    GameEvent::GameEvent* event = getCommandEvent();
+    if (event == nullptr || mHuman == nullptr) {
+        return COMMAND_ERROR_NONE;
+    }
+    DatabasePipe* pipe = runningPipe();
+    for (const GameEvent::EVENT_RESULT_ACTION& action : event->getResultActions().actions) {
+        if (action.value >= 0) {
+            continue;
+        }
+        if (action.effectType == GameEvent::EventEffectType::HP) {
+            const int cost = GameEvent::GameEventUtil::getChargedLife(pipe, mHuman, action.value);
+            if (mHuman->getLife() <= -cost) {
+                return COMMAND_ERROR_LIFE;
+            }
+        } else if (action.effectType == GameEvent::EventEffectType::MONEY) {
+            if (mHuman->getMoney() <= -getMoneyCost(action)) {
+                return COMMAND_ERROR_MONEY;
+            }
+        }
+    }
+    return COMMAND_ERROR_NONE;
+}
+
+void Command::showCommandError() {
+    Scene::SceneBase* screen = Util::Utility::runningSceneBase();
+    if (screen == nullptr) {
+        return;
+    }
+    std::vector<std::string> texts;
+    screen->getCommandErrorMessage(&texts);
+    const int code = getError();
+    if (code < 0 || code >= static_cast<int>(texts.size())) {
+        return;
+    }
+    setCommandErrorMessage(texts[static_cast<size_t>(code)]);
+}
+
+void Command::commitCommand(GameEvent::GameEvent* event, Human::Human* human, Human::Human* target) {
+    DatabasePipe* pipe = runningPipe();
+    PlayerAttribute* attr = runningPlayerAttr();
+    if (event != nullptr) {
+        event->executeEvent(attr, pipe, human, target, GameEvent::EventResultSelectType::NORMAL);
+    }
+    Human::Human* player = attr != nullptr ? attr->getSelfHuman() : nullptr;
+    if (player == nullptr || player->getLife() > 0) {
+        return;
+    }
+    if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+        screen->save();
+        screen->executeGameOver(kGameOverLifeSpent, false);
+    }
+}
+
+void Command::endCommand() {
+    detach();
+    if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+        screen->save();
+    }
+}
+
+void Command::setCommandErrorMessage(std::string message) {
+    if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+        screen->setInformationString(std::move(message), false);
+    }
+}
+
+void Command::jumpToCastle(int castleID) {
+    Util::MapScroller::jumpToCastle(castleID);
+}
+
+GameEvent::GameEvent* Command::lookUpCommandEvent(int eventID) {
+    DatabasePipe* pipe = runningPipe();
+    GameEvent::GameEventDatabase* events = pipe != nullptr ? pipe->getGameEventDatabase() : nullptr;
+    GameEvent::GameEvent* event = events != nullptr ? events->getGameEventByID(eventID) : nullptr;
+    if (event != nullptr && mEventInitPending) {
+        event->initEvent();
+        mEventInitPending = false;
+    }
+    return event;
+}
+
+void Command::openEventDialog(GameEvent::GameEvent* event, std::function<void()> closed) {
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::EventMessageDialog* dialog = screen != nullptr ? screen->getMessageDialog() : nullptr;
+    if (event == nullptr || dialog == nullptr) {
+        closed();
+        return;
+    }
+    dialog->initDialog(event, GameEvent::EventOptionParams(),
+                       [closed = std::move(closed)](GameEvent::EventResultSelectType) { closed(); });
+    dialog->setVisible(true);
+}
+
+void Command::finishCommand(GameEvent::GameEvent* event, Human::Human* target) {
+    commitCommand(event, mHuman, target);
+    if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+        screen->updateHeader();
+    }
+    endCommand();
+}
+
+Castle::Castle* Command::getMasterCastle() {
+    DatabasePipe* pipe = runningPipe();
+    if (pipe == nullptr || mHuman == nullptr || pipe->getCastleDatabase() == nullptr) {
+        return nullptr;
+    }
+    return pipe->getCastleDatabase()->getCastleByMasterID(mHuman->getHumanID());
+}
+
+void Command::abandon() {
+    mPhase = PHASE_IDLE;
+    detach();
+}
+
+DatabasePipe* Command::runningPipe() {
+    Scene::SceneBase* screen = Util::Utility::runningSceneBase();
+    return screen != nullptr ? screen->getPipe() : nullptr;
+}
+
+PlayerAttribute* Command::runningPlayerAttr() {
+    Scene::SceneBase* screen = Util::Utility::runningSceneBase();
+    return screen != nullptr ? screen->getPlayerAttr() : nullptr;
+}
+
+} // namespace Holvaren::Qel::Command

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "gameevent/GameEventTypes.h"
+#include "model/ModelForward.h"
+#include "ui/Object.h"
+
+namespace Holvaren::Qel::GameEvent {
+class GameEvent;
+}
+
+namespace Holvaren::Qel::Command {
+
+// What the per-frame update of a command runs. Any other value idles.
+enum CommandPhase : int32_t {
+    PHASE_IDLE = 0,
+    PHASE_FIRST = 1,
+    PHASE_SECOND = 2,
+    PHASE_EXECUTE = 3,
+    PHASE_WAIT = 4,
+};
+
+// Why a command may not run; the code is also the position of its text in the value sheet's "CommandError".
+enum CommandErrorCode : int32_t {
+    COMMAND_ERROR_NONE = 0,
+    COMMAND_ERROR_MONEY = 1,
+    COMMAND_ERROR_LIFE = 2,
+    COMMAND_ERROR_ONE_CASTLE = 3,
+    COMMAND_ERROR_NOBODY_TO_APPOINT = 4,
+    COMMAND_ERROR_IN_WAR = 5,
+    COMMAND_ERROR_NO_ALLY = 6,
+    COMMAND_ERROR_NO_CASTLE_TO_MOVE = 7,
+};
+
+// Base of every command an officer can issue. On the player's path the menu adds the command as its child
+// and the per-frame update runs the phases, which open the main screen's dialogs and finally the event
+// dialog; on the computer path executeAI decides and commits at once and the command never enters the tree.
+// The costs are result actions of the command's game event.
+class Command : public Object {
+public:
+    Command() = default;
+    ~Command() override = default;
+
+    // The engine node's set-up and the per-frame update. Concrete commands then set PHASE_FIRST.
+    bool init() override;
+    void onFrame(float dt) override;
+
+    virtual void executeAI() {}
+    virtual void phaseFirst() {}
+    virtual void phaseSecond() {}
+    virtual void phaseExecute() {}
+    // The command's event, its result group drawn on the first call of this command only; null without one.
+    virtual GameEvent::GameEvent* getCommandEvent() { return nullptr; }
+    // The costs of the event's drawn group against the acting officer: the life as the event will charge it
+    // and the money in full; the first cost he cannot pay (or would pay with his last point) decides. 0
+    // without an event.
+    virtual int getError();
+    // The "CommandError" text of getError() on the message bar; nothing for a code past the list.
+    virtual void showCommandError();
+    // Applies the event's drawn group with selection 0 (no event: nothing); then, when the player's officer
+    // has no life left, whoever acted, saves and ends the game with event 5000.
+    virtual void commitCommand(GameEvent::GameEvent* event, Human::Human* human, Human::Human* target);
+    // Leaves the parent, then writes the automatic save file.
+    virtual void endCommand();
+    virtual Human::Human* getHuman() { return mHuman; }
+    virtual void setHuman(Human::Human* human) { mHuman = human; }
+
+    void setCommandErrorMessage(std::string message);
+    // Centres the main screen's map on the castle.
+    void jumpToCastle(int castleID);
+
+    int getPhase() const { return mPhase; }
+
+protected:
+    // The money a negative "MONEY" action of the event asks of the officer, as the cost check compares it.
+    // A command that books the money itself gives its own amount.
+    virtual int getMoneyCost(const GameEvent::EVENT_RESULT_ACTION& action) { return action.value; }
+
+    // For getCommandEvent: the event of that id, initialised on this command's first call only.
+    GameEvent::GameEvent* lookUpCommandEvent(int eventID);
+    // The event dialog step: shows the event with empty options and runs closed when the player closes it.
+    // Without the event or the dialog, closed runs at once: the command still ends as usual.
+    void openEventDialog(GameEvent::GameEvent* event, std::function<void()> closed);
+    // The usual end of the event dialog: commit with the acting officer and target, refresh the header, end.
+    void finishCommand(GameEvent::GameEvent* event, Human::Human* target);
+    // The castle the acting officer is master of, or null.
+    Castle::Castle* getMasterCastle();
+    // Leaves the parent without saving: for a player's command that finds nothing to work on.
+    void abandon();
+
+    static DatabasePipe* runningPipe();
+    static PlayerAttribute* runningPlayerAttr();
+
+    int mPhase = PHASE_IDLE;
+    Human::Human* mHuman = nullptr;
+    bool mEventInitPending = true;
+};
+
+} // namespace Holvaren::Qel::Command

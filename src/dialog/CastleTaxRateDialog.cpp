@@ -1,0 +1,158 @@
+#include "dialog/CastleTaxRateDialog.h"
+
+#include "model/castle/Castle.h"
+#include "model/castle/CastleUtil.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/Watch.h"
+#include "stage/widgets/Control.h"
+#include "stage/widgets/ProgressBar.h"
+#include "ui/CastleIcon.h"
+#include "ui/SceneBase.h"
+#include "util/ResourceConstants.h"
+#include "util/Utility.h"
+#include "util/WidgetUtility.h"
+
+namespace Holvaren::Qel::Dialog {
+
+using Util::Utility;
+using Util::WidgetUtility;
+
+namespace {
+
+// A bar's share of a maximum; a maximum of 0 or less shows an empty bar.
+float barPercent(int value, int maximum) {
+    return maximum > 0 ? static_cast<float>(value) * 100.0f / static_cast<float>(maximum) : 0.0f;
+}
+
+} // namespace
+
+CastleTaxRateDialog* CastleTaxRateDialog::create(stage::Node* node) {
+    auto* dialog = new CastleTaxRateDialog();
+    if (dialog->init(node)) {
+        dialog->autorelease();
+        return dialog;
+    }
+    delete dialog;
+    return nullptr;
+}
+
+bool CastleTaxRateDialog::init(stage::Node* node) {
+    if (!Object::init() || !bindLayout(node, CSB_TAX_SETTING)) {
+        return false;
+    }
+    mCastleIcon = Icon::CastleIcon::create(WidgetUtility::find(background(), "CastleIconBack/CastleIcon"), 0);
+    if (mCastleIcon != nullptr) {
+        attach(mCastleIcon);
+    }
+    stage::Node* panel = mRoot->child("Panel");
+    stage::Watch<CastleTaxRateDialog> self(this);
+    touch(
+        WidgetUtility::find(panel, "CancelButton"),
+        [self](stage::Node*, stage::TouchPhase phase) {
+            if (self && phase == stage::TouchPhase::Ended) {
+                self->setVisible(false);
+            }
+        },
+        SEType::CANCEL);
+    touch(
+        WidgetUtility::find(panel, "SubmitButton"),
+        [self](stage::Node*, stage::TouchPhase phase) {
+            CastleTaxRateDialog* dialog = self.get();
+            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
+                return;
+            }
+            if (dialog->mCallback) {
+                stage::PercentSlider* slider = dialog->getTaxRateSlider();
+                Callback callback = dialog->mCallback;
+                callback(dialog->mOldRate, static_cast<float>(slider != nullptr ? slider->getPercent() : 0),
+                         dialog->mCastle);
+            }
+            dialog->setVisible(false);
+        },
+        SEType::DECISION9);
+    if (stage::PercentSlider* slider = getTaxRateSlider()) {
+        slider->setSliderListener([self](stage::Node* sender, stage::SliderEvent event) {
+            if (CastleTaxRateDialog* dialog = self.get()) {
+                dialog->changeTaxRate(sender, event);
+            }
+        });
+    }
+    return true;
+}
+
+stage::Node* CastleTaxRateDialog::background() const {
+    return WidgetUtility::find(mRoot, "Panel/Background");
+}
+
+stage::PercentSlider* CastleTaxRateDialog::getTaxRateSlider() const {
+    return WidgetUtility::findAs<stage::PercentSlider>(background(), "TaxBack/TaxBar");
+}
+
+void CastleTaxRateDialog::setVisible(bool visible) {
+    if (mRoot != nullptr && !mRoot->isVisible() && visible) {
+        if (auto* submit = WidgetUtility::findAs<stage::Control>(mRoot, "Panel/SubmitButton")) {
+            submit->setEnabled(false);
+        }
+    }
+    DialogBase::setVisible(visible);
+}
+
+void CastleTaxRateDialog::initDialog(Castle::Castle* castle) {
+    if (castle == nullptr) {
+        return;
+    }
+    mCastle = castle;
+    stage::Node* back = background();
+    if (mCastleIcon != nullptr) {
+        mCastleIcon->setCastle(castle->getCastleGraphic());
+    }
+    WidgetUtility::setText(WidgetUtility::find(back, "NameBack/Text"), castle->getCastleName());
+    if (auto* bar = WidgetUtility::findAs<stage::ProgressBar>(back, "DurabilityBack/DurabilityBar")) {
+        bar->setPercent(barPercent(castle->getDurability(), castle->getMaxDurability()));
+    }
+    WidgetUtility::setText(WidgetUtility::find(back, "DurabilityBack/Text"),
+                           Utility::format("%d/%d", castle->getDurability(), castle->getMaxDurability()));
+
+    Scene::SceneBase* screen = Utility::runningSceneBase();
+    DatabasePipe* pipe = screen != nullptr ? screen->getPipe() : nullptr;
+    PlayerAttribute* attr = screen != nullptr ? screen->getPlayerAttr() : nullptr;
+    const int income = Castle::CastleUtil::getIncomeCastle(pipe, attr, castle, -1.0f);
+    const std::string rate = Utility::format("%d%", castle->getTaxRate());
+    WidgetUtility::setText(WidgetUtility::find(back, "TaxBack/NowTaxRateText"), rate);
+    WidgetUtility::setText(WidgetUtility::find(back, "TaxBack/TaxRateText"), rate);
+    WidgetUtility::setText(WidgetUtility::find(back, "TaxBack/NowReturnText"), Utility::format("%d", income));
+    WidgetUtility::setText(WidgetUtility::find(back, "TaxBack/UpdateReturnText"),
+                           Utility::format("%d", income));
+
+    mOldRate = static_cast<float>(castle->getTaxRate());
+    if (stage::PercentSlider* slider = getTaxRateSlider()) {
+        slider->setPercent(castle->getTaxRate());
+    }
+}
+
+void CastleTaxRateDialog::changeTaxRate(stage::Node* sender, stage::SliderEvent event) {
+    auto* slider = dynamic_cast<stage::PercentSlider*>(sender);
+    if (event != stage::SliderEvent::PercentChanged || slider == nullptr || mCastle == nullptr) {
+        return;
+    }
+    const int percent = slider->getPercent();
+    Scene::SceneBase* screen = Utility::runningSceneBase();
+    DatabasePipe* pipe = screen != nullptr ? screen->getPipe() : nullptr;
+    PlayerAttribute* attr = screen != nullptr ? screen->getPlayerAttr() : nullptr;
+    stage::Node* tax = WidgetUtility::find(background(), "TaxBack");
+    WidgetUtility::setText(WidgetUtility::find(tax, "UpdateReturnText"),
+                           Utility::format("%d", Castle::CastleUtil::getIncomeCastle(
+                                                     pipe, attr, mCastle, static_cast<float>(percent))));
+    WidgetUtility::setText(WidgetUtility::find(tax, "TaxRateText"), Utility::format("%d%", percent));
+    if (auto* submit = WidgetUtility::findAs<stage::Control>(mRoot, "Panel/SubmitButton")) {
+        submit->setEnabled(true);
+    }
+    // The preview works on a copy: the shown castle keeps its rate.
+    Castle::Castle preview(*mCastle);
+    preview.setTaxRate(static_cast<uint8_t>(percent));
+    const int change = Castle::CastleUtil::getIncomeDissatisfaction(attr, pipe, &preview);
+    WidgetUtility::setText(WidgetUtility::find(tax, "UpdateDissatisfactionText"),
+                           Utility::format(change > 0 ? "+%d" : "%d", change));
+}
+
+} // namespace Holvaren::Qel::Dialog

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes res/Scene/MainScene.layout.json, the main screen's layout, from the castles' places in
+data/scenario1.map.json: the map with one button, battle mark, masterless mark and name per castle,
+the status bar and footer under "Main", the dialogs' nodes and the loading overlay.
+
+Usage: make_main_layout.py [--map PATH] [--out PATH]
+"""
+
+import argparse
+import json
+import os
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+SCREEN = [1080, 1920]
+# The map's view: between the status bar and the footer.
+MAP_VIEW = {"pos": [0, 330], "size": [1080, 1310]}
+
+# Dialog nodes in drawing order: a dialog opened from another lies above it (the officer sheet above
+# the castle sheet and the pickers, the inventory above the officer sheet, the event dialog and the
+# tutorial above the war and skirmish dialogs that show them, the store and help above the options).
+# Value: the dialog's own layout file when it has one yet, else None (a hidden placeholder).
+DIALOGS = [
+    ("SelectCastle", None),
+    ("SelectNation", None),
+    ("SelectHuman", None),
+    ("ChangeHuman", None),
+    ("SelectVassal", None),
+    ("TaxSetting", None),
+    ("Government", None),
+    ("CastleBuild", None),
+    ("Trade", None),
+    ("WarReserve", None),
+    ("Battle", None),
+    ("RPGBattle", None),
+    ("CastleDetail", None),
+    ("HumanDetail", None),
+    ("ItemInventory", None),
+    ("EventMessage", "res/Objects/18_EventMessage.csb"),
+    ("Tutorial", "res/Objects/34_Tutorial.csb"),
+    ("Config", None),
+    ("Help", None),
+    ("Purchase", None),
+]
+
+
+def node(kind, name, **fields):
+    entry = {"kind": kind, "name": name}
+    entry.update(fields)
+    return entry
+
+
+def castle_button(number, place):
+    return node("button", f"Castle{number}", pos=place, size=[90, 90], title="", children=[
+        node("include", "War", file="res/Objects/Common/War.csb", pos=[0, 60]),
+        node("image", "Zaiya", pos=[36, 36], size=[30, 30], file="res/Images/UI/Zaiya.png", visible=False),
+    ])
+
+
+def map_layer(size, castles):
+    numbers = sorted(castles, key=int)
+    children = [node("image", "SelfIcon", size=[120, 120], file="res/Images/UI/SelfIcon.png")]
+    children += [castle_button(int(n), castles[n]) for n in numbers]
+    children += [node("text", f"Name{int(n)}", pos=[castles[n][0], castles[n][1] - 62], text="")
+                 for n in numbers]
+    scroll = node("scroll", "ScrollView", pos=MAP_VIEW["pos"], size=MAP_VIEW["size"], innerSize=size,
+                  children=children)
+    return node("node", "MapLayer", size=SCREEN, children=[scroll])
+
+
+def main_node():
+    menu = node("node", "Menu", pos=[0, 0], children=[
+        node("button", f"MenuButton{i}", pos=[135 + 270 * (i - 1), 110], size=[250, 150], title="")
+        for i in range(1, 5)])
+    sub_buttons = [node("node", f"SubMenuButton{i}", pos=[135 + 270 * i, 120], children=[
+        node("button", "Panel", size=[250, 150], title="")]) for i in range(4)]
+    # Closed it waits below the screen; "submenu_in" and "submenu_out" slide it up and down.
+    sub_menu = node("panel", "SubMenu", pos=[0, -400], enabled=False, children=[
+        node("button", "CloseButton", pos=[1000, 260], size=[120, 120], title="X")] + sub_buttons)
+    return node("node", "Main", size=SCREEN, children=[
+        node("include", "Header", file="res/Objects/Common/Header.csb", pos=[0, 1700]),
+        node("button", "Config", pos=[1010, 1860], size=[100, 100], title=""),
+        node("list", "Notification", pos=[20, 1660], size=[520, 300]),
+        node("node", "MessageBar", pos=[540, 300], opacity=0, children=[
+            node("image", "Back", size=[1040, 80], file="res/Images/UI/MessageBar.png"),
+            node("text", "Text", text="")]),
+        menu,
+        sub_menu,
+    ])
+
+
+# The help's topic buttons, in list order; res/Data/Help.json holds one text for each.
+HELP_TOPICS = ["Life", "Turns", "Commands", "Posts", "Castles", "Realms", "War", "Skirmish", "Events", "Ending",
+               "Options"]
+
+
+def config_tree():
+    # Animated by the history detail's timeline, which moves only "", "Panel" and "Panel/Background".
+    background = node("panel", "Background", pos=[90, 460], size=[900, 1000], children=[
+        node("button", "Button1", pos=[150, 760], size=[600, 120], title="Supporters"),
+        node("image", "OptionBattle", pos=[150, 560], size=[600, 120], children=[
+            node("text", "Label", pos=[150, 60], text="Quick battles"),
+            node("text", "ConfigText", pos=[480, 60], text="OFF")]),
+        node("button", "HelpButton", pos=[150, 360], size=[600, 120], title="Help"),
+        node("button", "Button4", pos=[150, 160], size=[600, 120], title="Back to Title"),
+        node("button", "CloseButton", pos=[780, 880], size=[100, 100], title="X")])
+    return node("node", "Config", visible=False, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background])])
+
+
+def help_tree():
+    # Animated by the notices' timeline, which moves only "", "Panel" and "Panel/Background".
+    topics = [node("button", topic, size=[800, 100], title=topic) for topic in HELP_TOPICS]
+    background = node("panel", "Background", pos=[40, 160], size=[1000, 1600], children=[
+        node("button", "CloseButton", pos=[880, 1480], size=[100, 100], title="X"),
+        node("list", "ListView", pos=[100, 100], size=[800, 1300], children=topics),
+        node("scroll", "ScrollView", pos=[50, 100], size=[900, 1300], innerSize=[900, 2600], visible=False,
+             children=[node("text", "Text", pos=[0, 2500], text="")])])
+    return node("node", "Help", visible=False, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background])])
+
+
+TREES = {"Config": config_tree, "Help": help_tree}
+
+
+def dialog(name, layout):
+    if name in TREES:
+        return TREES[name]()
+    if layout is None:
+        return node("node", name, visible=False)
+    return node("include", name, file=layout, visible=False)
+
+
+def overlay():
+    loading = node("node", "Loading", visible=False, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[
+            node("text", "ConnectText", pos=[540, 960], text="Connecting..."),
+            node("text", "LoadingText", pos=[540, 960], text="Loading...")])])
+    box = node("include", "MessageBox", file="res/Objects/27_MessageBox.csb", visible=False)
+    return node("node", "Panel", children=[loading, box])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--map", default=os.path.join(ROOT, "data", "scenario1.map.json"))
+    parser.add_argument("--out", default=os.path.join(ROOT, "res", "Scene", "MainScene.layout.json"))
+    args = parser.parse_args()
+    with open(args.map, encoding="utf-8") as f:
+        world = json.load(f)
+    root = node("node", "MainScene", size=SCREEN, children=[
+        map_layer(world["size"], world["castles"]),
+        main_node(),
+        *[dialog(name, layout) for name, layout in DIALOGS],
+        overlay(),
+    ])
+    with open(args.out, "w", encoding="utf-8") as f:
+        json.dump({"layout": 1, "root": root}, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print(f"wrote {args.out}: {len(world['castles'])} castles")
+
+
+if __name__ == "__main__":
+    main()
