@@ -151,6 +151,21 @@ TEST_F(ActionTest, TogetherEndsWithItsLongestMemberAndForeverNever) {
     EXPECT_FALSE(loop->isDone());
 }
 
+TEST_F(ActionTest, AnActionRunAgainOnItsNodeRestartsInsteadOfRunningTwice) {
+    Action* grow = node->run(ScaleTowards::create(1.0f, 2.0f));
+    frames(5, 0.1f);
+    ASSERT_FLOAT_EQ(node->getScale(), 1.5f);
+    node->run(grow); // again: from 1.5 to 2 over a whole second, stepped once a frame
+    EXPECT_EQ(node->actionCount(), 1);
+    frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(node->getScale(), 1.55f);
+    frames(8, 0.1f);
+    EXPECT_EQ(node->actionCount(), 1);
+    frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
+    EXPECT_EQ(node->actionCount(), 0);
+}
+
 TEST_F(ActionTest, OpacityAndScaleMoveLinearlyFromTheirStartValues) {
     node->setOpacity(55);
     node->run(OpacityTo::fadeIn(1.0f));

@@ -67,6 +67,22 @@ TEST_F(TouchRouterTest, RefusalsSayWhy) {
          Refusal::DisabledAncestor},
         {"touch off", [](TouchRouterTest& t) { t.button->setTouchEnabled(false); }, Refusal::TouchOff},
         {"no listener", [](TouchRouterTest& t) { t.button->setTouchListener(nullptr); }, Refusal::NoListener},
+        {"hidden node two levels up",
+         [](TouchRouterTest& t) {
+             Node* outer = Node::create();
+             t.scene->attach(outer);
+             outer->attach(t.panel);
+             outer->setVisible(false);
+         },
+         Refusal::HiddenAncestor},
+        {"disabled widget two levels up",
+         [](TouchRouterTest& t) {
+             Panel* outer = Panel::create();
+             t.scene->attach(outer);
+             outer->attach(t.panel);
+             outer->setEnabled(false);
+         },
+         Refusal::DisabledAncestor},
         {"not in the scene", [](TouchRouterTest& t) { t.panel->detach(false); }, Refusal::NotRunning},
         {"background", [](TouchRouterTest&) { Runtime::instance().stopAnimation(); }, Refusal::Stopped},
         {"transparent still takes it", [](TouchRouterTest& t) { t.button->setOpacity(0); }, Refusal::None},
