@@ -98,6 +98,8 @@ public:
     // Fills the play history from the player's officer and writes it as the next numbered file; only a
     // successful write advances the setting "HistoryID".
     void outputHistory();
+    // The play-history record of this game (what outputHistory filled last).
+    const History::History* getHistory() const { return mHistory.get(); }
 
 private:
     // The counter's value, or nullopt for a type outside the table.

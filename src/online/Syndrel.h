@@ -15,6 +15,12 @@ public:
     Syndrel(const Syndrel&) = delete;
     Syndrel& operator=(const Syndrel&) = delete;
 
+    // The shared state every request uses: the application code, the service address, the settings key of
+    // the player credential and an empty credential. Sends nothing.
+    static bool init(const std::string& code);
+    static const std::string& getApplicationCode() { return mApplicationCode; }
+    static const std::string& getBaseUrl() { return BASE_URL; }
+
 private:
     // Base address that every request path follows; empty until the start-up sets it.
     static std::string BASE_URL;

@@ -4,8 +4,14 @@
 #include <vector>
 
 #include "command/Menu.h"
+#include "dialog/CastleBuildDialog.h"
+#include "dialog/CastleGovernmentDialog.h"
+#include "dialog/CastleTaxRateDialog.h"
+#include "dialog/ConfigDialog.h"
 #include "dialog/EventMessageDialog.h"
+#include "dialog/HelpDialog.h"
 #include "dialog/HumanDetailDialog.h"
+#include "dialog/TradeDialog.h"
 #include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
@@ -19,6 +25,8 @@
 #include "model/human/HumanUtil.h"
 #include "model/war/War.h"
 #include "model/war/WarDatabase.h"
+#include "shell/EndingScene.h"
+#include "shell/TitleScene.h"
 #include "stage/layout/Timeline.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Watch.h"
@@ -128,8 +136,16 @@ void MainScene::onEntryFinished() {
         adoptDialog(Dialog::HumanDetailDialog::create(WidgetUtility::find(root, "HumanDetail"), nullptr));
     mMessageDialog =
         adoptDialog(Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage")));
+    mCastleTaxRateDialog =
+        adoptDialog(Dialog::CastleTaxRateDialog::create(WidgetUtility::find(root, "TaxSetting")));
+    mCastleGovernmentDialog =
+        adoptDialog(Dialog::CastleGovernmentDialog::create(WidgetUtility::find(root, "Government")));
+    mCastleBuildDialog =
+        adoptDialog(Dialog::CastleBuildDialog::create(WidgetUtility::find(root, "CastleBuild")));
 
     mTurnManager = createTurnManager();
+
+    mTradeDialog = adoptDialog(Dialog::TradeDialog::create(WidgetUtility::find(root, "Trade")));
 
     if (Header* header = Header::create(WidgetUtility::find(root, "Main/Header"))) {
         header->setScene(this);
@@ -138,6 +154,8 @@ void MainScene::onEntryFinished() {
     }
 
     mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
+    mConfigDialog = adoptDialog(Dialog::ConfigDialog::create(WidgetUtility::find(root, "Config")));
+    mHelpDialog = adoptDialog(Dialog::HelpDialog::create(WidgetUtility::find(root, "Help")));
 
     buildMap();
     stage::Watch<MainScene> self(this);
@@ -201,7 +219,12 @@ void MainScene::onCastle(int) {}
 // Also a war notice's tap: a war whose castle is gone does nothing.
 void MainScene::onBattleIcon(int) {}
 
-void MainScene::onConfig() {}
+void MainScene::onConfig() {
+    if (mConfigDialog != nullptr) {
+        mConfigDialog->initDialog();
+        mConfigDialog->setVisible(true);
+    }
+}
 
 void MainScene::onFrame(float dt) {
     SceneBase::onFrame(dt);
@@ -227,7 +250,24 @@ Turn::TurnManager* MainScene::createTurnManager() {
     return manager;
 }
 
-CustomScene* MainScene::createNextScene(NextScene) {
+CustomScene* MainScene::createNextScene(NextScene next) {
+    if (next == NEXT_SCENE_TITLE) {
+        CustomScene* scene = TitleScene::createScene();
+        if (auto* title = scene != nullptr ? dynamic_cast<TitleScene*>(scene->getBaseLayer()) : nullptr) {
+            title->setMustConnect(false);
+        }
+        return scene;
+    }
+    if (next == NEXT_SCENE_ENDING) {
+        CustomScene* scene = EndingScene::createScene();
+        // The life that just ended, also when its history file could not be written (the file under
+        // "HistoryID" is then an older life's).
+        auto* ending = scene != nullptr ? dynamic_cast<EndingScene*>(scene->getBaseLayer()) : nullptr;
+        if (ending != nullptr && mPlayerAttr != nullptr) {
+            ending->setInfo(mPlayerAttr->getHistory());
+        }
+        return scene;
+    }
     return nullptr;
 }
 

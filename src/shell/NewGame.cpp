@@ -29,20 +29,24 @@ void NewGame::setStartValues(Human::Human* officer) {
 }
 
 NewGame::PlaceResult NewGame::placeOfficer(DatabasePipe* pipe, std::unique_ptr<Human::Human> officer,
-                                           int nationID, int* id) {
+                                           int nationID, int* id, int castleID) {
     if (pipe == nullptr || officer == nullptr) {
         return PlaceResult::NO_CASTLE;
     }
     Human::HumanDatabase* humans = pipe->getHumanDatabase();
     Castle::CastleDatabase* castles = pipe->getCastleDatabase();
-    const Human::Human* ruler = nullptr;
+    const Castle::Castle* start = nullptr;
     if (nationID != 0) {
         const Nation::Nation* nation = pipe->getNationDatabase()->getNationByID(nationID);
         if (nation == nullptr) {
             return PlaceResult::NO_NATION;
         }
-        ruler = humans->getHumanByID(nation->getHeadID());
-        if (ruler == nullptr || castles->getCastleByID(ruler->getCastleID()) == nullptr) {
+        if (castleID != 0) {
+            start = castles->getCastleByID(castleID);
+        } else if (const Human::Human* ruler = humans->getHumanByID(nation->getHeadID()); ruler != nullptr) {
+            start = castles->getCastleByID(ruler->getCastleID());
+        }
+        if (start == nullptr) {
             return PlaceResult::NO_RULER_CASTLE;
         }
     } else if (castles->getCount() == 0) {
@@ -53,10 +57,10 @@ NewGame::PlaceResult NewGame::placeOfficer(DatabasePipe* pipe, std::unique_ptr<H
     officer->setHumanID(newID);
     officer->setGoodAndEvil(50);
     officer->setState(Human::STATE_HEALTHY);
-    if (ruler != nullptr) {
+    if (start != nullptr) {
         officer->setPost(Human::NORMAL);
         officer->setMasterID(nationID);
-        officer->setCastleID(ruler->getCastleID());
+        officer->setCastleID(start->getCastleID());
         officer->setMilitaryPower(500);
     } else {
         // By position in the database, not by id.

@@ -25,9 +25,10 @@ public:
 
     // Gives the officer the next free id and places him: with a nation (nationID > 0) as an officer at the
     // ruler's castle with 500 soldiers; without a lord at a castle drawn by position, with none. On PLACED
-    // the officer database owns him and *id (when given) holds his id; otherwise nothing changes.
+    // the officer database owns him and *id (when given) holds his id; otherwise nothing changes. A castle
+    // id (with a nation) stands him at that castle instead, for a nation whose ruler stands at none.
     static PlaceResult placeOfficer(DatabasePipe* pipe, std::unique_ptr<Human::Human> officer, int nationID,
-                                    int* id);
+                                    int* id, int castleID = 0);
 
     // The player's officer and the scenario's first year and month on the attributes (which hold the
     // registry), then his current year (that year), his birth 16 years before it and his death 50 to 79 years

@@ -145,6 +145,7 @@ private:
     };
 
     void readValueList(const char* name, std::vector<std::string>* out);
+    void reportNoService();
     std::string valueListItem(const char* name, int32_t position);
     void createMessageBox(stage::Node* node);
 

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "command/Build.h"
+#include "command/BuildAdvise.h"
 #include "command/ChangeTax.h"
 #include "command/CommandWorld.h"
 #include "command/CommanderPlan.h"
 #include "command/DurabilityUp.h"
 #include "command/Rebellion.h"
 #include "command/StatusUp.h"
+#include "command/Trade.h"
 #include "gameevent/GameEventDatabase.h"
 #include "model/Achievement.h"
 #include "model/fixtures/RunningMainScene.h"
@@ -213,6 +215,36 @@ TEST_F(ComputerRulesTest, BuildRuleBuysTheWantedFacilitiesAndKeepsTheLevels) {
     EXPECT_EQ(human(5)->getLife(), 800);
 }
 
+TEST_F(ComputerRulesTest, PolicyRuleSetsBorderCastlesToZeroAndDrawsForTheInteriorOnes) {
+    // Nation 1 holds castles 1 and 2 on its border and Greywall (7) inside.
+    const long redraw = seedWhereFirstDraw(5, [](int r) { return r == 0; });
+    const long keep = seedWhereFirstDraw(5, [](int r) { return r != 0; });
+    for (long seed : {redraw, keep}) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        const bool drawn = lrand48() % 5 == 0;
+        const Castle::GovernmentType expected =
+            !drawn ? Castle::GOVERNMENT_POLICY3
+                   : (lrand48() % 2 == 0 ? Castle::GOVERNMENT_POLICY2 : Castle::GOVERNMENT_POLICY3);
+        const long next = lrand48();
+        for (int id : {1, 2, 3, 7}) {
+            castle(id)->setCommand1(Castle::GOVERNMENT_POLICY3);
+        }
+        human(1)->setLife(800);
+        Command::BuildAdvise* command = Command::BuildAdvise::create();
+        command->setHuman(human(1));
+        ASSERT_EQ(command->getError(), COMMAND_ERROR_NONE);
+        srand48(seed);
+        command->executeAI();
+        EXPECT_EQ(lrand48(), next);
+        EXPECT_EQ(castle(1)->getCommand1(), Castle::GOVERNMENT_POLICY1);
+        EXPECT_EQ(castle(2)->getCommand1(), Castle::GOVERNMENT_POLICY1);
+        EXPECT_EQ(castle(7)->getCommand1(), expected);
+        EXPECT_EQ(castle(3)->getCommand1(), Castle::GOVERNMENT_POLICY3); // another nation's
+        EXPECT_EQ(human(1)->getLife(), 740);
+    }
+}
+
 TEST_F(ComputerRulesTest, RepairRuleAddsItsValueUpToTheMaximumBeforeTheCommit) {
     struct Case {
         int economy;
@@ -243,6 +275,32 @@ TEST_F(ComputerRulesTest, RepairRuleAddsItsValueUpToTheMaximumBeforeTheCommit) {
     human(5)->setLife(800);
     ASSERT_EQ(runAI(Command::DurabilityUp::create(), 5), COMMAND_ERROR_NONE);
     EXPECT_EQ(human(5)->getLife(), 800);
+}
+
+TEST_F(ComputerRulesTest, TradeRulePicksTheBestValueAndCommitsOnlyAChange) {
+    Nation::Nation* aldmark = world.nation(1);
+    auto trade = [&](int rate1, int items1, int rate2, int items2) {
+        castle(1)->setTradeRate(rate1);
+        castle(1)->setTradeItemCount(static_cast<uint8_t>(items1));
+        castle(2)->setTradeRate(rate2);
+        castle(2)->setTradeItemCount(static_cast<uint8_t>(items2));
+        human(1)->setLife(800);
+        runAI(Command::Trade::create(), 1);
+        return human(1)->getLife() != 800; // committed
+    };
+
+    aldmark->setTradeCastleID(0);
+    EXPECT_TRUE(trade(10, 30, 30, 10)); // 300 against 300: the first castle
+    EXPECT_EQ(aldmark->getTradeCastleID(), 1);
+    EXPECT_FALSE(trade(10, 30, 5, 10)); // castle 1 is already the trade castle
+    EXPECT_EQ(aldmark->getTradeCastleID(), 1);
+    EXPECT_TRUE(trade(1, 1, 20, 100));
+    EXPECT_EQ(aldmark->getTradeCastleID(), 2);
+    EXPECT_FALSE(trade(50, 0, 70, 0)); // no goods anywhere
+    EXPECT_EQ(aldmark->getTradeCastleID(), 2);
+    // A rate a save may hold: the product does not wrap to a negative value.
+    EXPECT_TRUE(trade(INT32_MAX, 100, 1, 1));
+    EXPECT_EQ(aldmark->getTradeCastleID(), 1);
 }
 
 TEST_F(ComputerRulesTest, PlansAndTrainingsCommitTheirEventsAtOnce) {

@@ -75,6 +75,42 @@ TEST_F(ActionTest, ChainRunsInstantMembersInTheFrameTheirPredecessorEnds) {
     EXPECT_EQ(calls, (std::vector<int>{1, 3, 3, 5}));
 }
 
+TEST_F(ActionTest, ChainHandsAMembersOvershootToTheNextMember) {
+    // At 0.1 s a frame, the member then a 0.25 s wait: ending at 0.5 s is frame 5. Dropping the overshoot of
+    // 0.05 s would give frame 6.
+    struct Case {
+        const char* what;
+        std::function<Action*()> first;
+        int frame;
+    };
+    const std::vector<Case> cases{
+        {"a wait", [] { return Wait::create(0.25f); }, 5},
+        {"a chain of waits",
+         [] {
+             return Chain::create({Wait::create(0.1f), Wait::create(0.15f)});
+         },
+         5},
+        {"together, by its longest member",
+         [] {
+             return Together::create({Wait::create(0.15f), Wait::create(0.25f)});
+         },
+         5},
+        // A call happens at its frame's time and the wait after it counts from there (frame 1): two waits of
+        // 0.25 s end at 0.6 s, frame 6 (7 without the overshoot).
+        {"a call, then a wait",
+         [] {
+             return Chain::create({Invoke::create([] {}), Wait::create(0.25f)});
+         },
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool done = false;
+        node->run(Chain::create({c.first(), Wait::create(0.25f), Invoke::create([&] { done = true; })}));
+        EXPECT_EQ(framesUntil(done, 0.1f), c.frame);
+    }
+}
+
 TEST_F(ActionTest, ActionsOfNodesOutsideTheRunningSceneWait) {
     bool done = false;
     Node* loose = Node::create();
@@ -113,6 +149,21 @@ TEST_F(ActionTest, TogetherEndsWithItsLongestMemberAndForeverNever) {
     frames(10, 0.1f);
     EXPECT_EQ(passes, 5);
     EXPECT_FALSE(loop->isDone());
+}
+
+TEST_F(ActionTest, AnActionRunAgainOnItsNodeRestartsInsteadOfRunningTwice) {
+    Action* grow = node->run(ScaleTowards::create(1.0f, 2.0f));
+    frames(5, 0.1f);
+    ASSERT_FLOAT_EQ(node->getScale(), 1.5f);
+    node->run(grow); // again: from 1.5 to 2 over a whole second, stepped once a frame
+    EXPECT_EQ(node->actionCount(), 1);
+    frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(node->getScale(), 1.55f);
+    frames(8, 0.1f);
+    EXPECT_EQ(node->actionCount(), 1);
+    frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
+    EXPECT_EQ(node->actionCount(), 0);
 }
 
 TEST_F(ActionTest, OpacityAndScaleMoveLinearlyFromTheirStartValues) {

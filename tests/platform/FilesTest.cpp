@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -79,6 +80,15 @@ TEST_F(FilesTest, WritablePathEndsInSlashAndDirectoriesCanBeMade) {
 
     writeFile(root.file("plain"), "x");
     EXPECT_FALSE(files.createDirectories(root.file("plain/sub")));
+}
+
+TEST(FilesDefaultTest, TestsNeverWriteIntoTheHomeFolder) {
+    Files::instance().reset();
+    const std::string path = Files::instance().writablePath();
+    EXPECT_EQ(path.rfind(QEL_BINARY_DIR "/", 0), 0u) << path;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        EXPECT_NE(path, std::string(home) + "/.local/share/Qel/");
+    }
 }
 
 } // namespace

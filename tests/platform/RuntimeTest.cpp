@@ -142,6 +142,31 @@ TEST_F(RuntimeTest, FirstOfTwoRequestsWinsAndARequestDuringAFadeWaitsForItsEnd) 
     EXPECT_FALSE(noted("e:enter"));
 }
 
+TEST_F(RuntimeTest, SwitchToTheRunningSceneIsRefused) {
+    Runtime& runtime = Runtime::instance();
+    SceneRoot* running = sceneWith("a");
+    runtime.runScene(running);
+    frames(1);
+    journal.clear();
+    struct Case {
+        const char* what;
+        std::function<bool()> request;
+    };
+    const std::vector<Case> cases{
+        {"run", [&] { return runtime.runScene(running); }},
+        {"replace", [&] { return runtime.replaceScene(running); }},
+        {"fade", [&] { return runtime.replaceSceneWithFade(running, 0.7f, "Fade"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.request());
+        EXPECT_FALSE(runtime.isTransitioning());
+        frames(2);
+        EXPECT_EQ(runtime.activeScene(), running);
+        EXPECT_TRUE(journal.empty()) << journal.front(); // neither left nor entered again
+    }
+}
+
 TEST_F(RuntimeTest, DirectReplaceSwitchesInOneFrame) {
     Runtime& runtime = Runtime::instance();
     runtime.runScene(sceneWith("a"));

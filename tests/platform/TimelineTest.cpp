@@ -239,6 +239,100 @@ public:
     Timeline* timeline = nullptr;
 };
 
+TEST(TimelineBoundaryTest, ClipsEndAndTracksApplyOnTheirBoundaryFrames) {
+    struct Case {
+        const char* what;
+        float fps;
+        TimelineClip clip;
+        std::vector<std::pair<float, float>> keys; // of an "x" track on the node itself
+        float dt;
+        int callbackStep;
+        float xAtStart;
+        float xAtEnd;
+    };
+    const std::vector<Case> cases{
+        // 0.7f is a little under 0.7: two steps reach frame 13.9999998, which is frame 14.
+        {"a clip ends, and calls back, in the step reaching its last key",
+         10.0f,
+         {0, 14},
+         {{0, 0}, {14, 140}},
+         0.7f,
+         2,
+         0.0f,
+         140.0f},
+        {"a track whose last key lies on the clip's first frame is applied",
+         60.0f,
+         {5, 10},
+         {{0, 0}, {5, 100}},
+         1.0f / 60.0f,
+         5,
+         100.0f,
+         100.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto data = std::make_shared<TimelineData>();
+        data->fps = c.fps;
+        data->length = c.clip.end;
+        data->clips["clip"] = c.clip;
+        data->tracks.push_back(TimelineTrack{"", TimelineTrack::Property::X, c.keys});
+        RetainVector<Counted> hold;
+        Node* node = Node::create();
+        node->setPosition(Vec2{-1, -1});
+        Timeline* timeline = Timeline::create(data);
+        hold.pushBack(node);
+        hold.pushBack(timeline);
+        timeline->start(node);
+        int calledInStep = 0;
+        int step = 0;
+        timeline->setLastFrameCallback([&] { calledInStep = step; });
+        timeline->playClip("clip", false);
+        EXPECT_FLOAT_EQ(node->getPosition().x, c.xAtStart);
+        for (step = 1; step <= c.callbackStep + 2 && calledInStep == 0; ++step) {
+            timeline->step(c.dt);
+        }
+        EXPECT_EQ(calledInStep, c.callbackStep);
+        EXPECT_FLOAT_EQ(node->getPosition().x, c.xAtEnd);
+        timeline->stop();
+    }
+    ReleasePool::instance().drain();
+}
+
+// A dialog keeps a plain pointer to the timeline it ran on its root: stopping the root's actions must not
+// free it under the dialog. It lives as long as the node.
+TEST(TimelineLifetimeTest, TheNodeKeepsItsTimelineAliveUntilTheNodeDies) {
+    Files::instance().reset();
+    Files::instance().setDataRoot(QEL_TESTS_DIR "/platform/fixtures/layouts");
+    Runtime::instance().reset();
+    SceneRoot* scene = SceneRoot::create();
+    Runtime::instance().runScene(scene);
+    Runtime::instance().frame();
+    Node* root = LayoutLoader::instance().loadTree("res/Objects/Box.csb");
+    scene->attach(root);
+    Timeline* timeline = LayoutLoader::instance().loadTimeline("res/Objects/Box.csb");
+    root->run(timeline);
+    ASSERT_NE(timeline, nullptr);
+    root->run(timeline); // run again: still one count kept
+    Watch<Timeline> watch(timeline);
+    Runtime::instance().frame(); // the pool lets go of its count
+
+    root->stopActions();
+    Runtime::instance().frame();
+    ASSERT_NE(watch.get(), nullptr);
+    EXPECT_TRUE(timeline->hasClip("in"));
+    root->run(timeline);
+    timeline->playClip("in", false);
+    for (int i = 0; i < 13; ++i) {
+        Runtime::instance().frame(); // 1/60 s: one timeline frame each
+    }
+    EXPECT_EQ(root->getOpacity(), 255);
+
+    root->detach(); // the node's last count
+    EXPECT_EQ(watch.get(), nullptr);
+    Runtime::instance().reset();
+    Files::instance().reset();
+}
+
 TEST(TimelineReplayTest, PlayStartedWhileKeysAreAppliedIsNotOverwritten) {
     auto data = std::make_shared<TimelineData>();
     data->length = 20;

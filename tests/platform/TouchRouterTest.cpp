@@ -67,6 +67,22 @@ TEST_F(TouchRouterTest, RefusalsSayWhy) {
          Refusal::DisabledAncestor},
         {"touch off", [](TouchRouterTest& t) { t.button->setTouchEnabled(false); }, Refusal::TouchOff},
         {"no listener", [](TouchRouterTest& t) { t.button->setTouchListener(nullptr); }, Refusal::NoListener},
+        {"hidden node two levels up",
+         [](TouchRouterTest& t) {
+             Node* outer = Node::create();
+             t.scene->attach(outer);
+             outer->attach(t.panel);
+             outer->setVisible(false);
+         },
+         Refusal::HiddenAncestor},
+        {"disabled widget two levels up",
+         [](TouchRouterTest& t) {
+             Panel* outer = Panel::create();
+             t.scene->attach(outer);
+             outer->attach(t.panel);
+             outer->setEnabled(false);
+         },
+         Refusal::DisabledAncestor},
         {"not in the scene", [](TouchRouterTest& t) { t.panel->detach(false); }, Refusal::NotRunning},
         {"background", [](TouchRouterTest&) { Runtime::instance().stopAnimation(); }, Refusal::Stopped},
         {"transparent still takes it", [](TouchRouterTest& t) { t.button->setOpacity(0); }, Refusal::None},
@@ -106,9 +122,11 @@ TEST_F(TouchRouterTest, ReleaseOutsideOrOnAWidgetThatCanNoLongerTakeItCancels) {
     heard.clear();
     button->setEnabled(true);
     router().press(button);
-    panel->detach(false);
-    EXPECT_EQ(router().release(true).refusal, Refusal::NotRunning);
-    EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began}));
+    panel->detach(false); // taken out of the tree during the touch
+    const Delivery outOfTree = router().release(true);
+    EXPECT_TRUE(outOfTree.delivered());
+    EXPECT_EQ(outOfTree.phase, TouchPhase::Cancelled);
+    EXPECT_EQ(heard, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Cancelled}));
     EXPECT_EQ(router().release(true).refusal, Refusal::NotPressed);
 
     // The widget destroyed during the touch: the rest of the touch goes nowhere.
@@ -351,6 +369,33 @@ TEST_F(TouchRouterTest, BackKeyReachesRunningListenersFrontMostFirst) {
     order.clear();
     router().key(KeyCode::Escape);
     EXPECT_EQ(order.size(), 2u);
+}
+
+TEST_F(TouchRouterTest, KeyHandleStaysSafeAfterItsNodeDies) {
+    int heardKeys = 0;
+    Node* loose = Node::create();
+    scene->attach(loose);
+    ReleasePool::instance().drain(); // the tree holds the node's only count
+    Watch<Node> looseWatch(loose);
+    KeyListener::Handle handle = KeyListener::bind(loose, [&](KeyCode) { ++heardKeys; });
+    EXPECT_TRUE(handle.isBound());
+    loose->detach(); // its last count: the node dies, the router still holds the listener
+    ASSERT_EQ(looseWatch.get(), nullptr);
+    ASSERT_NE(handle.get(), nullptr);
+    EXPECT_FALSE(handle.isBound());
+    handle.unbind();
+    EXPECT_EQ(router().key(KeyCode::Back).refusal, Refusal::NoKeyListener);
+    EXPECT_EQ(handle.get(), nullptr); // the listener is gone too
+    handle.unbind();
+    EXPECT_FALSE(handle.isBound());
+    EXPECT_EQ(heardKeys, 0);
+
+    KeyListener::Handle live = KeyListener::bind(button, [&](KeyCode) { ++heardKeys; });
+    EXPECT_TRUE(router().key(KeyCode::Back));
+    live.unbind();
+    EXPECT_EQ(router().key(KeyCode::Back).refusal, Refusal::NoKeyListener);
+    EXPECT_EQ(heardKeys, 1);
+    EXPECT_FALSE(KeyListener::bind(nullptr, [](KeyCode) {}).isBound());
 }
 
 } // namespace

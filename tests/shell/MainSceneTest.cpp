@@ -178,6 +178,9 @@ TEST_F(MainSceneTest, LockedMapRefusesTapsWhileTheOptionsButtonStaysUsable) {
     EXPECT_FALSE(driver.tap("MapLayer/ScrollView/Castle1/War/Panel"));
     EXPECT_TRUE(driver.tap("Main/Config"));
     screen->setLockStateUI(true);
+    driver.settle();
+    EXPECT_TRUE(driver.tap("Config/Panel/Background/CloseButton")); // the options opened over the map
+    driver.settle();
     EXPECT_TRUE(driver.tap("MapLayer/ScrollView/Castle1"));
 }
 

@@ -89,6 +89,8 @@ protected:
     Turn::TurnManager* createTurnManager() override {
         return withManager ? Scene::MainScene::createTurnManager() : nullptr;
     }
+    // The tests read the screen after a game over: it stays instead of switching away.
+    CustomScene* createNextScene(Scene::NextScene) override { return nullptr; }
 };
 
 // A built main screen on a small tree ("Main" with its parts and a message bar text, the shipped event

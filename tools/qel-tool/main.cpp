@@ -161,7 +161,7 @@ int scenarioInfo(const Arguments& arguments) {
 }
 
 // The player's officer as character creation makes it before the nation selection screen loads the world:
-// the default name and ranks, a shuffled face, the fixed start values and a drawn equipment.
+// the default name and ranks and a shuffled face.
 std::unique_ptr<Human::Human> createdOfficer() {
     auto player = std::make_unique<Human::Human>();
     player->setFace(static_cast<uint8_t>(Holvaren::Util::Utility::random(43) + 1));
@@ -172,12 +172,11 @@ std::unique_ptr<Human::Human> createdOfficer() {
     player->setDiplomacy(3 * kRank + 1);
     player->setEconomy(3 * kRank + 1);
     player->setLuck(3 * kRank + 1);
-    Scene::NewGame::setStartValues(player.get());
     return player;
 }
 
-// A new game as the screens start it, with their draws in their order: character creation, the world's load,
-// the officer placed in it (a castle drawn for no lord), the calendar, then the years of birth and death.
+// A new game as the screens start it, with their draws in their order: character creation's face, the world's
+// load, the start values with their equipment, the officer placed in it (a castle drawn for no lord), the calendar, then the years of birth and death.
 int newGame(const Arguments& arguments) {
     const auto seedText = arguments.options.find("--seed");
     const auto nationText = arguments.options.find("--nation");
@@ -204,6 +203,7 @@ int newGame(const Arguments& arguments) {
     if (!pipe->load(kScenario) || pipe->getScenario() == nullptr) {
         return fail(std::string("cannot load ") + kScenario);
     }
+    Scene::NewGame::setStartValues(player.get());
     int id = 0;
     switch (Scene::NewGame::placeOfficer(pipe, std::move(player), *nationID, &id)) {
     case Scene::NewGame::PlaceResult::PLACED:

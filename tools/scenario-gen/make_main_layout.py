@@ -26,10 +26,10 @@ DIALOGS = [
     ("SelectHuman", None),
     ("ChangeHuman", None),
     ("SelectVassal", None),
-    ("TaxSetting", None),
-    ("Government", None),
-    ("CastleBuild", None),
-    ("Trade", None),
+    ("TaxSetting", "res/Objects/14_TaxSetting.csb"),
+    ("Government", "res/Objects/16_Government.csb"),
+    ("CastleBuild", "res/Objects/13_Build.csb"),
+    ("Trade", "res/Objects/15_Trade.csb"),
     ("WarReserve", None),
     ("Battle", None),
     ("RPGBattle", None),
@@ -112,7 +112,43 @@ def main_node():
     ])
 
 
+# The help's topic buttons, in list order; res/Data/Help.json holds one text for each.
+HELP_TOPICS = ["Life", "Turns", "Commands", "Posts", "Castles", "Realms", "War", "Skirmish", "Events", "Ending",
+               "Options"]
+
+
+def config_tree():
+    # Animated by the history detail's timeline, which moves only "", "Panel" and "Panel/Background".
+    background = node("panel", "Background", pos=[90, 460], size=[900, 1000], children=[
+        node("button", "Button1", pos=[150, 760], size=[600, 120], title="Supporters"),
+        node("image", "OptionBattle", pos=[150, 560], size=[600, 120], children=[
+            node("text", "Label", pos=[150, 60], text="Quick battles"),
+            node("text", "ConfigText", pos=[480, 60], text="OFF")]),
+        node("button", "HelpButton", pos=[150, 360], size=[600, 120], title="Help"),
+        node("button", "Button4", pos=[150, 160], size=[600, 120], title="Back to Title"),
+        node("button", "CloseButton", pos=[780, 880], size=[100, 100], title="X")])
+    return node("node", "Config", visible=False, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background])])
+
+
+def help_tree():
+    # Animated by the notices' timeline, which moves only "", "Panel" and "Panel/Background".
+    topics = [node("button", topic, size=[800, 100], title=topic) for topic in HELP_TOPICS]
+    background = node("panel", "Background", pos=[40, 160], size=[1000, 1600], children=[
+        node("button", "CloseButton", pos=[880, 1480], size=[100, 100], title="X"),
+        node("list", "ListView", pos=[100, 100], size=[800, 1300], children=topics),
+        node("scroll", "ScrollView", pos=[50, 100], size=[900, 1300], innerSize=[900, 2600], visible=False,
+             children=[node("text", "Text", pos=[0, 2500], text="")])])
+    return node("node", "Help", visible=False, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background])])
+
+
+TREES = {"Config": config_tree, "Help": help_tree}
+
+
 def dialog(name, layout):
+    if name in TREES:
+        return TREES[name]()
     if layout is None:
         return node("node", name, visible=False)
     return node("include", name, file=layout, visible=False)

@@ -148,6 +148,8 @@ TEMPLATES = {
     # Name, then score, power, diplomacy, intellect, economy, luck and age.
     "TweetDescription": "%s lived a life on the Sundered Coast and scored %d points "
                         "(power %d diplomacy %d intellect %d economy %d luck %d) before dying at %d. #Qel",
+    # The box of a continue whose save cannot be read; shown whole.
+    "LoadErrorDescription": "The saved game could not be read. Start a new game from the title screen.",
 }
 
 

@@ -38,6 +38,11 @@ def run_script(name, *args):
 class CommittedDataIsGenerated(unittest.TestCase):
     """Hand edits of generated files would be lost at the next run of the scripts."""
 
+    APP_LAYOUTS = ["Scene/" + n + ".layout.json" for n in (
+        "StoryScene", "TitleScene", "CharacterMakeScene", "NationSelectScene", "DeathEndingScene", "HistoryScene",
+        "AchievementScene")] + ["Objects/" + n + ".layout.json" for n in (
+        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info")]
+
     def test_scripts_reproduce_the_committed_files(self):
         with tempfile.TemporaryDirectory() as tmp:
             os.makedirs(os.path.join(tmp, "Data"))
@@ -48,11 +53,13 @@ class CommittedDataIsGenerated(unittest.TestCase):
             run_script("make_values.py", "--out", os.path.join(tmp, "Objects", "Values.layout.json"))
             run_script("make_main_layout.py", "--map", os.path.join(tmp, "scenario1.map.json"),
                        "--out", os.path.join(tmp, "MainScene.layout.json"))
+            run_script("make_app_layouts.py", "--map", os.path.join(tmp, "scenario1.map.json"), "--res", tmp)
             outputs = {
                 "data/scenario1.json": scenario,
                 "data/scenario1.map.json": os.path.join(tmp, "scenario1.map.json"),
                 "res/Objects/Values.layout.json": os.path.join(tmp, "Objects", "Values.layout.json"),
                 "res/Scene/MainScene.layout.json": os.path.join(tmp, "MainScene.layout.json"),
+                **{"res/" + n: os.path.join(tmp, n) for n in self.APP_LAYOUTS},
                 **{"res/Data/" + n: os.path.join(tmp, "Data", n) for n in check_events.EVENT_FILES},
             }
             for committed, fresh in outputs.items():

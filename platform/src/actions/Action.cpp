@@ -10,6 +10,10 @@ void Action::stop() {
     mTarget = nullptr;
 }
 
+double TimedAction::leftover() const {
+    return mDone && mElapsed > mDuration ? mElapsed - mDuration : 0.0;
+}
+
 void TimedAction::start(Node* target) {
     Action::start(target);
     mElapsed = 0.0;

@@ -22,6 +22,7 @@ void Chain::start(Node* target) {
     Action::start(target);
     ++mStarts;
     mCurrent = 0;
+    mLeftover = 0.0;
     mRunning = true;
     if (!mMembers.empty()) {
         mMembers[0]->start(target);
@@ -29,22 +30,24 @@ void Chain::start(Node* target) {
 }
 
 void Chain::step(float dt) {
-    float left = dt;
+    double left = dt;
     const unsigned starts = mStarts;
     while (mRunning && mCurrent < mMembers.size()) {
         Action* member = mMembers[mCurrent];
-        member->step(left);
+        member->step(static_cast<float>(left));
         if (!mRunning || starts != mStarts) {
             return; // stopped or run afresh from inside the member (a call on the chain's node)
         }
         if (!member->isDone()) {
             return;
         }
+        left = member->leftover();
         member->stop();
         ++mCurrent;
         if (mCurrent < mMembers.size()) {
             mMembers[mCurrent]->start(target());
-            left = 0.0f;
+        } else {
+            mLeftover = left;
         }
     }
 }

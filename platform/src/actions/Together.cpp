@@ -24,6 +24,7 @@ void Together::start(Node* target) {
     Action::start(target);
     ++mStarts;
     mRunning = true;
+    mLeftover = 0.0;
     for (Action* member : mMembers) {
         member->start(target);
     }
@@ -31,6 +32,7 @@ void Together::start(Node* target) {
 
 void Together::step(float dt) {
     const unsigned starts = mStarts;
+    bool ended = false;
     for (size_t i = 0; mRunning && i < mMembers.size(); ++i) {
         Action* member = mMembers[i];
         if (member->isDone()) {
@@ -41,6 +43,8 @@ void Together::step(float dt) {
             return; // stopped or run afresh from inside the member
         }
         if (member->isDone()) {
+            mLeftover = ended ? std::min(mLeftover, member->leftover()) : member->leftover();
+            ended = true;
             member->stop();
         }
     }

@@ -147,6 +147,9 @@ void Timeline::start(int from, int to, bool loop, const std::string& clip) {
 
 void Timeline::start(Node* target) {
     Action::start(target);
+    if (target != nullptr) {
+        target->keepWhileAlive(this);
+    }
     bind();
     if (mPlaying) {
         applyAt(static_cast<float>(mHead));

@@ -5,13 +5,24 @@
 
 namespace stage {
 
-KeyListener* KeyListener::bind(Node* node, Handler onReleased) {
+KeyListener::Handle KeyListener::bind(Node* node, Handler onReleased) {
     if (node == nullptr) {
-        return nullptr;
+        return Handle();
     }
     auto* listener = new KeyListener(node, std::move(onReleased));
     TouchRouter::instance().addKeyListener(listener); // takes the new object's count
-    return listener;
+    return Handle(listener);
+}
+
+bool KeyListener::Handle::isBound() const {
+    const KeyListener* listener = mListener.get();
+    return listener != nullptr && listener->mBound && listener->node() != nullptr;
+}
+
+void KeyListener::Handle::unbind() const {
+    if (KeyListener* listener = mListener.get()) {
+        listener->unbind();
+    }
 }
 
 void KeyListener::unbind() {

@@ -261,10 +261,7 @@ Delivery TouchRouter::release(bool inside) {
     if (widget == nullptr) {
         return refused(Refusal::NoWidget);
     }
-    // A widget taken out of the tree meanwhile hears nothing more of the touch.
-    if (!widget->isRunning()) {
-        return refused(Refusal::NotRunning);
-    }
+    // A widget taken out of the tree meanwhile can no longer take the touch, so it hears it cancelled.
     const bool ends = inside && check(widget) == Refusal::None;
     return deliver(widget, ends ? TouchPhase::Ended : TouchPhase::Cancelled);
 }

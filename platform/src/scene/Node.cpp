@@ -135,6 +135,12 @@ Action* Node::run(Action* action) {
     return action;
 }
 
+void Node::keepWhileAlive(Counted* object) {
+    if (object != nullptr && !mKept.contains(object)) {
+        mKept.pushBack(object);
+    }
+}
+
 Action* Node::actionByTag(int tag) const {
     return Runtime::instance().scheduler().actionByTag(this, tag);
 }

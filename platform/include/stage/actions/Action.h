@@ -26,6 +26,9 @@ public:
     virtual void stop();
     // Seconds the action takes; 0 for instant and endless actions.
     virtual float duration() const { return 0.0f; }
+    // Once done: the part of its last step's time that lay beyond its end, which a chain hands on to the
+    // next member. 0 for instant and endless actions.
+    virtual double leftover() const { return 0.0; }
 
     Node* target() const { return mTarget; }
     // Untagged actions read -1.
@@ -47,6 +50,7 @@ public:
     void step(float dt) override;
     bool isDone() const override { return mDone; }
     float duration() const override { return mDuration; }
+    double leftover() const override;
     double elapsed() const { return mElapsed; }
 
 protected:

@@ -8,8 +8,9 @@
 
 namespace stage {
 
-// Runs its members one after the other. A member starts in the step its predecessor completes, so an instant
-// member (a call) runs in the same frame as the end of the wait before it.
+// Runs its members one after the other. A member starts in the step its predecessor completes, and is given
+// at once the time of that step its predecessor left over, so an instant member (a call) runs in the same
+// frame as the end of the wait before it, and a run of waits keeps the time of the whole.
 class Chain : public Action {
 public:
     static Chain* create(std::initializer_list<Action*> members);
@@ -20,6 +21,7 @@ public:
     bool isDone() const override;
     void stop() override;
     float duration() const override;
+    double leftover() const override { return mLeftover; }
 
 protected:
     explicit Chain(const std::vector<Action*>& members);
@@ -27,6 +29,7 @@ protected:
 private:
     RetainVector<Action> mMembers;
     size_t mCurrent = 0;
+    double mLeftover = 0.0;
     bool mRunning = false;
     unsigned mStarts = 0; // a restart from inside a member ends the step that was running
 };

@@ -19,6 +19,8 @@ public:
     bool isDone() const override;
     void stop() override;
     float duration() const override;
+    // That of the member that ended last (the least, of those ending in the same step).
+    double leftover() const override { return mLeftover; }
 
 protected:
     explicit Together(const std::vector<Action*>& members);
@@ -26,6 +28,7 @@ protected:
 private:
     RetainVector<Action> mMembers;
     bool mRunning = false;
+    double mLeftover = 0.0;
     unsigned mStarts = 0; // a restart from inside a member ends the step that was running
 };
 

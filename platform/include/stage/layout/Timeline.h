@@ -37,7 +37,8 @@ struct TimelineData {
     std::vector<TimelineTrack> tracks;
 };
 
-// A timeline as an action: it stays on its node for good (never done) and plays only when asked.
+// A timeline as an action: it stays on its node for good (never done) and plays only when asked. The node
+// keeps it alive as long as the node lives, even once the node's actions are stopped.
 // One play head: playing a clip or from a frame replaces what plays. Each tick advances the head by
 // dt x fps x speed; when it reaches the range end (within 0.1 ms of game time) the end keys are applied, the
 // last-frame callback runs (a copy, so it may replace or clear itself, or start another play), and the head

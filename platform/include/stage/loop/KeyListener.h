@@ -18,8 +18,25 @@ class KeyListener : public Counted {
 public:
     using Handler = std::function<void(KeyCode code)>;
 
-    // Creates the listener and registers it with the router for `node`.
-    static KeyListener* bind(Node* node, Handler onReleased);
+    // What `bind` hands out: safe to keep and to use after the node, and so the listener, is gone.
+    class Handle {
+    public:
+        Handle() = default;
+        // The listener while it exists; null once it is gone.
+        KeyListener* get() const { return mListener.get(); }
+        // The listener still exists, is registered and its node is alive.
+        bool isBound() const;
+        // Unregisters the listener; nothing once it is gone.
+        void unbind() const;
+
+    private:
+        friend class KeyListener;
+        explicit Handle(KeyListener* listener) : mListener(listener) {}
+        Watch<KeyListener> mListener;
+    };
+
+    // Creates the listener and registers it with the router for `node`; an empty handle for a null node.
+    static Handle bind(Node* node, Handler onReleased);
 
     Node* node() const { return mNode.get(); }
     // Unregisters the listener.

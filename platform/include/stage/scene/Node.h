@@ -83,6 +83,10 @@ public:
 
     // Starts the action on this node (it ticks from the next frame while the node runs). Returns the action.
     Action* run(Action* action);
+    // Holds a count on the object until this node is destroyed (once, however often it is given): what the
+    // node runs for good, such as a timeline, stays valid for whoever keeps a plain pointer to it beside one
+    // to the node, even after the node's actions are stopped.
+    void keepWhileAlive(Counted* object);
     // First running action with this tag, null when none.
     Action* actionByTag(int tag) const;
     void stopAction(Action* action);
@@ -118,6 +122,7 @@ private:
 
     std::string mName;
     RetainVector<Node> mChildren;
+    RetainVector<Counted> mKept;
     Node* mParent = nullptr;
     bool mVisible = true;
     unsigned mVisibilityWrites = 0;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/SceneBase.h"
+
+class CustomScene;
+
+namespace stage {
+class Node;
+}
+
+namespace Holvaren::Qel::Dialog {
+class InfoDialog;
+}
+
+namespace Holvaren::Qel::Scene {
+
+// The hub: a blinking prompt, then the menu of new game, continue, history, achievements and ranking. At
+// start-up (and after a failed login) it logs the player in.
+class TitleScene : public SceneBase {
+public:
+    static CustomScene* createScene();
+    static TitleScene* create(stage::Node* root);
+
+    bool init(stage::Node* node) override;
+    void onEntryFinished() override;
+
+    virtual bool getMustConnect() { return mMustConnect; }
+    virtual void setMustConnect(bool mustConnect) { mMustConnect = mustConnect; }
+
+    // Wires one menu button to the menu handler.
+    void touchButton(stage::Node* button);
+    // Every button of the menu panel stops reacting.
+    void disableButtons();
+    // Starts the login.
+    void connect();
+
+    bool isButtonPressed() const { return mButtonPressed; }
+
+private:
+    void onFirstTouch();
+    void onMenuButton(stage::Node* button);
+    void continueGame();
+    // A save that does not load: back to the menu, continuing switched off, one box.
+    void refuseContinue();
+    stage::Node* menuPanel();
+
+    bool mButtonPressed = false;
+    bool mMustConnect = false;
+    Dialog::InfoDialog* mInfoDialog = nullptr; // comes with the web service's notices
+};
+
+} // namespace Holvaren::Qel::Scene

@@ -1,0 +1,116 @@
+#pragma once
+
+// The main screen on its shipped layout over the command world (see CommandWorld.h), with the player's
+// officer 3 and no turn manager: the commands are made as the menu makes them and added to the screen in its
+// place, and nothing else moves. Paths of the driver start at the screen's layout root.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command/Command.h"
+#include "command/CommandWorld.h"
+#include "dialog/EventMessageDialog.h"
+#include "model/PlayerAttribute.h"
+#include "shell/MainScene.h"
+#include "stage/loop/Runtime.h"
+#include "stage/scene/RetainVector.h"
+#include "stage/system/Files.h"
+#include "stage/testkit/Driver.h"
+#include "stream/SaveData.h"
+#include "ui/CustomScene.h"
+#include "util/Utility.h"
+
+namespace Holvaren::Qel::Test {
+
+// The main screen as createScene makes it, less the turn manager.
+class QuietMainScene : public Scene::MainScene {
+public:
+    static QuietMainScene* create(stage::Node* root) {
+        auto* screen = new QuietMainScene();
+        if (screen->init(root)) {
+            screen->autorelease();
+            return screen;
+        }
+        delete screen;
+        return nullptr;
+    }
+
+protected:
+    Turn::TurnManager* createTurnManager() override { return nullptr; }
+};
+
+class PlayerScreenTest : public ::testing::Test {
+protected:
+    static constexpr int kPlayer = 3;
+
+    void SetUp() override {
+        stage::Runtime::instance().setFrameInterval(1.0f / 30.0f);
+        stage::Files::instance().addSearchPath("res");
+        driver.setRootResolver([] {
+            Scene::SceneBase* base = Util::Utility::runningSceneBase();
+            return base != nullptr ? base->getScene() : nullptr;
+        });
+        prepareCommandWorld(world);
+        CustomScene* container = Scene::SceneBase::createSceneFrom<QuietMainScene>("res/Scene/MainScene.csb");
+        ASSERT_NE(container, nullptr);
+        auto* made = dynamic_cast<Scene::MainScene*>(container->getBaseLayer());
+        ASSERT_NE(made, nullptr);
+        made->attach(world.pipe());
+        made->setDatabasePipe(world.pipe());
+        made->setPlayerHumanID(kPlayer);
+        made->getPlayerAttr()->setYear(Fixtures::FixtureWorld::kYear);
+        made->getPlayerAttr()->setMonth(1);
+        Util::Utility::changeScene(container, true);
+        screen = driver.waitForScreen<Scene::MainScene>();
+        ASSERT_EQ(screen, made);
+        driver.settle();
+    }
+
+    Human::Human* human(int id) const { return world.human(id); }
+    Castle::Castle* castle(int id) const { return world.castle(id); }
+    Human::Human* player() const { return human(kPlayer); }
+
+    // As the menu does it: the officer set, the check, and on 0 the command added; then the first phase runs.
+    // Returns the error code.
+    int start(Command::Command* command, int humanID = kPlayer) {
+        // Held for the test's questions: a command that ends leaves the tree and would be gone.
+        kept.pushBack(command);
+        command->setHuman(human(humanID));
+        const int error = command->getError();
+        if (error != Command::COMMAND_ERROR_NONE) {
+            command->showCommandError();
+            return error;
+        }
+        screen->attach(command);
+        driver.settle();
+        return error;
+    }
+    bool running(Command::Command* command) const { return command->parent() == screen; }
+
+    bool eventShown() const { return driver.isShown("EventMessage"); }
+    // Pages through the shown event until it closes, then lets its "out" and callback run.
+    void closeEvent() {
+        for (int taps = 0; taps < 20 && eventShown(); ++taps) {
+            EXPECT_TRUE(driver.tap("EventMessage/Panel"));
+            driver.settle();
+        }
+        EXPECT_FALSE(eventShown());
+        driver.settle();
+    }
+    bool showing(const std::string& text) const {
+        const std::vector<std::string> shown = driver.visibleStrings();
+        return std::find(shown.begin(), shown.end(), text) != shown.end();
+    }
+    bool saved() const { return std::filesystem::exists(Stream::SaveData::getAutoSaveFullFilename()); }
+
+    stage::testkit::Driver driver;
+    Fixtures::FixtureWorld world;
+    Scene::MainScene* screen = nullptr;
+    stage::RetainVector<Command::Command> kept;
+};
+
+} // namespace Holvaren::Qel::Test

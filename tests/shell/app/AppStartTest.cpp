@@ -1,0 +1,185 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "shell/StoryScene.h"
+#include "shell/TitleScene.h"
+#include "stage/layout/Timeline.h"
+#include "stage/loop/Runtime.h"
+#include "stage/loop/View.h"
+#include "stage/scene/Node.h"
+#include "stage/system/ADGConnectionForAndroid.h"
+#include "stage/system/AudioPlayer.h"
+#include "stage/system/Log.h"
+#include "stage/system/Settings.h"
+#include "util/ResourceConstants.h"
+
+namespace {
+
+using Holvaren::Qel::Scene::StoryScene;
+using Holvaren::Qel::Scene::TitleScene;
+using Holvaren::Util::Utility;
+
+using StartUp = apptest::AppTest;
+
+TEST_F(StartUp, PreparesTheRuntimeRunsTheStoryAndPlacesTheBanner) {
+    launch();
+    ASSERT_TRUE(driver.launched());
+    stage::Runtime& runtime = driver.runtime();
+    ASSERT_TRUE(runtime.hasView());
+    EXPECT_EQ(runtime.view()->title(), "Qel");
+    EXPECT_EQ(runtime.view()->frame(), (stage::Rect{0, 0, 550, 900}));
+    EXPECT_EQ(runtime.view()->designResolution(), (stage::Size{1080, 1920}));
+    EXPECT_EQ(runtime.view()->fitPolicy(), stage::FitPolicy::ShowAll);
+    EXPECT_FLOAT_EQ(runtime.frameInterval(), 1.0f / 30.0f);
+    EXPECT_EQ(runtime.contextAttributes(), stage::ContextAttributes{});
+    const auto& ads = driver.ads().inits();
+    ASSERT_EQ(ads.size(), 1u);
+    EXPECT_EQ(ads[0].adKind, "SP");
+    EXPECT_EQ(ads[0].horizontal, "CENTER");
+    EXPECT_EQ(ads[0].vertical, "BOTTOM");
+    EXPECT_EQ(ads[0].locationId.size(), 5u);
+    // The story was run, not changed to: nothing is remembered as running until the title.
+    EXPECT_NE(dynamic_cast<CustomScene*>(runtime.pendingScene()), nullptr);
+    EXPECT_EQ(Utility::getRunningScene(), nullptr);
+    ASSERT_NE(driver.waitForScreen<StoryScene>(), nullptr);
+    EXPECT_EQ(Utility::getRunningScene(), nullptr);
+}
+
+TEST_F(StartUp, KeepsAViewThatIsThere) {
+    stage::View* view = stage::View::createWindowed("Device", stage::Rect{0, 0, 720, 1280});
+    driver.runtime().setView(view);
+    launch();
+    EXPECT_EQ(driver.runtime().view(), view);
+    EXPECT_EQ(view->title(), "Device");
+    EXPECT_EQ(view->designResolution(), (stage::Size{1080, 1920}));
+}
+
+TEST_F(StartUp, BackgroundPausesTheStoryMusicAndForegroundResumesIt) {
+    launch();
+    ASSERT_NE(driver.waitForScreen<StoryScene>(), nullptr);
+    driver.run(3.9f);
+    EXPECT_FALSE(driver.audio().isMusicPlaying()); // not before 4 s
+    driver.run(0.2f);
+    EXPECT_EQ(driver.audio().music(), Holvaren::BGM_TOWN_OF_DEATH);
+    EXPECT_TRUE(driver.audio().isMusicPlaying());
+    EXPECT_FALSE(driver.audio().musicLoops());
+    driver.background();
+    EXPECT_TRUE(driver.audio().musicPaused());
+    EXPECT_FALSE(driver.runtime().isAnimating());
+    driver.foreground();
+    EXPECT_TRUE(driver.audio().isMusicPlaying());
+    EXPECT_TRUE(driver.runtime().isAnimating());
+}
+
+using Story = apptest::AppTest;
+
+TEST_F(Story, ATouchBeforeTheMusicLeadsToTheTitleWithoutMusic) {
+    launch();
+    ASSERT_NE(driver.waitForScreen<StoryScene>(), nullptr);
+    EXPECT_TRUE(driver.tap("Panel"));
+    TitleScene* title = driver.waitForScreen<TitleScene>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->getMustConnect()); // the story leaves the login to the title
+    EXPECT_EQ(Utility::getRunningScene(), driver.runtime().activeScene());
+    driver.run(4.0f);
+    EXPECT_NE(driver.audio().music(), Holvaren::BGM_TOWN_OF_DEATH); // the delayed music died with the story
+}
+
+TEST_F(Story, TheLastFrameLeadsToTheTitleAndStopsTheMusic) {
+    launch();
+    ASSERT_NE(driver.waitForScreen<StoryScene>(), nullptr);
+    driver.run(29.0f);
+    EXPECT_NE(driver.runtime().activeScene(), nullptr);
+    EXPECT_EQ(Utility::getRunningScene(), nullptr); // still the story, 30 s long
+    TitleScene* title = driver.waitForScreen<TitleScene>(5.0f);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(driver.audio().music(), Holvaren::BGM_TITLE);
+}
+
+TEST_F(Story, ATouchAndTheLastFrameInOneFadeMakeOneTitle) {
+    launch();
+    auto* story = driver.waitForScreen<StoryScene>();
+    ASSERT_NE(story, nullptr);
+    driver.run(29.8f); // the last frame comes during the fade that the touch starts
+    ASSERT_EQ(Utility::getRunningScene(), nullptr);
+    EXPECT_TRUE(driver.tap("Panel"));
+    stage::SceneRoot* first = Utility::getRunningScene();
+    ASSERT_NE(first, nullptr);
+    driver.run(1.0f);
+    EXPECT_EQ(Utility::getRunningScene(), first);
+    ASSERT_NE(driver.waitForScreen<TitleScene>(), nullptr);
+    EXPECT_EQ(driver.runtime().activeScene(), first);
+}
+
+using Title = apptest::AppTest;
+
+TEST_F(Title, LogsInBehindItsOverlayForASecondThenStandsWithoutABox) {
+    launch();
+    driver.step();
+    ASSERT_TRUE(driver.tap("Panel"));
+    ASSERT_NE(driver.waitForScreen<TitleScene>(), nullptr);
+    EXPECT_TRUE(driver.isShown("Panel/Loading"));
+    EXPECT_TRUE(driver.isShown("Panel/Loading/Panel/ConnectText"));
+    EXPECT_FALSE(driver.isShown("Panel/Loading/Panel/LoadingText"));
+    EXPECT_TRUE(driver.ads().isShown());
+    EXPECT_EQ(driver.audio().music(), Holvaren::BGM_TITLE);
+    EXPECT_FALSE(driver.audio().musicLoops());
+    // The overlay stops touches to the prompt's panel.
+    stage::testkit::InputResult covered = driver.tap("Panel");
+    EXPECT_FALSE(covered.delivered);
+    EXPECT_NE(covered.why.find("Loading"), std::string::npos) << covered.why;
+    driver.run(0.9f);
+    EXPECT_TRUE(driver.isShown("Panel/Loading"));
+    driver.run(0.2f);
+    EXPECT_FALSE(driver.isShown("Panel/Loading"));
+    EXPECT_TRUE(driver.log().contains("web service: not available"));
+    EXPECT_FALSE(driver.exists("Panel/MessageBox") && driver.isShown("Panel/MessageBox"));
+    EXPECT_TRUE(driver.isShown("Panel/PressStart"));
+}
+
+TEST_F(Title, TheFirstTouchOpensTheMenuWithoutContinueWhenNothingIsSaved) {
+    TitleScene* title = toTitleMenu<TitleScene>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(driver.isShown("Panel/PressStart"));
+    std::vector<std::string> shown;
+    for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5"}) {
+        if (driver.isShown(std::string("Panel/Panel/") + name)) {
+            shown.push_back(driver.text(std::string("Panel/Panel/") + name));
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"New Game", "History", "Achievements", "Ranking"}));
+}
+
+TEST_F(Title, RankingOnlySoundsAndLeavesTheMenuUsable) {
+    TitleScene* title = toTitleMenu<TitleScene>();
+    ASSERT_NE(title, nullptr);
+    driver.audio().clearCalls();
+    EXPECT_TRUE(driver.tap("Panel/Panel/Button5"));
+    driver.run(1.0f);
+    EXPECT_FALSE(title->isButtonPressed());
+    EXPECT_TRUE(driver.enabled("Panel/Panel/Button1"));
+    EXPECT_EQ(driver.opacity("Panel/Panel/Button5"), 255);
+    EXPECT_EQ(driver.runtime().activeScene(), Utility::getRunningScene());
+    EXPECT_EQ(dynamic_cast<CustomScene*>(Utility::getRunningScene())->getBaseLayer(), title);
+    bool sounded = false;
+    for (const auto& call : driver.audio().calls()) {
+        sounded = sounded || call.path == Holvaren::SE_CURSOR1;
+    }
+    EXPECT_TRUE(sounded);
+}
+
+TEST_F(Title, OnlyTheFirstMenuButtonActs) {
+    TitleScene* title = toTitleMenu<TitleScene>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(driver.tap("Panel/Panel/Button4"));
+    EXPECT_TRUE(title->isButtonPressed());
+    EXPECT_FALSE(driver.enabled("Panel/Panel/Button3"));
+    stage::SceneRoot* chosen = Utility::getRunningScene();
+    EXPECT_FALSE(driver.tap("Panel/Panel/Button3")); // disabled
+    EXPECT_EQ(Utility::getRunningScene(), chosen);
+}
+
+} // namespace

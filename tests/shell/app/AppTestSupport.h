@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "shell/AppDelegate.h"
+#include "shell/CharacterMakeScene.h"
+#include "shell/NationSelectScene.h"
+#include "shell/TitleScene.h"
+#include "stage/testkit/Driver.h"
+#include "util/Utility.h"
+
+namespace apptest {
+
+// The real start-up on the shipped data, through the story to a title screen whose menu is open.
+class AppTest : public ::testing::Test {
+protected:
+    stage::testkit::Driver driver;
+
+    void launch() { driver.launch<AppDelegate>(); }
+
+    // Launch, touch the story away, wait for the title and open its menu.
+    template <class Title>
+    Title* toTitleMenu() {
+        launch();
+        driver.step();
+        EXPECT_TRUE(driver.tap("Panel"));
+        Title* title = driver.waitForScreen<Title>();
+        if (title != nullptr) {
+            driver.run(1.1f); // the login's overlay comes and goes
+            EXPECT_TRUE(driver.tap("Panel"));
+            driver.settle();
+        }
+        return title;
+    }
+
+    // From the title's menu to character creation.
+    Holvaren::Qel::Scene::CharacterMakeScene* toCharacterMake() {
+        if (toTitleMenu<Holvaren::Qel::Scene::TitleScene>() == nullptr) {
+            return nullptr;
+        }
+        EXPECT_TRUE(driver.tap("Panel/Panel/Button1"));
+        return driver.waitForScreen<Holvaren::Qel::Scene::CharacterMakeScene>();
+    }
+
+    // Gives each of the five statuses `each` points by the plus buttons.
+    void dealEvenly(int each) {
+        for (const char* panel : {"PowerPanel", "IntellectPanel", "DiplomacyPanel", "EconomyPanel", "LuckPanel"}) {
+            for (int i = 0; i < each; ++i) {
+                EXPECT_TRUE(driver.tap(std::string("Panel/BackPanel/StatusPanel/") + panel + "/Button_2"));
+            }
+        }
+    }
+
+    // Character creation with a name and five points each, submitted: the nation selection screen.
+    Holvaren::Qel::Scene::NationSelectScene* toNationSelect(const std::string& name = "Player") {
+        if (toCharacterMake() == nullptr) {
+            return nullptr;
+        }
+        EXPECT_TRUE(driver.type("Panel/BackPanel/NamePanel/PlayerName", name));
+        dealEvenly(5);
+        EXPECT_TRUE(driver.tap("Panel/Submit"));
+        return driver.waitForScreen<Holvaren::Qel::Scene::NationSelectScene>();
+    }
+};
+
+} // namespace apptest
