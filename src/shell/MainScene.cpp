@@ -5,12 +5,15 @@
 
 #include "command/Menu.h"
 #include "dialog/CastleBuildDialog.h"
+#include "dialog/CastleDetailDialog.h"
 #include "dialog/CastleGovernmentDialog.h"
 #include "dialog/CastleTaxRateDialog.h"
 #include "dialog/ConfigDialog.h"
 #include "dialog/EventMessageDialog.h"
 #include "dialog/HelpDialog.h"
 #include "dialog/HumanDetailDialog.h"
+#include "dialog/ItemInventoryDialog.h"
+#include "dialog/RPGBattleDialog.h"
 #include "dialog/TradeDialog.h"
 #include "dialog/TutorialDialog.h"
 #include "gameevent/EventOptionParams.h"
@@ -142,10 +145,15 @@ void MainScene::onEntryFinished() {
         adoptDialog(Dialog::CastleGovernmentDialog::create(WidgetUtility::find(root, "Government")));
     mCastleBuildDialog =
         adoptDialog(Dialog::CastleBuildDialog::create(WidgetUtility::find(root, "CastleBuild")));
+    mCastleDetailDialog =
+        adoptDialog(Dialog::CastleDetailDialog::create(WidgetUtility::find(root, "CastleDetail"), nullptr));
 
     mTurnManager = createTurnManager();
 
+    mRPGBattleDialog = adoptDialog(Dialog::RPGBattleDialog::create(WidgetUtility::find(root, "RPGBattle")));
     mTradeDialog = adoptDialog(Dialog::TradeDialog::create(WidgetUtility::find(root, "Trade")));
+    mItemInventoryDialog =
+        adoptDialog(Dialog::ItemInventoryDialog::create(WidgetUtility::find(root, "ItemInventory")));
 
     if (Header* header = Header::create(WidgetUtility::find(root, "Main/Header"))) {
         header->setScene(this);
@@ -189,9 +197,14 @@ void MainScene::buildMap() {
     for (int i = 1; i <= kCastleCount; ++i) {
         stage::Node* button = WidgetUtility::find(map, Utility::format("Castle%d", i));
         const Castle::Castle* castle = castles != nullptr ? castles->getCastleByID(i) : nullptr;
+        // A number without a castle keeps its button, without a name or marks.
         if (castle != nullptr) {
             WidgetUtility::setText(WidgetUtility::find(map, Utility::format("Name%d", i)),
                                    castle->getCastleName());
+            if (Icon::BattleIcon* icon = Icon::BattleIcon::create(i, WidgetUtility::find(button, "War"))) {
+                attach(icon);
+                mBattleIcons.pushBack(icon);
+            }
         }
         touch(
             button,
@@ -212,9 +225,16 @@ void MainScene::buildMap() {
     }
 }
 
-// The castle sheet, the war dialog and the options come with their dialogs; until then a tap only sounds.
-// A number without a castle does nothing.
-void MainScene::onCastle(int) {}
+// The war dialog and the options come with their dialogs; until then a tap only sounds. A number without a
+// castle does nothing.
+void MainScene::onCastle(int castleID) {
+    Castle::Castle* castle = mPipe != nullptr ? mPipe->getCastleDatabase()->getCastleByID(castleID) : nullptr;
+    if (mCastleDetailDialog == nullptr || castle == nullptr) {
+        return;
+    }
+    mCastleDetailDialog->setVisible(true);
+    mCastleDetailDialog->setCastle(castle);
+}
 
 // Also a war notice's tap: a war whose castle is gone does nothing.
 void MainScene::onBattleIcon(int) {}

@@ -11,11 +11,13 @@ using Qel::Dialog::HumanDetailDialog;
 class HumanDetailDialogTest : public UiKitTest {};
 
 TEST_F(HumanDetailDialogTest, KeepsWhatItWasGivenAndShowsThroughTheDialogBase) {
-    showMain(false);
+    KitMainScene* screen = showMain(false);
     EXPECT_EQ(HumanDetailDialog::create(nullptr, world.human(2)), nullptr);
 
     HumanDetailDialog* dialog = HumanDetailDialog::create(driver.node("HumanDetail"), world.human(2));
     ASSERT_NE(dialog, nullptr);
+    // The screen keeps the dialog, which must outlive its "out" to hide the sheet.
+    screen->attach(dialog);
     EXPECT_EQ(dialog->getHuman(), world.human(2));
     EXPECT_FALSE(dialog->isBlind());
     EXPECT_FALSE(driver.node("HumanDetail")->isVisible());

@@ -14,7 +14,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 SCREEN = [1080, 1920]
 # The map's view: between the status bar and the footer.
-MAP_VIEW = {"pos": [0, 330], "size": [1080, 1310]}
+MAP_VIEW = {"pos": [0, 330], "size": [1080, 1200]}
 
 # Dialog nodes in drawing order: a dialog opened from another lies above it (the officer sheet above
 # the castle sheet and the pickers, the inventory above the officer sheet, the event dialog and the
@@ -32,10 +32,10 @@ DIALOGS = [
     ("Trade", "res/Objects/15_Trade.csb"),
     ("WarReserve", None),
     ("Battle", None),
-    ("RPGBattle", None),
-    ("CastleDetail", None),
-    ("HumanDetail", None),
-    ("ItemInventory", None),
+    ("RPGBattle", "res/Objects/26_RPGBattle.csb"),
+    ("CastleDetail", "res/Objects/08_CastleDetail.csb"),
+    ("HumanDetail", "res/Objects/07_HumanDetail.csb"),
+    ("ItemInventory", "res/Objects/33_ItemInventory.csb"),
     ("EventMessage", "res/Objects/18_EventMessage.csb"),
     ("Tutorial", "res/Objects/34_Tutorial.csb"),
     ("Config", None),
@@ -101,9 +101,9 @@ def main_node():
     sub_menu = node("panel", "SubMenu", pos=[0, -400], enabled=False, children=[
         node("button", "CloseButton", pos=[1000, 260], size=[120, 120], title="X")] + sub_buttons)
     return node("node", "Main", size=SCREEN, children=[
-        node("include", "Header", file="res/Objects/Common/Header.csb", pos=[0, 1700]),
-        node("button", "Config", pos=[1010, 1860], size=[100, 100], title=""),
-        node("list", "Notification", pos=[20, 1660], size=[520, 300]),
+        node("include", "Header", file="res/Objects/Common/Header.csb", pos=[0, 1680]),
+        node("button", "Config", pos=[960, 1700], size=[100, 100], title=""),
+        node("list", "Notification", pos=[20, 1540], size=[1040, 130]),
         node("node", "MessageBar", pos=[540, 300], opacity=0, children=[
             node("image", "Back", size=[1040, 80], file="res/Images/UI/MessageBar.png"),
             node("text", "Text", text="")]),
