@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -254,6 +255,41 @@ TEST_F(LayoutLoaderTest, SoundFilesPassTheFormatCheck) {
     for (const char* path : {"res/Scene/Screen.csb", "res/Objects/Box.csb"}) {
         EXPECT_EQ(LayoutLoader::instance().checkFormat(path), std::vector<std::string>{}) << path;
     }
+}
+
+// The example of the format's description is a sound file that builds what it shows.
+TEST_F(LayoutLoaderTest, TheDocumentedExampleLoads) {
+    auto doc = Files::instance().readText(QEL_SOURCE_DIR "/platform/include/stage/layout/LayoutFormat.md");
+    ASSERT_TRUE(doc.has_value());
+    const std::string open = "```json\n";
+    const size_t begin = doc->find(open);
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = doc->find("\n```", begin + open.size());
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = doc->substr(begin + open.size(), end - begin - open.size());
+
+    stage::test::TempDir data;
+    const std::string path = data.file("res/Objects/Sample.layout.json");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(example.data(), 1, example.size(), file);
+    std::fclose(file);
+    Files::instance().setDataRoot(data.path());
+    Files::instance().addSearchPath(QEL_SOURCE_DIR); // the shipped files it includes
+
+    EXPECT_EQ(LayoutLoader::instance().checkFormat("res/Objects/Sample.csb"), std::vector<std::string>{});
+    Node* root = keep(LayoutLoader::instance().loadTree("res/Objects/Sample.csb"));
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(as<PushButton>(root, {"OKButton"}), nullptr);
+    EXPECT_EQ(as<PushButton>(root, {"OKButton"})->getTitle(), "OK");
+    EXPECT_EQ(at(root, {"AgeText"})->getUserData(), "Age %d");
+    EXPECT_NE(at(root, {"Face"}), nullptr);
+    EXPECT_NE(as<ListBox>(root, {"List"}), nullptr);
+    Timeline* timeline = LayoutLoader::instance().loadTimeline("res/Objects/Sample.csb");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(timeline->hasClip("in"));
+    EXPECT_TRUE(timeline->hasClip("out"));
 }
 
 TEST_F(LayoutLoaderTest, TimelineOfAFileWithoutOneIsEmpty) {

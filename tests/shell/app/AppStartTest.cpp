@@ -1,10 +1,16 @@
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "model/PlayerAttribute.h"
+#include "model/human/Human.h"
 #include "shell/StoryScene.h"
+#include "stream/SaveData.h"
 #include "shell/TitleScene.h"
 #include "stage/layout/Timeline.h"
 #include "stage/loop/Runtime.h"
@@ -180,6 +186,86 @@ TEST_F(Title, OnlyTheFirstMenuButtonActs) {
     stage::SceneRoot* chosen = Utility::getRunningScene();
     EXPECT_FALSE(driver.tap("Panel/Panel/Button3")); // disabled
     EXPECT_EQ(Utility::getRunningScene(), chosen);
+}
+
+} // namespace
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using Continue = apptest::AppTest;
+
+TEST_F(Continue, TheSavedGameComesBackAsItWasSaved) {
+    Holvaren::Qel::Scene::MainScene* main = toMainScreen(3);
+    ASSERT_NE(main, nullptr);
+    main->getPlayerAttr()->setMonth(3);
+    main->getPlayerAttr()->getSelfHuman()->setMoney(4321);
+    main->save();
+    driver.settings().setBool("IsEnableLoad", true);
+    driver.restart();
+    ASSERT_NE(toTitleMenu<TitleScene>(), nullptr);
+    ASSERT_TRUE(driver.tap("Panel/Panel/Button2"));
+    EXPECT_TRUE(driver.isShown("Panel/Loading/Panel/LoadingText"));
+    auto* continued = driver.waitForScreen<Holvaren::Qel::Scene::MainScene>();
+    ASSERT_NE(continued, nullptr);
+    EXPECT_EQ(continued->getPlayerAttr()->getYear(), 1352);
+    EXPECT_EQ(continued->getPlayerAttr()->getMonth(), 3);
+    const auto* officer = continued->getPlayerAttr()->getSelfHuman();
+    ASSERT_NE(officer, nullptr);
+    EXPECT_EQ(officer->getFirstName(), "Player");
+    EXPECT_EQ(officer->getMoney(), 4321);
+    EXPECT_EQ(continued->getPipe(), continued->getPlayerAttr()->getDatabasePipe());
+}
+
+TEST_F(Continue, ASaveThatDoesNotLoadKeepsTheTitleAndTheFile) {
+    Holvaren::Qel::Scene::MainScene* main = toMainScreen(3);
+    ASSERT_NE(main, nullptr);
+    main->save();
+    const std::string path = Holvaren::Qel::Stream::SaveData::getAutoSaveFullFilename();
+    const std::string whole = readAll(path);
+    ASSERT_GT(whole.size(), 100u);
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "missing");
+        if (cut) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+        } else {
+            std::remove(path.c_str());
+        }
+        const std::string before = readAll(path);
+        driver.settings().setBool("IsEnableLoad", true);
+        driver.restart();
+        TitleScene* title = toTitleMenu<TitleScene>();
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(driver.tap("Panel/Panel/Button2"));
+        driver.run(1.1f);
+        driver.settle();
+        EXPECT_EQ(Utility::runningScreen<TitleScene>(), title);
+        EXPECT_TRUE(driver.isShown("Panel/MessageBox"));
+        bool titled = false;
+        bool described = false;
+        for (const std::string& text : driver.visibleStrings()) {
+            titled = titled || text == "Load Error";
+            described = described || text.find("could not be read") != std::string::npos;
+        }
+        EXPECT_TRUE(titled);
+        EXPECT_TRUE(described);
+        EXPECT_FALSE(driver.isShown("Panel/Loading"));
+        EXPECT_FALSE(driver.isShown("Panel/Panel/Button2"));
+        EXPECT_FALSE(driver.settings().getBool("IsEnableLoad", true));
+        EXPECT_FALSE(title->isButtonPressed());
+        EXPECT_EQ(title->getPipe(), nullptr);
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_TRUE(driver.tap("Panel/MessageBox/OKButton"));
+        driver.settle();
+        EXPECT_TRUE(driver.enabled("Panel/Panel/Button1"));
+        EXPECT_EQ(driver.opacity("Panel/Panel/Button2"), 255);
+        ASSERT_TRUE(driver.tap("Panel/Panel/Button1")); // the menu acts again
+        EXPECT_NE(driver.waitForScreen<Holvaren::Qel::Scene::CharacterMakeScene>(), nullptr);
+    }
 }
 
 } // namespace

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "history/History.h"
 #include "shell/AppDelegate.h"
 #include "shell/CharacterMakeScene.h"
+#include "shell/MainScene.h"
 #include "shell/NationSelectScene.h"
 #include "shell/TitleScene.h"
 #include "stage/testkit/Driver.h"
 #include "util/Utility.h"
 
 namespace apptest {
+
+// Writes play history n into the writable folder.
+bool writeHistory(int n, const Holvaren::Qel::History::History& record);
 
 // The real start-up on the shipped data, through the story to a title screen whose menu is open.
 class AppTest : public ::testing::Test {
@@ -52,6 +57,9 @@ protected:
             }
         }
     }
+
+    // A new game in the nation through the screens, up to the built main screen.
+    Holvaren::Qel::Scene::MainScene* toMainScreen(int nation, const std::string& name = "Player");
 
     // Character creation with a name and five points each, submitted: the nation selection screen.
     Holvaren::Qel::Scene::NationSelectScene* toNationSelect(const std::string& name = "Player") {

@@ -9,7 +9,8 @@ namespace stage {
 class Node;
 class Timeline;
 
-// Reads layout files: a JSON node tree and an optional timeline.
+// Reads layout files: a JSON node tree and an optional timeline. Every kind, field and rule of the format is
+// described, with an example, in LayoutFormat.md beside this header.
 //
 //   { "layout": 1, "root": { "kind": "panel", "name": "Panel", "children": [ ... ] },
 //     "timeline": { "fps": 60, "length": 24, "clips": { "in": [0, 12] },
