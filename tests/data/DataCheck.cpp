@@ -36,6 +36,7 @@
 #include "stage/layout/LayoutLoader.h"
 #include "stage/scene/Node.h"
 #include "stage/system/Files.h"
+#include "stage/widgets/Pager.h"
 #include "stream/Loader.h"
 #include "stream/Notification.h"
 #include "stream/ScenarioLoader.h"
@@ -1598,6 +1599,68 @@ bool DataCheck::readRecords(const std::string& path, Scenario::Scenario* scenari
     return reader.read(path, scenario, pipe, cut);
 }
 
+// The screens' layouts against the data they show: a background picture for every event page, pages for
+// every tutorial, and one map button for every castle.
+void checkLayouts(Report& report, const DatabasePipe& pipe) {
+    using Util::Utility;
+    using Util::WidgetUtility;
+    stage::Node* eventLayout = WidgetUtility::loadUI(CSB_EVENT_MESSAGE);
+    stage::Node* backgrounds = WidgetUtility::find(eventLayout, "Panel/ImagePanel/EventImageLayer");
+    if (backgrounds == nullptr) {
+        report.add(CSB_EVENT_MESSAGE, "cannot be loaded or has no Panel/ImagePanel/EventImageLayer");
+    } else {
+        std::set<int> reported;
+        for (GameEvent::GameEvent* event : *pipe.getGameEventDatabase()->getContainer()) {
+            for (event->seekFirstMessage(); !event->isEnd(); event->next()) {
+                const int back = event->getMessageObject().back;
+                if (backgrounds->child(Utility::format("EventBg%d", back)) == nullptr &&
+                    reported.insert(back).second) {
+                    report.add(
+                        "event " + std::to_string(event->getGameEventID()),
+                        Utility::format("background %d has no EventBg%d in the event dialog", back, back));
+                }
+            }
+        }
+    }
+
+    stage::Node* tutorial = WidgetUtility::find(WidgetUtility::loadUI(CSB_TUTORIAL), "Panel/Background");
+    for (int n : {1, 3, 4, 5, 7, 8}) {
+        stage::Node* pages = WidgetUtility::find(tutorial, Utility::format("Tutorial%d", n));
+        if (dynamic_cast<stage::Pager*>(pages) == nullptr || pages->childCount() == 0) {
+            report.add("tutorial " + std::to_string(n), "no page view with pages in the tutorial dialog");
+        }
+    }
+
+    stage::Node* map =
+        WidgetUtility::find(WidgetUtility::loadUI("res/Scene/MainScene.csb"), "MapLayer/ScrollView");
+    if (map == nullptr) {
+        report.add("res/Scene/MainScene.csb", "cannot be loaded or has no MapLayer/ScrollView");
+        return;
+    }
+    std::set<int> buttons;
+    for (stage::Node* child : map->children()) {
+        const std::string& name = child->getName();
+        if (name.rfind("Castle", 0) == 0 && name.size() > 6 &&
+            name.find_first_not_of("0123456789", 6) == std::string::npos) {
+            buttons.insert(std::stoi(name.substr(6)));
+        }
+    }
+    std::set<int> castles;
+    for (Castle::Castle* castle : *pipe.getCastleDatabase()->getContainer()) {
+        castles.insert(castle->getCastleID());
+    }
+    for (int id = 1; id <= 55; ++id) {
+        if (buttons.count(id) == 0) {
+            report.add("castle " + std::to_string(id), "no map button Castle" + std::to_string(id));
+        }
+    }
+    for (int id : buttons) {
+        if (id < 1 || id > 55 || castles.count(id) == 0) {
+            report.add("map button Castle" + std::to_string(id), "names no castle of 1 to 55");
+        }
+    }
+}
+
 std::vector<std::string> DataCheck::run(const std::string& resFolder) {
     Report report;
     std::error_code error;
@@ -1631,6 +1694,7 @@ std::vector<std::string> DataCheck::run(const std::string& resFolder) {
     ScenarioCheck(report, fileScenario, *file.pipe, *loaded.pipe).run();
     EventCheck(report, *loaded.pipe, eventFiles(report)).run();
     checkValues(report);
+    checkLayouts(report, *loaded.pipe);
     return report.take();
 }
 

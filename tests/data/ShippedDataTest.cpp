@@ -414,6 +414,28 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
                                e["Happen"].Empty();
                     }),
          "search ROBBER_SEARCH:", "can always happen"},
+        {"event background without its picture",
+         event("GameEvent.json", 1101, [](Value& e, Json&) { e["Message"][0]["Back"] = 9; }),
+         "event 1101:", "background 9 has no EventBg9"},
+        {"tutorial without pages",
+         [](const BrokenCopy& copy) {
+             copy.editJson("Objects/34_Tutorial.layout.json", [](Json& d) {
+                 for (Value& view : d["root"]["children"][0]["children"][0]["children"].GetArray()) {
+                     if (view["name"] == "Tutorial7") {
+                         view["children"].Clear();
+                     }
+                 }
+             });
+         },
+         "tutorial 7:", "no page view with pages"},
+        {"map without a castle's button",
+         [](const BrokenCopy& copy) {
+             copy.editJson("Scene/MainScene.layout.json", [](Json& d) {
+                 Value& scroll = d["root"]["children"][0]["children"][0];
+                 eraseIf(scroll["children"], [](const Value& n) { return n["name"] == "Castle55"; });
+             });
+         },
+         "castle 55:", "no map button Castle55"},
         {"value list shorter than its enumeration", valueList("HumanPost", "a,b,c"),
          "value sheet \"HumanPost\":", "3 entries, needs 9"},
         {"share text with the wrong placeholders", valueList("TweetDescription", "%s %d"),
