@@ -1,6 +1,7 @@
 #include "data/DataCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "stage/scene/Node.h"
 #include "stage/system/Files.h"
 #include "stage/widgets/Pager.h"
+#include "stage/widgets/PushButton.h"
 #include "stream/Loader.h"
 #include "stream/Notification.h"
 #include "stream/ScenarioLoader.h"
@@ -1591,6 +1593,80 @@ void checkValues(Report& report) {
     values->release();
 }
 
+// The command menu of the main screen: the ids its opening buttons offer by post, and one command button per
+// sub-menu id in each sub-menu button.
+void checkMenu(Report& report) {
+    constexpr const char* kMainLayout = "res/Scene/MainScene.csb";
+    constexpr int kSubMenuIds = 26;
+    constexpr int kPosts = Human::MASTER + 1;
+    stage::Node* root = Util::WidgetUtility::loadUI(kMainLayout);
+    if (root == nullptr) {
+        report.add(kMainLayout, "cannot be loaded");
+        return;
+    }
+    root->retain();
+    std::map<int, std::set<int>> postsOffered; // id -> posts
+    for (const char* name : {"MenuButton1", "MenuButton3", "MenuButton4"}) {
+        const std::string where = std::string("menu button \"") + name + "\"";
+        const stage::Node* button = Util::WidgetUtility::find(root, std::string("Main/Menu/") + name);
+        if (button == nullptr) {
+            report.add(where, "missing");
+            continue;
+        }
+        std::vector<std::string> entries;
+        Util::WidgetUtility::getUserDataContainer(button, &entries, ",");
+        if (static_cast<int>(entries.size()) != 4 * kPosts) {
+            report.add(where, str(static_cast<int>(entries.size())) + " ids, needs " + str(4 * kPosts) +
+                                  " (four for each post)");
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            char* end = nullptr;
+            const long id = std::strtol(entries[i].c_str(), &end, 10);
+            if (entries[i].empty() || *end != '\0' || id < 0 || id >= kSubMenuIds) {
+                report.add(where, "entry " + str(static_cast<int>(i)) + " \"" + entries[i] +
+                                      "\" is no sub-menu id 0 to " + str(kSubMenuIds - 1));
+                continue;
+            }
+            postsOffered[static_cast<int>(id)].insert(static_cast<int>(i) / 4);
+        }
+    }
+    for (int id = 1; id < kSubMenuIds; ++id) {
+        if (postsOffered[id].empty()) {
+            report.add("sub-menu id " + str(id), "offered to no post");
+        }
+    }
+    // Castle commands need a castle of one's own; the rebellion is not a ruler's.
+    for (int id : {9, 12, 17}) {
+        for (int post : postsOffered[id]) {
+            if (post != Human::GUARDIAN) {
+                report.add("sub-menu id " + str(id), "offered to post " + str(post) + ", only a guardian's");
+            }
+        }
+    }
+    if (postsOffered[7].count(Human::MASTER) != 0) {
+        report.add("sub-menu id 7", "offered to the ruler");
+    }
+    for (int n = 0; n < 4; ++n) {
+        const std::string path = "Main/SubMenu/SubMenuButton" + str(n) + "/Panel";
+        stage::Node* panel = Util::WidgetUtility::find(root, path);
+        if (panel == nullptr) {
+            report.add(path, "missing");
+            continue;
+        }
+        for (int id = 0; id < kSubMenuIds; ++id) {
+            const stage::Node* button = id < panel->childCount() ? panel->childAt(id) : nullptr;
+            if (button == nullptr || button->getName() != "Command" + str(id) ||
+                dynamic_cast<const stage::PushButton*>(button) == nullptr) {
+                report.add(path, "child " + str(id) + " must be the button \"Command" + str(id) + "\"");
+            }
+        }
+        if (panel->childCount() != kSubMenuIds) {
+            report.add(path, str(panel->childCount()) + " buttons, needs " + str(kSubMenuIds));
+        }
+    }
+    root->release();
+}
+
 } // namespace
 
 bool DataCheck::readRecords(const std::string& path, Scenario::Scenario* scenario, DatabasePipe* pipe,
@@ -1695,6 +1771,7 @@ std::vector<std::string> DataCheck::run(const std::string& resFolder) {
     EventCheck(report, *loaded.pipe, eventFiles(report)).run();
     checkValues(report);
     checkLayouts(report, *loaded.pipe);
+    checkMenu(report);
     return report.take();
 }
 
