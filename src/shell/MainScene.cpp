@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "command/Menu.h"
 #include "dialog/CastleBuildDialog.h"
 #include "dialog/CastleDetailDialog.h"
 #include "dialog/CastleGovernmentDialog.h"
@@ -126,6 +127,11 @@ void MainScene::onEntryFinished() {
     mAnimation = WidgetUtility::loadAnimation(kMainTimeline);
     if (mAnimation != nullptr && root != nullptr) {
         root->run(mAnimation);
+    }
+
+    if (Command::Menu* menu = Command::Menu::create(WidgetUtility::find(root, "Main"))) {
+        mMenu = menu;
+        attach(menu);
     }
 
     // Each dialog at its place in the build order; the dialogs of later issues join there.
@@ -297,6 +303,9 @@ void MainScene::setInformationString(const std::string& text, bool force) {
 }
 
 void MainScene::setLockStateUI(bool enabled) {
+    if (mMenu != nullptr) {
+        mMenu->setEnabled(enabled);
+    }
     if (auto* map = WidgetUtility::findAs<stage::Control>(getScene(), "MapLayer/ScrollView")) {
         map->setEnabled(enabled);
     }

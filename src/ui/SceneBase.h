@@ -28,7 +28,7 @@ class PurchaseDialog;
 } // namespace Holvaren::Qel
 
 namespace Holvaren::Syndrel {
-class Player;
+struct Player;
 }
 
 namespace Holvaren::Qel::Scene {

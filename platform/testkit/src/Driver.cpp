@@ -6,10 +6,12 @@
 #include "stage/layout/Timeline.h"
 #include "stage/loop/FadeTransition.h"
 #include "stage/loop/Runtime.h"
+#include "stage/net/HttpClient.h"
 #include "stage/scene/CameraNode.h"
 #include "stage/scene/LayerNode.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Picture.h"
+#include "stage/store/PurchaseStore.h"
 #include "stage/system/ADGConnectionForAndroid.h"
 #include "stage/system/AudioPlayer.h"
 #include "stage/system/CalendarClock.h"
@@ -32,11 +34,13 @@
 #include <cxxabi.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 
 namespace stage::testkit {
@@ -195,15 +199,20 @@ bool Driver::settle(float maxSeconds) {
     double elapsed = 0.0;
     int still = 0;
     std::string last = snapshot();
+    double waited = 0.0;
     while (elapsed < maxSeconds) {
         if (runtime.hasEnded() || !runtime.isAnimating()) {
             return true; // frames do nothing: nothing can move
         }
-        step(dt);
-        elapsed += dt;
+        if (!stepWaitingForReplies(dt, &waited)) {
+            elapsed += dt;
+        } else if (waited >= kNetworkWaitSeconds) {
+            return false;
+        }
         std::string now = snapshot();
         const bool busy = transitionRunning() || runtime.pendingTasks() > 0 || Timeline::playingCount() > 0 ||
-                          Runtime::instance().scheduler().timedActionCount() > 0;
+                          Runtime::instance().scheduler().timedActionCount() > 0 ||
+                          HttpClient::instance().inFlight() > 0;
         still = (!busy && now == last) ? still + 1 : 0;
         if (still >= 10) {
             return true;
@@ -216,17 +225,31 @@ bool Driver::settle(float maxSeconds) {
 void Driver::waitFor(const std::function<bool()>& ready, float maxSeconds, const char* what) {
     const float dt = Runtime::instance().frameInterval();
     double elapsed = 0.0;
+    double waited = 0.0;
     while (!ready()) {
-        if (elapsed >= maxSeconds) {
+        if (elapsed >= maxSeconds || waited >= kNetworkWaitSeconds) {
             ADD_FAILURE() << "waited " << maxSeconds << " s for the screen " << demangle(what)
                           << "; the screen layer is " << kindOf(screenLayer())
                           << (transitionRunning() ? " (a transition runs)" : "") << "\n"
                           << tree();
             return;
         }
-        step(dt);
-        elapsed += dt;
+        if (!stepWaitingForReplies(dt, &waited)) {
+            elapsed += dt;
+        }
     }
+}
+
+bool Driver::stepWaitingForReplies(float dt, double* realSeconds) {
+    if (HttpClient::instance().inFlight() == 0) {
+        step(dt);
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    step(dt);
+    *realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return true;
 }
 
 Node* Driver::screenLayer() const {
@@ -713,6 +736,14 @@ ADGConnectionForAndroid& Driver::ads() const {
 
 Settings& Driver::settings() const {
     return Settings::instance();
+}
+
+HttpClient& Driver::http() const {
+    return HttpClient::instance();
+}
+
+PurchaseStore& Driver::store() const {
+    return PurchaseStore::instance();
 }
 
 Runtime& Driver::runtime() const {

@@ -3,6 +3,8 @@
 #include "stage/layout/LayoutLoader.h"
 #include "stage/loop/Runtime.h"
 #include "stage/loop/TouchRouter.h"
+#include "stage/net/HttpClient.h"
+#include "stage/store/PurchaseStore.h"
 #include "stage/system/ADGConnectionForAndroid.h"
 #include "stage/system/AudioPlayer.h"
 #include "stage/system/CalendarClock.h"
@@ -24,6 +26,8 @@ void resetLayer(const std::string& dataRoot, const std::string& writablePath) {
     Jni::instance().reset();
     CalendarClock::instance().reset();
     LayoutLoader::instance().reset();
+    HttpClient::instance().reset();
+    PurchaseStore::instance().reset();
     Log::instance().clear();
     Settings::instance().close();
     Files& files = Files::instance();

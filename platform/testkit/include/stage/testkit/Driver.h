@@ -19,8 +19,10 @@
 namespace stage {
 class ADGConnectionForAndroid;
 class AudioPlayer;
+class HttpClient;
 class Log;
 class Node;
+class PurchaseStore;
 class Runtime;
 class Settings;
 class UrlSink;
@@ -100,11 +102,13 @@ public:
     // Steps until `seconds` of game time have passed.
     void run(float seconds);
     // Steps until nothing moves any more: no timed action or timeline plays, no transition runs, the main
-    // queue is empty and the visible tree has not changed for 10 frames; at most `maxSeconds` of game time.
-    // False when it had to stop at the bound.
+    // queue is empty, no HTTP request is in flight and the visible tree has not changed for 10 frames; at
+    // most `maxSeconds` of game time. While requests are in flight the frames follow real time, bounded by
+    // kNetworkWaitSeconds of it. False when it had to stop at a bound.
     bool settle(float maxSeconds = 30.0f);
     // Steps until the active scene's screen layer (child 1) is of class T and its entry hook has run.
-    // Null (and a test failure naming what runs) when that does not happen within `maxSeconds`.
+    // Null (and a test failure naming what runs) when that does not happen within `maxSeconds` of game time;
+    // time spent waiting for HTTP replies counts against kNetworkWaitSeconds of real time instead.
     template <typename T>
     T* waitForScreen(float maxSeconds = 10.0f) {
         T* found = nullptr;
@@ -176,6 +180,12 @@ public:
     ADGConnectionForAndroid& ads() const;
     Settings& settings() const;
     Runtime& runtime() const;
+    HttpClient& http() const;
+    PurchaseStore& store() const;
+
+    // Real time that settle() and waitForScreen() wait at most for HTTP replies; above the client's own
+    // 30 s time-out, so every request in flight is answered within it.
+    static constexpr double kNetworkWaitSeconds = 40.0;
 
     // "button", "text", ... or "node", with the class name when it is a subclass.
     static std::string kindOf(const Node* node);
@@ -212,6 +222,9 @@ private:
         return screen != nullptr && screen->hasEntryFinished() && !transitionRunning() ? screen : nullptr;
     }
     bool transitionRunning() const;
+    // One frame of dt; while HTTP requests are in flight it first sleeps briefly in real time. Returns false
+    // when the game time of the frame counts towards a bound (nothing was in flight).
+    bool stepWaitingForReplies(float dt, double* realSeconds);
 
     std::string mDataRoot;
     std::string mHome;
