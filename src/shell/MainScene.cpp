@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "command/Menu.h"
 #include "dialog/CastleBuildDialog.h"
 #include "dialog/CastleDetailDialog.h"
 #include "dialog/CastleGovernmentDialog.h"
@@ -126,6 +127,11 @@ void MainScene::onEntryFinished() {
     mAnimation = WidgetUtility::loadAnimation(kMainTimeline);
     if (mAnimation != nullptr && root != nullptr) {
         root->run(mAnimation);
+    }
+
+    if (Command::Menu* menu = Command::Menu::create(WidgetUtility::find(root, "Main"))) {
+        mMenu = menu;
+        attach(menu);
     }
 
     // Each dialog at its place in the build order; the dialogs of later issues join there.
@@ -297,6 +303,9 @@ void MainScene::setInformationString(const std::string& text, bool force) {
 }
 
 void MainScene::setLockStateUI(bool enabled) {
+    if (mMenu != nullptr) {
+        mMenu->setEnabled(enabled);
+    }
     if (auto* map = WidgetUtility::findAs<stage::Control>(getScene(), "MapLayer/ScrollView")) {
         map->setEnabled(enabled);
     }
@@ -343,12 +352,21 @@ void MainScene::updateMap() {
             marker->setPosition(button->getPosition());
         }
     }
+    // One pass over the officers for the masterless marks of all castles.
     std::vector<Human::Human*> masterless;
+    Human::HumanUtil::createRouninnList(mPipe, &masterless);
+    bool marked[kCastleCount + 1] = {};
+    for (const Human::Human* human : masterless) {
+        const int castleID = human->getCastleID();
+        if (castleID >= 1 && castleID <= kCastleCount) {
+            marked[castleID] = true;
+        }
+    }
+    Castle::CastleDatabase* castles = mPipe->getCastleDatabase();
     for (int i = 1; i <= kCastleCount; ++i) {
-        masterless.clear();
-        Human::HumanUtil::createRouninnListByCastleID(mPipe, &masterless, 0, i);
-        WidgetUtility::setVisible(WidgetUtility::find(map, Utility::format("Castle%d/Zaiya", i)),
-                                  !masterless.empty());
+        // A number without a castle record shows no mark.
+        const bool shown = marked[i] && castles != nullptr && castles->getCastleByID(i) != nullptr;
+        WidgetUtility::setVisible(WidgetUtility::find(map, Utility::format("Castle%d/Zaiya", i)), shown);
         if (Icon::BattleIcon* icon = getBattleIcon(i)) {
             icon->setVisible(false);
         }

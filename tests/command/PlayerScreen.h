@@ -26,7 +26,7 @@
 
 namespace Holvaren::Qel::Test {
 
-// The main screen as createScene makes it, less the turn manager.
+// The main screen as createScene makes it, less the turn manager and the switch to another screen.
 class QuietMainScene : public Scene::MainScene {
 public:
     static QuietMainScene* create(stage::Node* root) {
@@ -41,6 +41,7 @@ public:
 
 protected:
     Turn::TurnManager* createTurnManager() override { return nullptr; }
+    CustomScene* createNextScene(Scene::NextScene) override { return nullptr; }
 };
 
 class PlayerScreenTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "data/DataCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,6 +37,8 @@
 #include "stage/layout/LayoutLoader.h"
 #include "stage/scene/Node.h"
 #include "stage/system/Files.h"
+#include "stage/widgets/Pager.h"
+#include "stage/widgets/PushButton.h"
 #include "stream/Loader.h"
 #include "stream/Notification.h"
 #include "stream/ScenarioLoader.h"
@@ -1590,12 +1593,148 @@ void checkValues(Report& report) {
     values->release();
 }
 
+// The command menu of the main screen: the ids its opening buttons offer by post, and one command button per
+// sub-menu id in each sub-menu button.
+void checkMenu(Report& report) {
+    constexpr const char* kMainLayout = "res/Scene/MainScene.csb";
+    constexpr int kSubMenuIds = 26;
+    constexpr int kPosts = Human::MASTER + 1;
+    stage::Node* root = Util::WidgetUtility::loadUI(kMainLayout);
+    if (root == nullptr) {
+        report.add(kMainLayout, "cannot be loaded");
+        return;
+    }
+    root->retain();
+    std::map<int, std::set<int>> postsOffered; // id -> posts
+    for (const char* name : {"MenuButton1", "MenuButton3", "MenuButton4"}) {
+        const std::string where = std::string("menu button \"") + name + "\"";
+        const stage::Node* button = Util::WidgetUtility::find(root, std::string("Main/Menu/") + name);
+        if (button == nullptr) {
+            report.add(where, "missing");
+            continue;
+        }
+        std::vector<std::string> entries;
+        Util::WidgetUtility::getUserDataContainer(button, &entries, ",");
+        if (static_cast<int>(entries.size()) != 4 * kPosts) {
+            report.add(where, str(static_cast<int>(entries.size())) + " ids, needs " + str(4 * kPosts) +
+                                  " (four for each post)");
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            char* end = nullptr;
+            const long id = std::strtol(entries[i].c_str(), &end, 10);
+            if (entries[i].empty() || *end != '\0' || id < 0 || id >= kSubMenuIds) {
+                report.add(where, "entry " + str(static_cast<int>(i)) + " \"" + entries[i] +
+                                      "\" is no sub-menu id 0 to " + str(kSubMenuIds - 1));
+                continue;
+            }
+            postsOffered[static_cast<int>(id)].insert(static_cast<int>(i) / 4);
+        }
+    }
+    for (int id = 1; id < kSubMenuIds; ++id) {
+        if (postsOffered[id].empty()) {
+            report.add("sub-menu id " + str(id), "offered to no post");
+        }
+    }
+    // Castle commands need a castle of one's own; the rebellion is not a ruler's.
+    for (int id : {9, 12, 17}) {
+        for (int post : postsOffered[id]) {
+            if (post != Human::GUARDIAN) {
+                report.add("sub-menu id " + str(id), "offered to post " + str(post) + ", only a guardian's");
+            }
+        }
+    }
+    if (postsOffered[7].count(Human::MASTER) != 0) {
+        report.add("sub-menu id 7", "offered to the ruler");
+    }
+    for (int n = 0; n < 4; ++n) {
+        const std::string path = "Main/SubMenu/SubMenuButton" + str(n) + "/Panel";
+        stage::Node* panel = Util::WidgetUtility::find(root, path);
+        if (panel == nullptr) {
+            report.add(path, "missing");
+            continue;
+        }
+        for (int id = 0; id < kSubMenuIds; ++id) {
+            const stage::Node* button = id < panel->childCount() ? panel->childAt(id) : nullptr;
+            if (button == nullptr || button->getName() != "Command" + str(id) ||
+                dynamic_cast<const stage::PushButton*>(button) == nullptr) {
+                report.add(path, "child " + str(id) + " must be the button \"Command" + str(id) + "\"");
+            }
+        }
+        if (panel->childCount() != kSubMenuIds) {
+            report.add(path, str(panel->childCount()) + " buttons, needs " + str(kSubMenuIds));
+        }
+    }
+    root->release();
+}
+
 } // namespace
 
 bool DataCheck::readRecords(const std::string& path, Scenario::Scenario* scenario, DatabasePipe* pipe,
                             bool* cut) {
     RecordReader reader;
     return reader.read(path, scenario, pipe, cut);
+}
+
+// The screens' layouts against the data they show: a background picture for every event page, pages for
+// every tutorial, and one map button for every castle.
+void checkLayouts(Report& report, const DatabasePipe& pipe) {
+    using Util::Utility;
+    using Util::WidgetUtility;
+    stage::Node* eventLayout = WidgetUtility::loadUI(CSB_EVENT_MESSAGE);
+    stage::Node* backgrounds = WidgetUtility::find(eventLayout, "Panel/ImagePanel/EventImageLayer");
+    if (backgrounds == nullptr) {
+        report.add(CSB_EVENT_MESSAGE, "cannot be loaded or has no Panel/ImagePanel/EventImageLayer");
+    } else {
+        std::set<int> reported;
+        for (GameEvent::GameEvent* event : *pipe.getGameEventDatabase()->getContainer()) {
+            for (event->seekFirstMessage(); !event->isEnd(); event->next()) {
+                const int back = event->getMessageObject().back;
+                if (backgrounds->child(Utility::format("EventBg%d", back)) == nullptr &&
+                    reported.insert(back).second) {
+                    report.add(
+                        "event " + std::to_string(event->getGameEventID()),
+                        Utility::format("background %d has no EventBg%d in the event dialog", back, back));
+                }
+            }
+        }
+    }
+
+    stage::Node* tutorial = WidgetUtility::find(WidgetUtility::loadUI(CSB_TUTORIAL), "Panel/Background");
+    for (int n : {1, 3, 4, 5, 7, 8}) {
+        stage::Node* pages = WidgetUtility::find(tutorial, Utility::format("Tutorial%d", n));
+        if (dynamic_cast<stage::Pager*>(pages) == nullptr || pages->childCount() == 0) {
+            report.add("tutorial " + std::to_string(n), "no page view with pages in the tutorial dialog");
+        }
+    }
+
+    stage::Node* map =
+        WidgetUtility::find(WidgetUtility::loadUI("res/Scene/MainScene.csb"), "MapLayer/ScrollView");
+    if (map == nullptr) {
+        report.add("res/Scene/MainScene.csb", "cannot be loaded or has no MapLayer/ScrollView");
+        return;
+    }
+    std::set<int> buttons;
+    for (stage::Node* child : map->children()) {
+        const std::string& name = child->getName();
+        if (name.rfind("Castle", 0) == 0 && name.size() > 6 &&
+            name.find_first_not_of("0123456789", 6) == std::string::npos) {
+            buttons.insert(std::stoi(name.substr(6)));
+        }
+    }
+    std::set<int> castles;
+    for (Castle::Castle* castle : *pipe.getCastleDatabase()->getContainer()) {
+        castles.insert(castle->getCastleID());
+    }
+    for (int id = 1; id <= 55; ++id) {
+        if (buttons.count(id) == 0) {
+            report.add("castle " + std::to_string(id), "no map button Castle" + std::to_string(id));
+        }
+    }
+    for (int id : buttons) {
+        if (id < 1 || id > 55 || castles.count(id) == 0) {
+            report.add("map button Castle" + std::to_string(id), "names no castle of 1 to 55");
+        }
+    }
 }
 
 std::vector<std::string> DataCheck::run(const std::string& resFolder) {
@@ -1631,6 +1770,8 @@ std::vector<std::string> DataCheck::run(const std::string& resFolder) {
     ScenarioCheck(report, fileScenario, *file.pipe, *loaded.pipe).run();
     EventCheck(report, *loaded.pipe, eventFiles(report)).run();
     checkValues(report);
+    checkLayouts(report, *loaded.pipe);
+    checkMenu(report);
     return report.take();
 }
 

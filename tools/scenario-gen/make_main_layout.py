@@ -68,12 +68,35 @@ def map_layer(size, castles):
     return node("node", "MapLayer", size=SCREEN, children=[scroll])
 
 
+# The sub-menu ids each opening menu button offers, four per post 0 to 8 (in post order).
+TRAINING = [[1, 2, 3, 4]] * 9
+CAREER = [[5, 6, 8, 25], [5, 6, 8, 7]] + [[5, 8, 7, 25]] * 6 + [[5, 6, 8, 25]]
+OFFICE = [[25, 4, 0, 0], [25, 4, 0, 0], [12, 9, 17, 20], [18, 15, 22, 21], [19, 11, 22, 21],
+          [10, 15, 23, 20], [11, 19, 23, 20], [13, 16, 23, 20], [14, 16, 24, 20]]
+MENU_IDS = {1: TRAINING, 3: CAREER, 4: OFFICE}
+# Sub-menu ids 0 to 25: each sub-menu button holds one command button per id, in id order.
+COMMAND_TITLES = ["", "Intellect", "Power", "Diplomacy", "Analysis", "Search", "Bandits", "Rebellion", "Move",
+                  "Build", "Trade", "Attack advice", "Tax", "Relations", "Attack", "Policy", "Alliance",
+                  "Walls", "Economy plan", "Defence plan", "Appoint", "Dismiss", "Guardian", "Commander",
+                  "Minister", "Vassals"]
+MENU_TITLES = {1: "Train", 2: "Rest", 3: "Act", 4: "Office"}
+
+
+def menu_button(i):
+    fields = {"pos": [135 + 270 * (i - 1), 110], "size": [250, 150], "title": MENU_TITLES[i]}
+    if i in MENU_IDS:
+        fields["userData"] = ",".join(str(n) for post in MENU_IDS[i] for n in post)
+    return node("button", f"MenuButton{i}", **fields)
+
+
 def main_node():
-    menu = node("node", "Menu", pos=[0, 0], children=[
-        node("button", f"MenuButton{i}", pos=[135 + 270 * (i - 1), 110], size=[250, 150], title="")
-        for i in range(1, 5)])
+    # A widget, so that disabling it locks its buttons.
+    menu = node("panel", "Menu", pos=[0, 0], children=[menu_button(i) for i in range(1, 5)])
     sub_buttons = [node("node", f"SubMenuButton{i}", pos=[135 + 270 * i, 120], children=[
-        node("button", "Panel", size=[250, 150], title="")]) for i in range(4)]
+        node("panel", "Panel", size=[250, 150], children=[
+            node("button", f"Command{n}", size=[250, 150], title=title)
+            for n, title in enumerate(COMMAND_TITLES)])])
+        for i in range(4)]
     # Closed it waits below the screen; "submenu_in" and "submenu_out" slide it up and down.
     sub_menu = node("panel", "SubMenu", pos=[0, -400], enabled=False, children=[
         node("button", "CloseButton", pos=[1000, 260], size=[120, 120], title="X")] + sub_buttons)
