@@ -176,7 +176,8 @@ std::unique_ptr<Human::Human> createdOfficer() {
 }
 
 // A new game as the screens start it, with their draws in their order: character creation's face, the world's
-// load, the start values with their equipment, the officer placed in it (a castle drawn for no lord), the calendar, then the years of birth and death.
+// load, the start values with their equipment, the officer placed in it (a castle drawn for no lord), the
+// calendar, then the years of birth and death.
 int newGame(const Arguments& arguments) {
     const auto seedText = arguments.options.find("--seed");
     const auto nationText = arguments.options.find("--nation");
