@@ -31,6 +31,7 @@
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "model/scenario/Scenario.h"
+#include "model/war/WarDatabase.h"
 #include "shell/MainScene.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/ReleasePool.h"
@@ -40,6 +41,7 @@
 #include "stream/SaveDataWriter.h"
 #include "ui/CustomScene.h"
 #include "util/Utility.h"
+#include "util/WidgetUtility.h"
 
 extern char** environ;
 
@@ -58,6 +60,9 @@ struct World {
     std::string home;
     std::string savePath;
     CustomScene* scene = nullptr;
+    // The main screen built on its shipped layout over the same world, for the map's redraw.
+    CustomScene* mapScene = nullptr;
+    Scene::MainScene* mapScreen = nullptr;
     DatabasePipe* pipe = nullptr;
     PlayerAttribute* attribute = nullptr;
     size_t saveBytes = 0;
@@ -132,6 +137,18 @@ bool setUpWorld() {
         return false;
     }
     gWorld.saveBytes = fs::file_size(gWorld.savePath);
+
+    stage::Node* layout = Holvaren::Util::WidgetUtility::loadUI("res/Scene/MainScene.csb");
+    gWorld.mapScreen = Scene::MainScene::create(layout);
+    gWorld.mapScene = CustomScene::createWith(gWorld.mapScreen, layout);
+    if (gWorld.mapScene == nullptr) {
+        std::fprintf(stderr, "qel_bench: cannot build the main screen\n");
+        return false;
+    }
+    gWorld.mapScene->retain();
+    gWorld.mapScreen->setDatabasePipe(gWorld.pipe);
+    gWorld.mapScreen->setPlayerHumanID(gWorld.attribute->getSelfHumanID());
+    gWorld.mapScreen->onEntryFinished();
     stage::ReleasePool::instance().drain();
     return true;
 }
@@ -252,6 +269,14 @@ void choiceEvent(benchmark::State& state) {
     }
 }
 
+// The redraw of the map's marks at each month's set-up: the player's marker, 55 masterless marks, the wars.
+void updateMap(benchmark::State& state) {
+    state.counters["wars"] = static_cast<double>(gWorld.pipe->getWarDatabase()->getCount());
+    for (auto _ : state) {
+        gWorld.mapScreen->updateMap();
+    }
+}
+
 void roadCosts(benchmark::State& state) {
     Castle::CastleDatabase* castles = gWorld.pipe->getCastleDatabase();
     CastlePathway::CastlePathwayDatabase* roads = gWorld.pipe->getCastlePathwayDatabase();
@@ -342,6 +367,7 @@ int report(const Recorder& recorder) {
         {"  the same beside the floor with an iterative parse", "continue", "continue/floor_iterative", 0},
         {"monthly event choice (TURN, \"ALL\")", "choice_event", nullptr, 20e-6},
         {"road costs, every pair of castles", "road_costs", nullptr, 2e-3},
+        {"map redraw (marker, masterless marks, battle marks)", "update_map", nullptr, 100e-6},
     };
     auto find = [&](const char* name) {
         const auto found = name != nullptr ? recorder.seconds.find(name) : recorder.seconds.end();
@@ -439,6 +465,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("update_map", updateMap)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 
     benchmark::Initialize(&argc, argv);
     Recorder recorder;
@@ -447,6 +477,7 @@ int main(int argc, char** argv) {
     const int missed = report(recorder);
 
     Holvaren::Util::Utility::setRunningScene(nullptr);
+    gWorld.mapScene->release();
     gWorld.pipe->release();
     gWorld.scene->release();
     stage::ReleasePool::instance().drain();

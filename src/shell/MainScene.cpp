@@ -352,12 +352,21 @@ void MainScene::updateMap() {
             marker->setPosition(button->getPosition());
         }
     }
+    // One pass over the officers for the masterless marks of all castles.
     std::vector<Human::Human*> masterless;
+    Human::HumanUtil::createRouninnList(mPipe, &masterless);
+    bool marked[kCastleCount + 1] = {};
+    for (const Human::Human* human : masterless) {
+        const int castleID = human->getCastleID();
+        if (castleID >= 1 && castleID <= kCastleCount) {
+            marked[castleID] = true;
+        }
+    }
+    Castle::CastleDatabase* castles = mPipe->getCastleDatabase();
     for (int i = 1; i <= kCastleCount; ++i) {
-        masterless.clear();
-        Human::HumanUtil::createRouninnListByCastleID(mPipe, &masterless, 0, i);
-        WidgetUtility::setVisible(WidgetUtility::find(map, Utility::format("Castle%d/Zaiya", i)),
-                                  !masterless.empty());
+        // A number without a castle record shows no mark.
+        const bool shown = marked[i] && castles != nullptr && castles->getCastleByID(i) != nullptr;
+        WidgetUtility::setVisible(WidgetUtility::find(map, Utility::format("Castle%d/Zaiya", i)), shown);
         if (Icon::BattleIcon* icon = getBattleIcon(i)) {
             icon->setVisible(false);
         }

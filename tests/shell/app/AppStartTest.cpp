@@ -10,7 +10,6 @@
 #include "model/PlayerAttribute.h"
 #include "model/human/Human.h"
 #include "shell/StoryScene.h"
-#include "stream/SaveData.h"
 #include "shell/TitleScene.h"
 #include "stage/layout/Timeline.h"
 #include "stage/loop/Runtime.h"
@@ -20,6 +19,7 @@
 #include "stage/system/AudioPlayer.h"
 #include "stage/system/Log.h"
 #include "stage/system/Settings.h"
+#include "stream/SaveData.h"
 #include "util/ResourceConstants.h"
 
 namespace {

@@ -51,7 +51,8 @@ protected:
 
     // Gives each of the five statuses `each` points by the plus buttons.
     void dealEvenly(int each) {
-        for (const char* panel : {"PowerPanel", "IntellectPanel", "DiplomacyPanel", "EconomyPanel", "LuckPanel"}) {
+        for (const char* panel :
+             {"PowerPanel", "IntellectPanel", "DiplomacyPanel", "EconomyPanel", "LuckPanel"}) {
             for (int i = 0; i < each; ++i) {
                 EXPECT_TRUE(driver.tap(std::string("Panel/BackPanel/StatusPanel/") + panel + "/Button_2"));
             }

@@ -10,9 +10,9 @@
 #include "history/History.h"
 #include "history/HistoryLoader.h"
 #include "model/PlayerAttribute.h"
+#include "shell/AchievementScene.h"
 #include "shell/EndingScene.h"
 #include "shell/HistoryScene.h"
-#include "shell/AchievementScene.h"
 #include "stage/system/AudioPlayer.h"
 #include "stage/system/Settings.h"
 #include "stage/system/UrlSink.h"
@@ -233,8 +233,9 @@ TEST_F(EndOfLife, TheHistoryListsThePresentFilesNewestFirstWhateverTheNumber) {
     EXPECT_EQ(driver.text("Panel/HistoryDetail/Panel/Background/NameText"), "First");
     auto* entries = driver.get<stage::ListBox>("Panel/HistoryDetail/Panel/Background/ListView");
     ASSERT_EQ(entries->childCount(), 2);
-    EXPECT_NE(driver.text("Panel/HistoryDetail/Panel/Background/ListView/#0/Text").find("First took a castle."),
-              std::string::npos);
+    EXPECT_NE(
+        driver.text("Panel/HistoryDetail/Panel/Background/ListView/#0/Text").find("First took a castle."),
+        std::string::npos);
 }
 
 TEST_F(EndOfLife, DetailBarsHoldDamagedValuesToTheirRange) {
