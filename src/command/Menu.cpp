@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 
+#include "command/Analysis.h"
 #include "command/Build.h"
 #include "command/ChangeTax.h"
 #include "command/CommanderPlan.h"
 #include "command/DurabilityUp.h"
 #include "command/Rebellion.h"
+#include "command/Search.h"
 #include "command/StatusUp.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
@@ -217,6 +219,12 @@ Command* Menu::createCommand(int subMenuID) {
         return StatusUp::create(StatusUpType::POWER);
     case 3:
         return StatusUp::create(StatusUpType::DIPLOMACY);
+    case 4:
+        return Analysis::create();
+    case 5:
+        return Search::create(SearchType::NORMAL);
+    case 6:
+        return Search::create(SearchType::ROBBER);
     case 7:
         return Rebellion::create();
     case 9:

@@ -2,12 +2,12 @@
 
 #include "BuildSettings.h"
 #include "shell/StoryScene.h"
-#include "stage/system/ADGConnectionForAndroid.h"
-#include "stage/system/AudioPlayer.h"
 #include "stage/loop/ContextAttributes.h"
-#include "stage/system/Files.h"
 #include "stage/loop/Runtime.h"
 #include "stage/loop/View.h"
+#include "stage/system/ADGConnectionForAndroid.h"
+#include "stage/system/AudioPlayer.h"
+#include "stage/system/Files.h"
 #include "ui/CustomScene.h"
 #include "util/ResourceConstants.h"
 
@@ -34,7 +34,8 @@ bool AppDelegate::onLaunchFinished() {
     mSyndrel.init(Holvaren::APPLICATION_CODE);
     // Run, not a change: the running scene stays unknown until the story hands over to the title.
     runtime.runScene(Holvaren::Qel::Scene::StoryScene::createScene());
-    stage::ADGConnectionForAndroid::initADG(Holvaren::BuildSettings::AD_LOCATION_ID, "SP", "CENTER", "BOTTOM");
+    stage::ADGConnectionForAndroid::initADG(Holvaren::BuildSettings::AD_LOCATION_ID, "SP", "CENTER",
+                                            "BOTTOM");
     return true;
 }
 

@@ -9,11 +9,11 @@
 #include "stage/actions/Chain.h"
 #include "stage/actions/Forever.h"
 #include "stage/actions/OpacityTo.h"
-#include "stage/widgets/PushButton.h"
 #include "stage/actions/ScaleTowards.h"
-#include "stage/layout/Timeline.h"
 #include "stage/actions/Together.h"
 #include "stage/actions/Wait.h"
+#include "stage/layout/Timeline.h"
+#include "stage/widgets/PushButton.h"
 #include "stream/SaveData.h"
 #include "stream/SaveDataLoader.h"
 #include "util/HVSound.h"
@@ -27,7 +27,9 @@ namespace {
 constexpr const char* kLayout = "res/Scene/TitleScene.csb";
 } // namespace
 
-CustomScene* TitleScene::createScene() { return SceneBase::createSceneFrom<TitleScene>(kLayout); }
+CustomScene* TitleScene::createScene() {
+    return SceneBase::createSceneFrom<TitleScene>(kLayout);
+}
 
 TitleScene* TitleScene::create(stage::Node* root) {
     auto* screen = new TitleScene();
@@ -62,7 +64,9 @@ bool TitleScene::init(stage::Node* node) {
     return true;
 }
 
-stage::Node* TitleScene::menuPanel() { return Util::WidgetUtility::find(mUIObject, "Panel/Panel"); }
+stage::Node* TitleScene::menuPanel() {
+    return Util::WidgetUtility::find(mUIObject, "Panel/Panel");
+}
 
 void TitleScene::onFirstTouch() {
     stage::Node* prompt = Util::WidgetUtility::find(mUIObject, "Panel/PressStart");
@@ -132,7 +136,8 @@ void TitleScene::onMenuButton(stage::Node* button) {
     if (name == "Button5") {
         return; // the ranking screen comes with the web service
     }
-    button->run(stage::Together::create({stage::ScaleTowards::create(0.3f, 1.5f), stage::OpacityTo::fadeOut(0.3f)}));
+    button->run(
+        stage::Together::create({stage::ScaleTowards::create(0.3f, 1.5f), stage::OpacityTo::fadeOut(0.3f)}));
     disableButtons();
     if (name == "Button1") {
         Util::Utility::changeScene(CharacterMakeScene::createScene(), true);
@@ -189,8 +194,10 @@ void TitleScene::refuseContinue() {
         }
     }
     mButtonPressed = false;
-    pushMessageBox("Load Error", Util::WidgetUtility::getUserData(Util::WidgetUtility::find(mValues, "LoadErrorDescription")),
-                   Dialog::MessageBoxType::OK, nullptr);
+    pushMessageBox(
+        "Load Error",
+        Util::WidgetUtility::getUserData(Util::WidgetUtility::find(mValues, "LoadErrorDescription")),
+        Dialog::MessageBoxType::OK, nullptr);
 }
 
 void TitleScene::connect() {

@@ -192,11 +192,17 @@ void SceneBase::setEnableLoadGame(bool enable) {
 
 // Until the web-service client exists every online flow ends at once: the overlay goes, nothing is called
 // back and no box is shown, so the screen stands as after a failed request without its error box.
-void SceneBase::connectLogin(std::function<void()>) { reportNoService(); }
+void SceneBase::connectLogin(std::function<void()>) {
+    reportNoService();
+}
 
-void SceneBase::connectAppInfoAndPlayerInfo(std::function<void(Syndrel::Player)>) { reportNoService(); }
+void SceneBase::connectAppInfoAndPlayerInfo(std::function<void(Syndrel::Player)>) {
+    reportNoService();
+}
 
-void SceneBase::buyItem(std::string) { reportNoService(); }
+void SceneBase::buyItem(std::string) {
+    reportNoService();
+}
 
 void SceneBase::reportNoService() {
     setVisibleLoading(false, LoadingType::CONNECT, nullptr);

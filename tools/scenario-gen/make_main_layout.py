@@ -50,18 +50,25 @@ def node(kind, name, **fields):
     return entry
 
 
-def castle_button(number, place):
-    return node("button", f"Castle{number}", pos=place, size=[90, 90], title="", children=[
-        node("include", "War", file="res/Objects/Common/War.csb", pos=[0, 60]),
-        node("image", "Zaiya", pos=[36, 36], size=[30, 30], file="res/Images/UI/Zaiya.png", visible=False),
+BUTTON = 90
+
+
+def castle_button(number, corner):
+    return node("button", f"Castle{number}", pos=corner, size=[BUTTON, BUTTON], title="", children=[
+        node("include", "War", file="res/Objects/Common/War.csb", pos=[-15, BUTTON]),
+        node("image", "Zaiya", pos=[BUTTON - 30, BUTTON - 30], size=[30, 30], file="res/Images/UI/Zaiya.png",
+             visible=False),
     ])
 
 
 def map_layer(size, castles):
+    # The map file counts y downwards from the top; a layout's pos is a lower-left corner, y upwards. Each
+    # button is centred on its castle's place, its name below it.
     numbers = sorted(castles, key=int)
-    children = [node("image", "SelfIcon", size=[120, 120], file="res/Images/UI/SelfIcon.png")]
-    children += [castle_button(int(n), castles[n]) for n in numbers]
-    children += [node("text", f"Name{int(n)}", pos=[castles[n][0], castles[n][1] - 62], text="")
+    corners = {n: [castles[n][0] - BUTTON // 2, size[1] - castles[n][1] - BUTTON // 2] for n in numbers}
+    children = [node("image", "SelfIcon", size=[BUTTON, BUTTON], file="res/Images/UI/SelfIcon.png")]
+    children += [castle_button(int(n), corners[n]) for n in numbers]
+    children += [node("text", f"Name{int(n)}", pos=[corners[n][0], corners[n][1] - 36], text="")
                  for n in numbers]
     scroll = node("scroll", "ScrollView", pos=MAP_VIEW["pos"], size=MAP_VIEW["size"], innerSize=size,
                   children=children)

@@ -153,7 +153,8 @@ TEST_F(Options, HelpReplacesTheOptionsAndClosesFromItsList) {
     EXPECT_FALSE(driver.isShown("Help/Panel/Background/ListView"));
     EXPECT_TRUE(driver.isShown("Help/Panel/Background/ScrollView"));
     EXPECT_FLOAT_EQ(view->verticalPercent(), 0.0f);
-    EXPECT_EQ(driver.text("Help/Panel/Background/ScrollView/Text"), main->getHelpDialog()->getTopicText("Turns"));
+    EXPECT_EQ(driver.text("Help/Panel/Background/ScrollView/Text"),
+              main->getHelpDialog()->getTopicText("Turns"));
     EXPECT_NE(driver.text("Help/Panel/Background/ScrollView/Text").find("four months"), std::string::npos);
     EXPECT_TRUE(driver.tap("Help/Panel/Background/CloseButton")); // back to the list
     EXPECT_TRUE(driver.isShown("Help/Panel/Background/ListView"));

@@ -10,7 +10,6 @@
 #include "model/PlayerAttribute.h"
 #include "model/human/Human.h"
 #include "shell/StoryScene.h"
-#include "stream/SaveData.h"
 #include "shell/TitleScene.h"
 #include "stage/layout/Timeline.h"
 #include "stage/loop/Runtime.h"
@@ -20,6 +19,7 @@
 #include "stage/system/AudioPlayer.h"
 #include "stage/system/Log.h"
 #include "stage/system/Settings.h"
+#include "stream/SaveData.h"
 #include "util/ResourceConstants.h"
 
 namespace {
@@ -202,22 +202,31 @@ using Continue = apptest::AppTest;
 TEST_F(Continue, TheSavedGameComesBackAsItWasSaved) {
     Holvaren::Qel::Scene::MainScene* main = toMainScreen(3);
     ASSERT_NE(main, nullptr);
-    main->getPlayerAttr()->setMonth(3);
-    main->getPlayerAttr()->getSelfHuman()->setMoney(4321);
-    main->save();
-    driver.settings().setBool("IsEnableLoad", true);
+    // Two turns played; the third one's start saves the game.
+    for (int turn = 0; turn < 2; ++turn) {
+        ASSERT_TRUE(apptest::untilPlayersTurn(driver));
+        ASSERT_TRUE(driver.tap("Main/Menu/MenuButton2"));
+    }
+    ASSERT_TRUE(apptest::untilPlayersTurn(driver));
+    const int year = main->getPlayerAttr()->getYear();
+    const int month = main->getPlayerAttr()->getMonth();
+    const int life = main->getPlayerAttr()->getSelfHuman()->getLife();
+    const int money = main->getPlayerAttr()->getSelfHuman()->getMoney();
+    EXPECT_GT(year * 4 + month, 1352 * 4 + 1);
+    EXPECT_TRUE(driver.settings().getBool("IsEnableLoad", false));
     driver.restart();
     ASSERT_NE(toTitleMenu<TitleScene>(), nullptr);
     ASSERT_TRUE(driver.tap("Panel/Panel/Button2"));
     EXPECT_TRUE(driver.isShown("Panel/Loading/Panel/LoadingText"));
     auto* continued = driver.waitForScreen<Holvaren::Qel::Scene::MainScene>();
     ASSERT_NE(continued, nullptr);
-    EXPECT_EQ(continued->getPlayerAttr()->getYear(), 1352);
-    EXPECT_EQ(continued->getPlayerAttr()->getMonth(), 3);
+    EXPECT_EQ(continued->getPlayerAttr()->getYear(), year);
+    EXPECT_EQ(continued->getPlayerAttr()->getMonth(), month);
     const auto* officer = continued->getPlayerAttr()->getSelfHuman();
     ASSERT_NE(officer, nullptr);
     EXPECT_EQ(officer->getFirstName(), "Player");
-    EXPECT_EQ(officer->getMoney(), 4321);
+    EXPECT_EQ(officer->getLife(), life);
+    EXPECT_EQ(officer->getMoney(), money);
     EXPECT_EQ(continued->getPipe(), continued->getPlayerAttr()->getDatabasePipe());
 }
 

@@ -15,6 +15,14 @@
 
 namespace apptest {
 
+// The widget at the path would take a tap now (shown, enabled, not covered).
+bool usable(stage::testkit::Driver& driver, const std::string& path);
+// Answers what the game shows as a player would: an event's first choice or its next page, a tutorial's
+// close; on his own turn he rests (unless rest is false). False when nothing waits for him.
+bool playOn(stage::testkit::Driver& driver, bool rest = true);
+// Plays on until the rest button takes a tap: the player's turn.
+bool untilPlayersTurn(stage::testkit::Driver& driver);
+
 // Writes play history n into the writable folder.
 bool writeHistory(int n, const Holvaren::Qel::History::History& record);
 
@@ -51,7 +59,8 @@ protected:
 
     // Gives each of the five statuses `each` points by the plus buttons.
     void dealEvenly(int each) {
-        for (const char* panel : {"PowerPanel", "IntellectPanel", "DiplomacyPanel", "EconomyPanel", "LuckPanel"}) {
+        for (const char* panel :
+             {"PowerPanel", "IntellectPanel", "DiplomacyPanel", "EconomyPanel", "LuckPanel"}) {
             for (int i = 0; i < each; ++i) {
                 EXPECT_TRUE(driver.tap(std::string("Panel/BackPanel/StatusPanel/") + panel + "/Button_2"));
             }

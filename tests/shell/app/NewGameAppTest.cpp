@@ -260,7 +260,8 @@ TEST_F(NewGameBytes, TheOfficerIsPlacedAtTheRulersCastleBornSixteenYearsBeforeTh
     EXPECT_EQ(officer->getPost(), Human::NORMAL);
     EXPECT_EQ(officer->getMilitaryPower(), 500);
     const auto* nation = pipe->getNationDatabase()->getNationByID(3);
-    EXPECT_EQ(officer->getCastleID(), pipe->getHumanDatabase()->getHumanByID(nation->getHeadID())->getCastleID());
+    EXPECT_EQ(officer->getCastleID(),
+              pipe->getHumanDatabase()->getHumanByID(nation->getHeadID())->getCastleID());
     EXPECT_EQ(attributes->getYear(), 1352);
     EXPECT_EQ(attributes->getMonth(), 1);
     EXPECT_EQ(officer->getBorn(), 1352 - 16);

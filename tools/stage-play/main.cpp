@@ -1,0 +1,119 @@
+// stage_play: the game in a terminal. See tools/README.md.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "shell/AppDelegate.h"
+#include "stage-play/GameSide.h"
+#include "stage/play/Session.h"
+#include "stage/system/CalendarClock.h"
+#include "stage/system/Files.h"
+#include "stage/system/Settings.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: stage_play [--data DIR] [--home DIR] [--seed S] [--script FILE|-] [--autoplay [--nation K] "
+    "[--choice C]]\n";
+
+int badOptions(const std::string& why) {
+    std::cerr << "stage_play: " << why << "\n" << kUsage;
+    return 1;
+}
+
+bool wholeNumber(const std::string& text, long long* value) {
+    if (text.empty() || text.find_first_not_of("-0123456789") != std::string::npos) {
+        return false;
+    }
+    *value = std::atoll(text.c_str());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string data = QEL_SOURCE_DIR;
+    std::string home;
+    std::string script;
+    bool seeded = false;
+    long long seed = 0;
+    bool autoplay = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) {
+                return false;
+            }
+            *out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (option == "--help" || option == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (option == "--data" && value(&data)) {
+        } else if (option == "--home" && value(&home)) {
+        } else if (option == "--script" && value(&script)) {
+        } else if (option == "--seed" && value(&text) && wholeNumber(text, &seed)) {
+            seeded = true;
+        } else if (option == "--autoplay") {
+            autoplay = true;
+        } else if ((option == "--nation" || option == "--choice") && value(&text) &&
+                   wholeNumber(text, &seed)) {
+            // taken with --autoplay
+        } else {
+            return badOptions("bad option " + option);
+        }
+    }
+    if (autoplay) {
+        return badOptions("--autoplay needs the player's turn rule, which this build does not have yet");
+    }
+    if (!std::filesystem::is_directory(std::filesystem::path(data) / "res")) {
+        return badOptions("no res folder in " + data);
+    }
+    const bool fromScript = !script.empty() || !isatty(STDIN_FILENO);
+    std::string temporary;
+    if (home.empty() && fromScript) {
+        char pattern[] = "/tmp/stage-play-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            return badOptions("cannot make a temporary home");
+        }
+        home = temporary = pattern;
+    }
+
+    stage::Files& files = stage::Files::instance();
+    files.setDataRoot(data);
+    if (!home.empty()) {
+        files.setWritablePath(home);
+    }
+    if (seeded) {
+        stage::CalendarClock::instance().set(seed);
+    }
+    int code = 0;
+    {
+        AppDelegate app;
+        app.requestContextAttributes();
+        app.onLaunchFinished();
+        stage::play::Session session(StagePlay::gameSide(), {StagePlay::copyLastSave, nullptr});
+        if (script.empty() || script == "-") {
+            code = session.run(std::cin, std::cout, !fromScript);
+        } else {
+            std::ifstream in(script);
+            if (!in) {
+                return badOptions("cannot read " + script);
+            }
+            code = session.run(in, std::cout, false);
+        }
+    }
+    stage::Settings::instance().close();
+    if (!temporary.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(temporary, error);
+    }
+    return code;
+}
