@@ -98,6 +98,9 @@ constexpr int kMissions[] = {30100, 30101};
 constexpr int kGuardianOrder = 30150;
 constexpr int kRulerDeath = 30053;
 constexpr int kSkirmishReward = 20100;
+constexpr int kAnalysis = 50004;
+// Enemies of a skirmish get up to twice the level as an 8-bit value.
+constexpr int kMaxBattleLevel = 127;
 constexpr int kWarWithdrawal = 30070;
 // Shown but never applied (game over, war messages, a ruler's death): actions there would silently do
 // nothing.
@@ -929,6 +932,11 @@ private:
         if (g.happenRate < 0) {
             mReport.add(w, "group weight must not be negative");
         }
+        // The search starts the battle and never commits: the vassal would be recorded and not bound.
+        if (isSearchSubType(e.getGameEventSubType()) && hasEffect(g, EventEffectType::BATTLE) &&
+            hasEffect(g, EventEffectType::JOIN_VASSAL)) {
+            mReport.add(w, "a search group holds BATTLE or JOIN_VASSAL, not both");
+        }
         int lines[4] = {0, 0, 0, 0};
         for (const EVENT_RESULT_ACTION& a : g.actions) {
             action(w, e, a, choices);
@@ -1017,6 +1025,9 @@ private:
         case EventEffectType::BATTLE:
             if (!a.valueText.empty() || a.value < 0) {
                 mReport.add(w, "BATTLE needs the enemy level (0 = derive it) in Value");
+            } else if (a.value > kMaxBattleLevel) {
+                mReport.add(w, "BATTLE level " + str(a.value) + " above " + str(kMaxBattleLevel) +
+                                   ": the enemies' values are 8-bit");
             }
             break;
         default:
@@ -1172,6 +1183,17 @@ private:
                 mReport.add(w, "a command applies choice 0 only; no choice pages");
             }
             const std::vector<EVENT_RESULT_ACTIONS> groups = e->getFullResultActions();
+            if (id == kAnalysis) {
+                for (const EVENT_RESULT_ACTIONS& g : groups) {
+                    for (const EVENT_RESULT_ACTION& a : g.actions) {
+                        if (a.effectType == EventEffectType::MONEY &&
+                            a.selectType == GameEvent::EventResultSelectType::NORMAL) {
+                            mReport.add(w, "the analysis books its money itself; a MONEY action of select "
+                                           "type NORMAL would be charged twice");
+                        }
+                    }
+                }
+            }
             if (id == kRebellion) {
                 if (groups.size() != 2) {
                     mReport.add(w, "the rebellion needs exactly two groups: 0 success, 1 failure");

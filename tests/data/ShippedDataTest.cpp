@@ -374,6 +374,21 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
         {"no accepted offer that keeps the ranks",
          event("GameEventSystem.json", 30000, [](Value& e, Json&) { e["Result"].PopBack(); }),
          "achievement 12:", "leaves the officer NORMAL"},
+        {"analysis money charged by the event as well",
+         event("GameEventCommand.json", 50004,
+               [](Value& e, Json& d) {
+                   e["Result"][0].PushBack(object(R"({"EffectType": "MONEY", "Value": -30})", d), d.GetAllocator());
+               }),
+         "event 50004 (", "books its money itself"},
+        {"skirmish level beyond the enemies' 8-bit values",
+         event("GameEvent.json", 1450, [](Value& e, Json&) { e["Result"][0][0]["Value"] = 128; }), "event 1450 (",
+         "BATTLE level 128 above 127"},
+        {"search group with a battle and a vassal",
+         event("GameEvent.json", 1450,
+               [](Value& e, Json& d) {
+                   e["Result"][0].PushBack(object(R"({"EffectType": "JOIN_VASSAL"})", d), d.GetAllocator());
+               }),
+         "event 1450 (", "BATTLE or JOIN_VASSAL, not both"},
         {"rebellion with one group",
          event("GameEventCommand.json", 50007, [](Value& e, Json&) { e["Result"].PopBack(); }),
          "event 50007 (", "exactly two groups"},
