@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
+#include "FakeService.h"
+#include "online/Syndrel.h"
 #include "shell/AppDelegate.h"
 #include "stage-play/GameSide.h"
 #include "stage/play/Session.h"
@@ -18,8 +22,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stage_play [--data DIR] [--home DIR] [--seed S] [--script FILE|-] [--autoplay [--nation K] "
-    "[--choice C]]\n";
+    "usage: stage_play [--data DIR] [--home DIR] [--seed S] [--script FILE|-] [--fake-service] "
+    "[--autoplay [--nation K] [--choice C]]\n";
 
 int badOptions(const std::string& why) {
     std::cerr << "stage_play: " << why << "\n" << kUsage;
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
     bool seeded = false;
     long long seed = 0;
     bool autoplay = false;
+    bool fakeService = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](std::string* out) {
@@ -61,6 +66,8 @@ int main(int argc, char** argv) {
         } else if (option == "--script" && value(&script)) {
         } else if (option == "--seed" && value(&text) && wholeNumber(text, &seed)) {
             seeded = true;
+        } else if (option == "--fake-service") {
+            fakeService = true;
         } else if (option == "--autoplay") {
             autoplay = true;
         } else if ((option == "--nation" || option == "--choice") && value(&text) &&
@@ -94,11 +101,25 @@ int main(int argc, char** argv) {
     if (seeded) {
         stage::CalendarClock::instance().set(seed);
     }
+    // The local fake of the web service, in this process on a free loopback port, its state in the home.
+    std::unique_ptr<QelFake::FakeService> service;
+    if (fakeService) {
+        QelFake::FakeService::Options options;
+        options.appCode = Holvaren::BuildSettings::APPLICATION_CODE;
+        options.stateFile = files.writablePath() + "fake-service.json";
+        service = std::make_unique<QelFake::FakeService>(options);
+        if (service->start(0) < 0) {
+            return badOptions(service->error());
+        }
+    }
     int code = 0;
     {
         AppDelegate app;
         app.requestContextAttributes();
         app.onLaunchFinished();
+        if (service) {
+            Holvaren::Syndrel::Syndrel::setUrl("http://127.0.0.1:" + std::to_string(service->port()));
+        }
         stage::play::Session session(StagePlay::gameSide(), {StagePlay::copyLastSave, nullptr});
         if (script.empty() || script == "-") {
             code = session.run(std::cin, std::cout, !fromScript);

@@ -140,8 +140,12 @@ TEST_F(Title, LogsInBehindItsOverlayForASecondThenStandsWithoutABox) {
     driver.run(0.9f);
     EXPECT_TRUE(driver.isShown("Panel/Loading"));
     driver.run(0.2f);
+    driver.settle(); // the login's replies
     EXPECT_FALSE(driver.isShown("Panel/Loading"));
-    EXPECT_TRUE(driver.log().contains("web service: not available"));
+    const auto requests = service.fake.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path.rfind("players/regist/", 0), 0u);
+    EXPECT_EQ(requests[1].path.rfind("players/login/", 0), 0u);
     EXPECT_FALSE(driver.exists("Panel/MessageBox") && driver.isShown("Panel/MessageBox"));
     EXPECT_TRUE(driver.isShown("Panel/PressStart"));
 }
