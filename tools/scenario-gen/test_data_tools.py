@@ -40,7 +40,7 @@ class CommittedDataIsGenerated(unittest.TestCase):
 
     APP_LAYOUTS = ["Scene/" + n + ".layout.json" for n in (
         "StoryScene", "TitleScene", "CharacterMakeScene", "NationSelectScene", "DeathEndingScene", "HistoryScene",
-        "AchievementScene")] + ["Objects/" + n + ".layout.json" for n in (
+        "AchievementScene", "RankingScene")] + ["Objects/" + n + ".layout.json" for n in (
         "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info")]
 
     def test_scripts_reproduce_the_committed_files(self):

@@ -14,6 +14,8 @@
 #include "online/Syndrel.h"
 #include "shell/AppDelegate.h"
 #include "stage-play/GameSide.h"
+#include "stage/loop/Runtime.h"
+#include "stage/loop/TouchRouter.h"
 #include "stage/play/Session.h"
 #include "stage/system/CalendarClock.h"
 #include "stage/system/Files.h"
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(std::filesystem::path(data) / "res")) {
         return badOptions("no res folder in " + data);
     }
+    if (!script.empty() && script != "-" && !std::ifstream(script)) {
+        return badOptions("cannot read " + script);
+    }
     const bool fromScript = !script.empty() || !isatty(STDIN_FILENO);
     std::string temporary;
     if (home.empty() && fromScript) {
@@ -125,11 +130,11 @@ int main(int argc, char** argv) {
             code = session.run(std::cin, std::cout, !fromScript);
         } else {
             std::ifstream in(script);
-            if (!in) {
-                return badOptions("cannot read " + script);
-            }
             code = session.run(in, std::cout, false);
         }
+        // The scenes and everything they run go before the application object.
+        stage::Runtime::instance().reset();
+        stage::TouchRouter::instance().reset();
     }
     stage::Settings::instance().close();
     if (!temporary.empty()) {
