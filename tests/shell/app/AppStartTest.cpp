@@ -10,6 +10,7 @@
 #include "model/PlayerAttribute.h"
 #include "model/human/Human.h"
 #include "shell/StoryScene.h"
+#include "shell/RankingScene.h"
 #include "shell/TitleScene.h"
 #include "stage/layout/Timeline.h"
 #include "stage/loop/Runtime.h"
@@ -163,22 +164,19 @@ TEST_F(Title, TheFirstTouchOpensTheMenuWithoutContinueWhenNothingIsSaved) {
     EXPECT_EQ(shown, (std::vector<std::string>{"New Game", "History", "Achievements", "Ranking"}));
 }
 
-TEST_F(Title, RankingOnlySoundsAndLeavesTheMenuUsable) {
+TEST_F(Title, RankingSoundsAndOpensTheRankingScreen) {
     TitleScene* title = toTitleMenu<TitleScene>();
     ASSERT_NE(title, nullptr);
     driver.audio().clearCalls();
     EXPECT_TRUE(driver.tap("Panel/Panel/Button5"));
-    driver.run(1.0f);
-    EXPECT_FALSE(title->isButtonPressed());
-    EXPECT_TRUE(driver.enabled("Panel/Panel/Button1"));
-    EXPECT_EQ(driver.opacity("Panel/Panel/Button5"), 255);
-    EXPECT_EQ(driver.runtime().activeScene(), Utility::getRunningScene());
-    EXPECT_EQ(dynamic_cast<CustomScene*>(Utility::getRunningScene())->getBaseLayer(), title);
+    EXPECT_TRUE(title->isButtonPressed());
+    EXPECT_FALSE(driver.enabled("Panel/Panel/Button1"));
     bool sounded = false;
     for (const auto& call : driver.audio().calls()) {
         sounded = sounded || call.path == Holvaren::SE_CURSOR1;
     }
     EXPECT_TRUE(sounded);
+    EXPECT_NE(driver.waitForScreen<Holvaren::Qel::Scene::RankingScene>(), nullptr);
 }
 
 TEST_F(Title, OnlyTheFirstMenuButtonActs) {
