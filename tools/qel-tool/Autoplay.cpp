@@ -7,6 +7,7 @@
 #include "command/Command.h"
 #include "command/Menu.h"
 #include "dialog/EventMessageDialog.h"
+#include "dialog/RPGBattleDialog.h"
 #include "gameevent/GameEvent.h"
 #include "history/History.h"
 #include "model/DatabasePipe.h"
@@ -124,6 +125,8 @@ private:
     std::map<int, int> mCastleNation;
     std::map<int, int> mOfficerState;
     int mCastlesTaken = 0;
+    int mFightsLost = 0;
+    bool mInSkirmish = false;
     int mDeaths = 0;
     int mDeathsThisMonth = 0;
     int mEventsShown = 0;
@@ -259,6 +262,13 @@ void Session::observe() {
         ++mEventsShown;
     }
     mShownEvent = event;
+    // The skirmish hides itself when its leader falls and the game over takes the screen.
+    const Dialog::RPGBattleDialog* skirmish = mScreen->getRPGBattleDialog();
+    const bool inSkirmish = skirmish != nullptr && skirmish->isVisible();
+    if (mInSkirmish && !inSkirmish && mScreen->isGameOver() && mScreen->getGameOverEventID() == 5001) {
+        ++mFightsLost;
+    }
+    mInSkirmish = inSkirmish;
     const int turns = attributes()->getCount(PlayerAttribute::TURN_COUNT);
     if (turns != mTurnCount) {
         mTurnCount = turns;
@@ -412,6 +422,10 @@ int Session::play() {
                 ++mMonths;
             } else if (yearEnd) {
                 ++mYearEnds;
+                if (mOptions.onYearEnd) {
+                    mOptions.onYearEnd({mYear, pipe(), mCastlesTaken,
+                                        attrs->getCount(PlayerAttribute::RPG_BATTLE_WIN_COUNT), mFightsLost});
+                }
             }
             if (attrs->getMonth() != 0) {
                 mYear = attrs->getYear();
