@@ -1,5 +1,6 @@
 #include "qel-tool/Autoplay.h"
 
+#include "qel-tool/PlayerRule.h"
 #include "qel-tool/ScenarioCheck.h"
 #include "qel-tool/StartingOfficer.h"
 
@@ -57,8 +58,6 @@ using namespace Holvaren::Qel;
 using Holvaren::Util::Utility;
 
 constexpr const char* kScenario = "res/Data/scenario1.qel";
-// Frames between two taps: every clip of the screen and its dialogs ends within them.
-constexpr int kTapPause = 10;
 
 const char* reasonOf(int eventID) {
     switch (eventID) {
@@ -98,7 +97,6 @@ private:
     stage::Node* root() const { return mScreen.get() != nullptr ? mScreen->getScene() : nullptr; }
     stage::Node* find(const std::string& path) const { return stage::NodePath::find(root(), path); }
     bool shown(const std::string& path) const;
-    bool tap(const std::string& path);
     std::string onShow() const;
     DatabasePipe* pipe() const { return mScreen->getPipe(); }
     PlayerAttribute* attributes() const { return mScreen->getPlayerAttr(); }
@@ -115,12 +113,10 @@ private:
     int mMonths = 0;
     long mFrames = 0;
     long mMonthFrames = 0;
-    int mPause = 0;
 
     Turn::TurnPhase mPhase = Turn::StartEvent;
     int mTurnCount = 0;
-    bool mTrained = false;
-    int mPendingTraining = 0; // the sub-menu id to tap once the sub-menu is open
+    PlayerRule mRule{mOptions.choice};
     int mPlayerTurns = 0;
     int mPlayerCommands = 0;
     int mRests = 0;
@@ -152,12 +148,6 @@ bool Session::shown(const std::string& path) const {
         }
     }
     return true;
-}
-
-bool Session::tap(const std::string& path) {
-    auto* control = dynamic_cast<stage::Control*>(find(path));
-    mPause = kTapPause;
-    return control != nullptr && stage::TouchRouter::instance().tap(control).delivered();
 }
 
 std::string Session::onShow() const {
@@ -283,91 +273,20 @@ void Session::observe() {
     if (turns != mTurnCount) {
         mTurnCount = turns;
         ++mPlayerTurns;
-        mTrained = false;
-        mPendingTraining = 0;
+        mRule.newTurn();
     }
 }
 
 void Session::act() {
-    if (mPause > 0) {
-        --mPause;
-        return;
-    }
-    Dialog::EventMessageDialog* dialog = mScreen->getMessageDialog();
-    if (dialog != nullptr && dialog->getCurrentEvent() != nullptr && shown("EventMessage/Panel")) {
-        if (dialog->isClosing()) {
-            return;
-        }
-        int last = 0;
-        for (int n = 1; n <= 3; ++n) {
-            if (shown(Utility::format("EventMessage/Panel/Selector%d", n))) {
-                last = n;
-            }
-        }
-        if (last > 0) {
-            const int pick = mOptions.choice <= last &&
-                                     shown(Utility::format("EventMessage/Panel/Selector%d", mOptions.choice))
-                                 ? mOptions.choice
-                                 : last;
-            tap(Utility::format("EventMessage/Panel/Selector%d", pick));
-        } else {
-            tap("EventMessage/Panel");
-        }
-        return;
-    }
-    if (shown("Tutorial/Panel/Background/CloseButton")) {
-        tap("Tutorial/Panel/Background/CloseButton");
-        return;
-    }
-    Turn::TurnManager* manager = mScreen->getTurnManager();
-    Command::Menu* menu = mScreen->getMenu();
-    if (manager == nullptr || menu == nullptr || manager->getTurnPhase() != Turn::PlayerWait ||
-        !menu->isEnabled()) {
-        return;
-    }
-    auto* turn = dynamic_cast<Turn::PlayerTurn*>(manager->getNowTurn());
-    if (turn == nullptr || turn->isEnd()) {
-        return;
-    }
-    for (const stage::Node* child : menu->children()) {
-        if (dynamic_cast<const Command::Command*>(child) != nullptr) {
-            return; // a command is running
-        }
-    }
-    if (mPendingTraining != 0) {
-        const int id = mPendingTraining;
-        mPendingTraining = 0;
-        for (int n = 0; n < Command::Menu::SUB_MENU_BUTTONS; ++n) {
-            const std::string path = Utility::format("Main/SubMenu/SubMenuButton%d/Panel/Command%d", n, id);
-            if (shown(path)) {
-                if (tap(path)) {
-                    ++mPlayerCommands;
-                }
-                return;
-            }
-        }
-        return;
-    }
-    const Human::Human* player = attributes()->getSelfHuman();
-    if (!mTrained && player != nullptr && player->getLife() >= 500) {
-        mTrained = true;
-        // Power 2, intellect 1, diplomacy 3: the highest, ties in that order.
-        int id = 2;
-        int best = player->getPower();
-        if (player->getIntellect() > best) {
-            best = player->getIntellect();
-            id = 1;
-        }
-        if (player->getDiplomacy() > best) {
-            id = 3;
-        }
-        if (tap("Main/Menu/MenuButton1")) {
-            mPendingTraining = id;
-        }
-        return;
-    }
-    if (tap("Main/Menu/MenuButton2")) {
+    switch (mRule.act(mScreen.get())) {
+    case PlayerRule::Step::COMMAND:
+        ++mPlayerCommands;
+        break;
+    case PlayerRule::Step::REST:
         ++mRests;
+        break;
+    default:
+        break;
     }
 }
 
