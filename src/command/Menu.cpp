@@ -2,14 +2,24 @@
 
 #include <cstdlib>
 
+#include "command/Aliance.h"
 #include "command/Analysis.h"
+#include "command/AppointmentAndDismissal.h"
+#include "command/AttackAdvise.h"
+#include "command/AttackOrder.h"
 #include "command/Build.h"
+#include "command/BuildAdvise.h"
+#include "command/ChangeMaster.h"
 #include "command/ChangeTax.h"
+#include "command/ChangeVassal.h"
 #include "command/CommanderPlan.h"
+#include "command/Diplomacy.h"
 #include "command/DurabilityUp.h"
+#include "command/Move.h"
 #include "command/Rebellion.h"
 #include "command/Search.h"
 #include "command/StatusUp.h"
+#include "command/Trade.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "model/human/Human.h"
@@ -227,20 +237,43 @@ Command* Menu::createCommand(int subMenuID) {
         return Search::create(SearchType::ROBBER);
     case 7:
         return Rebellion::create();
+    case 8:
+        return Move::create();
     case 9:
         return Build::create();
+    case 10:
+        return Trade::create();
+    case 11:
+        return AttackAdvise::create();
     case 12:
         return ChangeTax::create();
+    case 13:
+        return Diplomacy::create();
+    case 14:
+        return AttackOrder::create();
+    case 15:
+        return BuildAdvise::create();
+    case 16:
+        return Aliance::create();
     case 17:
         return DurabilityUp::create();
     case 18:
         return CommanderPlan::create(CommanderPlanType::POLICY);
     case 19:
         return CommanderPlan::create(CommanderPlanType::DEFENSE);
+    case 20:
+        return AppointmentAndDismissal::create(AppointmentAndDismissalType::APPOINTMENT);
+    case 21:
+        return AppointmentAndDismissal::create(AppointmentAndDismissalType::DISMISSAL);
+    case 22:
+        return ChangeMaster::create(ChangeMasterType::CASTLE_MASTER);
+    case 23:
+        return ChangeMaster::create(ChangeMasterType::COMMANDER);
+    case 24:
+        return ChangeMaster::create(ChangeMasterType::MINISTER);
+    case 25:
+        return ChangeVassal::create();
     default:
-        // Also 4 analysis, 5 and 6 search, 8 move, 10 trade, 11 attack advice, 13 diplomacy, 14 attack order,
-        // 15 policy advice, 16 alliance, 20 and 21 appointment and dismissal, 22 to 24 change of master and
-        // 25 vassals, whose commands this build lacks.
         return nullptr;
     }
 }

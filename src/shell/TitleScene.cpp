@@ -5,6 +5,7 @@
 #include "shell/AchievementScene.h"
 #include "shell/CharacterMakeScene.h"
 #include "shell/HistoryScene.h"
+#include "shell/RankingScene.h"
 #include "shell/MainScene.h"
 #include "stage/actions/Chain.h"
 #include "stage/actions/Forever.h"
@@ -133,9 +134,6 @@ void TitleScene::onMenuButton(stage::Node* button) {
         return;
     }
     const std::string& name = button->getName();
-    if (name == "Button5") {
-        return; // the ranking screen comes with the web service
-    }
     button->run(
         stage::Together::create({stage::ScaleTowards::create(0.3f, 1.5f), stage::OpacityTo::fadeOut(0.3f)}));
     disableButtons();
@@ -147,6 +145,8 @@ void TitleScene::onMenuButton(stage::Node* button) {
         Util::Utility::changeScene(HistoryScene::createScene(), true);
     } else if (name == "Button4") {
         Util::Utility::changeScene(AchievementScene::createScene(), true);
+    } else if (name == "Button5") {
+        Util::Utility::changeScene(RankingScene::createScene(), true);
     }
     mButtonPressed = true;
 }

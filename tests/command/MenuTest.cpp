@@ -3,8 +3,26 @@
 #include <string>
 #include <vector>
 
+#include "command/Aliance.h"
+#include "command/Analysis.h"
+#include "command/AppointmentAndDismissal.h"
+#include "command/AttackAdvise.h"
+#include "command/AttackOrder.h"
+#include "command/Build.h"
+#include "command/BuildAdvise.h"
+#include "command/ChangeMaster.h"
+#include "command/ChangeTax.h"
+#include "command/ChangeVassal.h"
 #include "command/Command.h"
+#include "command/CommanderPlan.h"
+#include "command/Diplomacy.h"
+#include "command/DurabilityUp.h"
 #include "command/Menu.h"
+#include "command/Move.h"
+#include "command/Rebellion.h"
+#include "command/Search.h"
+#include "command/StatusUp.h"
+#include "command/Trade.h"
 #include "gameevent/GameEvent.h"
 #include "model/skill/Skill.h"
 #include "model/skill/SkillDatabase.h"
@@ -36,23 +54,68 @@ std::vector<int> listAt(const std::string& ids, int post) {
     return four;
 }
 
-TEST(MenuCommandTest, EachSubMenuIdStartsItsCommandWithItsEvent) {
+template <class C>
+bool is(Command* command) {
+    return dynamic_cast<C*>(command) != nullptr;
+}
+
+TEST(MenuCommandTest, EachSubMenuIdStartsItsCommand) {
     ShippedGame game(1);
     struct Row {
         int id;
-        int event; // the command's event; 0 for an id that starts nothing
+        bool (*kind)(Command*);
+        int event; // the command's event where its argument chooses it; 0 when not asked
     };
-    const Row rows[] = {{0, 0},      {1, 50001},  {2, 50000},  {3, 50002},  {7, 50007}, {9, 50009},
-                        {12, 50012}, {17, 50017}, {18, 50018}, {19, 50019}, {26, 0},    {-1, 0}};
+    const Row rows[] = {
+        {1, is<StatusUp>, 50001},
+        {2, is<StatusUp>, 50000},
+        {3, is<StatusUp>, 50002},
+        {4, is<Analysis>, 0},
+        {5, is<Search>, 0},
+        {6, is<Search>, 0},
+        {7, is<Rebellion>, 50007},
+        {8, is<Move>, 0},
+        {9, is<Build>, 50009},
+        {10, is<Trade>, 0},
+        {11, is<AttackAdvise>, 0},
+        {12, is<ChangeTax>, 50012},
+        {13, is<Diplomacy>, 0},
+        {14, is<AttackOrder>, 0},
+        {15, is<BuildAdvise>, 0},
+        {16, is<Aliance>, 0},
+        {17, is<DurabilityUp>, 50017},
+        {18, is<CommanderPlan>, 50018},
+        {19, is<CommanderPlan>, 50019},
+        {20, is<AppointmentAndDismissal>, 0},
+        {21, is<AppointmentAndDismissal>, 0},
+        {22, is<ChangeMaster>, 0},
+        {23, is<ChangeMaster>, 0},
+        {24, is<ChangeMaster>, 0},
+        {25, is<ChangeVassal>, 0},
+    };
     for (const Row& row : rows) {
         Command* command = Menu::createCommand(row.id);
-        if (row.event == 0) {
-            EXPECT_EQ(command, nullptr) << row.id;
-            continue;
+        ASSERT_TRUE(row.kind(command)) << row.id;
+        if (row.event != 0) {
+            ASSERT_NE(command->getCommandEvent(), nullptr) << row.id;
+            EXPECT_EQ(command->getCommandEvent()->getGameEventID(), row.event) << row.id;
         }
-        ASSERT_NE(command, nullptr) << row.id;
-        ASSERT_NE(command->getCommandEvent(), nullptr) << row.id;
-        EXPECT_EQ(command->getCommandEvent()->getGameEventID(), row.event) << row.id;
+    }
+    // The arguments the ids pass.
+    EXPECT_EQ(static_cast<Search*>(Menu::createCommand(5))->getSearchType(), SearchType::NORMAL);
+    EXPECT_EQ(static_cast<Search*>(Menu::createCommand(6))->getSearchType(), SearchType::ROBBER);
+    EXPECT_EQ(static_cast<AppointmentAndDismissal*>(Menu::createCommand(20))->getType(),
+              AppointmentAndDismissalType::APPOINTMENT);
+    EXPECT_EQ(static_cast<AppointmentAndDismissal*>(Menu::createCommand(21))->getType(),
+              AppointmentAndDismissalType::DISMISSAL);
+    EXPECT_EQ(static_cast<ChangeMaster*>(Menu::createCommand(22))->getChangeType(),
+              ChangeMasterType::CASTLE_MASTER);
+    EXPECT_EQ(static_cast<ChangeMaster*>(Menu::createCommand(23))->getChangeType(),
+              ChangeMasterType::COMMANDER);
+    EXPECT_EQ(static_cast<ChangeMaster*>(Menu::createCommand(24))->getChangeType(),
+              ChangeMasterType::MINISTER);
+    for (int id : {0, 26, -1}) {
+        EXPECT_EQ(Menu::createCommand(id), nullptr) << id;
     }
 }
 

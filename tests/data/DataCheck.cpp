@@ -321,9 +321,13 @@ private:
         if (nations < 10 || nations > 14) {
             mReport.add("nations", str(nations) + " nations, expected 10 to 14");
         }
-        const int officers = static_cast<int>(humans().size());
+        // Those born during play come on top.
+        const int begin = mScenario.getBeginYear();
+        const int officers =
+            static_cast<int>(std::count_if(humans().begin(), humans().end(),
+                                           [begin](const Human::Human* h) { return h->getBorn() <= begin; }));
         if (officers < 200 || officers > 300) {
-            mReport.add("officers", str(officers) + " officers, expected 200 to 300");
+            mReport.add("officers", str(officers) + " officers born by the start, expected 200 to 300");
         }
     }
 

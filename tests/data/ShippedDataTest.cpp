@@ -286,7 +286,7 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
          "relation ", "value 120 outside 0..100"},
         {"alliance held in one direction only", scenario([](Json& d) {
              for (Value& r : d["relations"].GetArray()) {
-                 if (r["nationID"] == 4 && r["nationID2"] == 2) {
+                 if (r["nationID"] == 8 && r["nationID2"] == 2) {
                      r["diplomacyState"] = 0;
                  }
              }

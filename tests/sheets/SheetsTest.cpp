@@ -132,7 +132,7 @@ TEST_F(SheetsTest, RowOfAHiddenOfficerOpensHisBlindSheet) {
     ASSERT_EQ(rowNames().front(), "Aren");
     const std::string firstRow = "CastleDetail/Panel/PageView/Background2/ListView/#0";
     EXPECT_EQ(driver.text(firstRow + "/Rank"), "Ruler");
-    EXPECT_EQ(driver.text(firstRow + "/Equip"), "Infantry");
+    EXPECT_EQ(driver.text(firstRow + "/Equip"), "Knights");
     EXPECT_EQ(driver.text(firstRow + "/Status"), "Able");
     ASSERT_TRUE(driver.tap(firstRow));
     driver.settle();
@@ -149,7 +149,7 @@ TEST_F(SheetsTest, RowOfAHiddenOfficerOpensHisBlindSheet) {
     EXPECT_EQ(sheet("NameText"), "Aren");
     EXPECT_EQ(sheet("AgeText"), "50");
     EXPECT_EQ(sheet("RankText"), "Ruler");
-    EXPECT_EQ(sheet("EquipText"), "Infantry");
+    EXPECT_EQ(sheet("EquipText"), "Knights");
     EXPECT_EQ(sheet("NationNameText"), "Aldmark");
     EXPECT_EQ(sheet("SkillNameText"), "Skill 118");
     EXPECT_EQ(sheet("SkillDescription"), "About skill 118");

@@ -171,6 +171,9 @@ std::string Session::onShow() const {
 
 int Session::start() {
     ::srand48(mOptions.seed);
+    // The title's login at start-up draws the two numbers of a registration name first.
+    Holvaren::Util::Utility::random(1000000);
+    Holvaren::Util::Utility::random(1000000);
     std::unique_ptr<Human::Human> player = StartingOfficer::create();
     std::string error;
     if (!ScenarioCheck::check(kScenario, error)) {

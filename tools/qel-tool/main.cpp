@@ -176,9 +176,9 @@ int scenarioInfo(const Arguments& arguments) {
     return 0;
 }
 
-// A new game as the screens start it, with their draws in their order: character creation's face, the world's
-// load, the start values with their equipment, the officer placed in it (a castle drawn for no lord), the
-// calendar, then the years of birth and death.
+// A new game as the screens start it after the application's start, with their draws in their order: the
+// title's login, character creation's face, the world's load, the start values with their equipment, the
+// officer placed in it (a castle drawn for no lord), the calendar, then the years of birth and death.
 int newGame(const Arguments& arguments) {
     const auto seedText = arguments.options.find("--seed");
     const auto nationText = arguments.options.find("--nation");
@@ -193,6 +193,9 @@ int newGame(const Arguments& arguments) {
         return fail("--seed and --nation take whole numbers");
     }
     ::srand48(*seed);
+    // The title's login at start-up draws the two numbers of a registration name first.
+    Holvaren::Util::Utility::random(1000000);
+    Holvaren::Util::Utility::random(1000000);
     std::unique_ptr<Human::Human> player = QelTool::StartingOfficer::create();
 
     constexpr const char* kScenario = "res/Data/scenario1.qel";

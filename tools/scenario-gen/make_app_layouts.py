@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the layouts of the application's screens beside the main one: story, title, character creation,
-nation selection (its mini map from data/scenario1.map.json), ending, history and achievements, with the
-history detail, its row and the notices' tree.
+nation selection (its mini map from data/scenario1.map.json), ending, history, achievements and ranking, with
+the history detail, its row and the notices' tree.
 
 Usage: make_app_layouts.py [--map PATH] [--res DIR]
 
@@ -169,4 +169,12 @@ write("res/Scene/AchievementScene.layout.json",
           N("list", "ListView", pos=[540, 1100], size=[1000, 1200]),
           N("panel", "DescriptionBack", [text("Text", "Touch an achievement you hold to read how it was won.", pos=[500, 100])], pos=[540, 350], size=[1000, 200]),
           button("Back", "Back", pos=[540, 150], size=[350, 120])] + box(), **FULL())]),
+      inout("Panel/ListView"))
+write("res/Scene/RankingScene.layout.json",
+      N("node", "RankingScene", [N("panel", "Panel", [
+          text("Caption", "Ranking", align="centre", pos=[540, 1820]),
+          N("list", "ListView", pos=[540, 1000], size=[1000, 1400]),
+          button("TweetButton", "Share", pos=[800, 150], size=[350, 120]),
+          button("Back", "Back", pos=[280, 150], size=[350, 120]),
+          loading()] + box(), **FULL())]),
       inout("Panel/ListView"))

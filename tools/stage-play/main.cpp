@@ -5,11 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
+#include "FakeService.h"
+#include "online/Syndrel.h"
 #include "shell/AppDelegate.h"
 #include "stage-play/GameSide.h"
+#include "stage/loop/Runtime.h"
+#include "stage/loop/TouchRouter.h"
 #include "stage/play/Session.h"
 #include "stage/system/CalendarClock.h"
 #include "stage/system/Files.h"
@@ -18,8 +24,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stage_play [--data DIR] [--home DIR] [--seed S] [--script FILE|-] [--autoplay [--nation K] "
-    "[--choice C]]\n";
+    "usage: stage_play [--data DIR] [--home DIR] [--seed S] [--script FILE|-] [--fake-service] "
+    "[--autoplay [--nation K] [--choice C]]\n";
 
 int badOptions(const std::string& why) {
     std::cerr << "stage_play: " << why << "\n" << kUsage;
@@ -43,6 +49,7 @@ int main(int argc, char** argv) {
     bool seeded = false;
     long long seed = 0;
     bool autoplay = false;
+    bool fakeService = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](std::string* out) {
@@ -61,6 +68,8 @@ int main(int argc, char** argv) {
         } else if (option == "--script" && value(&script)) {
         } else if (option == "--seed" && value(&text) && wholeNumber(text, &seed)) {
             seeded = true;
+        } else if (option == "--fake-service") {
+            fakeService = true;
         } else if (option == "--autoplay") {
             autoplay = true;
         } else if ((option == "--nation" || option == "--choice") && value(&text) &&
@@ -75,6 +84,9 @@ int main(int argc, char** argv) {
     }
     if (!std::filesystem::is_directory(std::filesystem::path(data) / "res")) {
         return badOptions("no res folder in " + data);
+    }
+    if (!script.empty() && script != "-" && !std::ifstream(script)) {
+        return badOptions("cannot read " + script);
     }
     const bool fromScript = !script.empty() || !isatty(STDIN_FILENO);
     std::string temporary;
@@ -94,21 +106,35 @@ int main(int argc, char** argv) {
     if (seeded) {
         stage::CalendarClock::instance().set(seed);
     }
+    // The local fake of the web service, in this process on a free loopback port, its state in the home.
+    std::unique_ptr<QelFake::FakeService> service;
+    if (fakeService) {
+        QelFake::FakeService::Options options;
+        options.appCode = Holvaren::BuildSettings::APPLICATION_CODE;
+        options.stateFile = files.writablePath() + "fake-service.json";
+        service = std::make_unique<QelFake::FakeService>(options);
+        if (service->start(0) < 0) {
+            return badOptions(service->error());
+        }
+    }
     int code = 0;
     {
         AppDelegate app;
         app.requestContextAttributes();
         app.onLaunchFinished();
+        if (service) {
+            Holvaren::Syndrel::Syndrel::setUrl("http://127.0.0.1:" + std::to_string(service->port()));
+        }
         stage::play::Session session(StagePlay::gameSide(), {StagePlay::copyLastSave, nullptr});
         if (script.empty() || script == "-") {
             code = session.run(std::cin, std::cout, !fromScript);
         } else {
             std::ifstream in(script);
-            if (!in) {
-                return badOptions("cannot read " + script);
-            }
             code = session.run(in, std::cout, false);
         }
+        // The scenes and everything they run go before the application object.
+        stage::Runtime::instance().reset();
+        stage::TouchRouter::instance().reset();
     }
     stage::Settings::instance().close();
     if (!temporary.empty()) {

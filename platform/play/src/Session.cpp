@@ -1,16 +1,19 @@
 #include "stage/play/Session.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "stage/loop/KeyListener.h"
 #include "stage/loop/Runtime.h"
 #include "stage/loop/Scheduler.h"
 #include "stage/loop/TouchRouter.h"
+#include "stage/net/HttpClient.h"
 #include "stage/scene/Node.h"
 #include "stage/widgets/Control.h"
 #include "stage/widgets/Pager.h"
@@ -97,15 +100,27 @@ bool Session::settle() {
     const float dt = runtime.frameInterval();
     std::string last = mScreen.print();
     int still = 0;
-    for (double elapsed = 0.0; elapsed < kBoundSeconds; elapsed += dt) {
+    // While HTTP replies are awaited the frames follow real time, which alone counts against its own bound.
+    const auto waitStart = std::chrono::steady_clock::now();
+    for (double elapsed = 0.0; elapsed < kBoundSeconds;) {
         if (runtime.hasEnded() || !runtime.isAnimating()) {
             return true;
+        }
+        const bool awaiting = HttpClient::instance().inFlight() > 0;
+        if (awaiting) {
+            if (std::chrono::steady_clock::now() - waitStart > std::chrono::seconds(kNetworkBoundSeconds)) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } else {
+            elapsed += dt;
         }
         runtime.frame(dt);
         std::string now = mScreen.print();
         const GameSide& side = mScreen.side();
         const bool moving = runtime.isTransitioning() || runtime.pendingTasks() > 0 ||
-                            runtime.scheduler().timedActionCount() > 0 || (side.busy && side.busy());
+                            runtime.scheduler().timedActionCount() > 0 ||
+                            HttpClient::instance().inFlight() > 0 || (side.busy && side.busy());
         still = (!moving && now == last) ? still + 1 : 0;
         if (still >= 10) {
             return true;

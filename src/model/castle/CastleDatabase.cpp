@@ -25,6 +25,10 @@ Castle* CastleDatabase::getCastleByID(int32_t castleID) const {
 }
 
 Castle* CastleDatabase::getCastleByMasterID(int32_t humanID) const {
+    // Id 0 is "no officer": a castle without a master must not be found for it.
+    if (humanID == 0) {
+        return nullptr;
+    }
     return mRecords.find([humanID](const Castle& c) { return c.getCastleMasterID() == humanID; });
 }
 

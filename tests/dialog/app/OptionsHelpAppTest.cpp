@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LocalService.h"
 #include "dialog/ConfigDialog.h"
 #include "dialog/HelpDialog.h"
 #include "shell/AppDelegate.h"
@@ -52,12 +53,14 @@ public:
 
     MainScene* start() {
         driver.launch<AppDelegate>();
+        service.pointClient();
         driver.step();
         EXPECT_TRUE(driver.tap("Panel"));
         if (driver.waitForScreen<TitleScene>() == nullptr) {
             return nullptr;
         }
         driver.run(1.1f);
+        driver.settle(); // the login's replies
         EXPECT_TRUE(driver.tap("Panel"));
         EXPECT_TRUE(driver.tap("Panel/Panel/Button1"));
         if (driver.waitForScreen<Holvaren::Qel::Scene::CharacterMakeScene>() == nullptr) {
@@ -93,6 +96,7 @@ public:
     }
 
     stage::testkit::Driver& driver;
+    qeltest::LocalService service;
 };
 
 class Options : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "model/PlayerAttribute.h"
 #include "model/human/Human.h"
 #include "shell/StoryScene.h"
+#include "shell/RankingScene.h"
 #include "shell/TitleScene.h"
 #include "stage/layout/Timeline.h"
 #include "stage/loop/Runtime.h"
@@ -140,8 +141,12 @@ TEST_F(Title, LogsInBehindItsOverlayForASecondThenStandsWithoutABox) {
     driver.run(0.9f);
     EXPECT_TRUE(driver.isShown("Panel/Loading"));
     driver.run(0.2f);
+    driver.settle(); // the login's replies
     EXPECT_FALSE(driver.isShown("Panel/Loading"));
-    EXPECT_TRUE(driver.log().contains("web service: not available"));
+    const auto requests = service.fake.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path.rfind("players/regist/", 0), 0u);
+    EXPECT_EQ(requests[1].path.rfind("players/login/", 0), 0u);
     EXPECT_FALSE(driver.exists("Panel/MessageBox") && driver.isShown("Panel/MessageBox"));
     EXPECT_TRUE(driver.isShown("Panel/PressStart"));
 }
@@ -159,22 +164,19 @@ TEST_F(Title, TheFirstTouchOpensTheMenuWithoutContinueWhenNothingIsSaved) {
     EXPECT_EQ(shown, (std::vector<std::string>{"New Game", "History", "Achievements", "Ranking"}));
 }
 
-TEST_F(Title, RankingOnlySoundsAndLeavesTheMenuUsable) {
+TEST_F(Title, RankingSoundsAndOpensTheRankingScreen) {
     TitleScene* title = toTitleMenu<TitleScene>();
     ASSERT_NE(title, nullptr);
     driver.audio().clearCalls();
     EXPECT_TRUE(driver.tap("Panel/Panel/Button5"));
-    driver.run(1.0f);
-    EXPECT_FALSE(title->isButtonPressed());
-    EXPECT_TRUE(driver.enabled("Panel/Panel/Button1"));
-    EXPECT_EQ(driver.opacity("Panel/Panel/Button5"), 255);
-    EXPECT_EQ(driver.runtime().activeScene(), Utility::getRunningScene());
-    EXPECT_EQ(dynamic_cast<CustomScene*>(Utility::getRunningScene())->getBaseLayer(), title);
+    EXPECT_TRUE(title->isButtonPressed());
+    EXPECT_FALSE(driver.enabled("Panel/Panel/Button1"));
     bool sounded = false;
     for (const auto& call : driver.audio().calls()) {
         sounded = sounded || call.path == Holvaren::SE_CURSOR1;
     }
     EXPECT_TRUE(sounded);
+    EXPECT_NE(driver.waitForScreen<Holvaren::Qel::Scene::RankingScene>(), nullptr);
 }
 
 TEST_F(Title, OnlyTheFirstMenuButtonActs) {

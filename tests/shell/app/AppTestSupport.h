@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LocalService.h"
 #include "history/History.h"
 #include "shell/AppDelegate.h"
 #include "shell/CharacterMakeScene.h"
@@ -30,8 +31,12 @@ bool writeHistory(int n, const Holvaren::Qel::History::History& record);
 class AppTest : public ::testing::Test {
 protected:
     stage::testkit::Driver driver;
+    qeltest::LocalService service;
 
-    void launch() { driver.launch<AppDelegate>(); }
+    void launch() {
+        driver.launch<AppDelegate>();
+        service.pointClient();
+    }
 
     // Launch, touch the story away, wait for the title and open its menu.
     template <class Title>
@@ -42,6 +47,7 @@ protected:
         Title* title = driver.waitForScreen<Title>();
         if (title != nullptr) {
             driver.run(1.1f); // the login's overlay comes and goes
+            driver.settle();
             EXPECT_TRUE(driver.tap("Panel"));
             driver.settle();
         }

@@ -10,7 +10,9 @@
 #include "dialog/EventMessageDialog.h"
 #include "history/History.h"
 #include "history/HistoryLoader.h"
+#include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
+#include "model/human/Human.h"
 #include "shell/AchievementScene.h"
 #include "shell/EndingScene.h"
 #include "shell/HistoryScene.h"
@@ -21,6 +23,8 @@
 #include "stage/widgets/Control.h"
 #include "stage/widgets/ListBox.h"
 #include "stage/widgets/Pager.h"
+#include "stream/SaveData.h"
+#include "stream/SaveDataLoader.h"
 #include "util/ResourceConstants.h"
 
 namespace {
@@ -186,6 +190,46 @@ TEST_F(EndOfLife, AWholeLifeThroughTheScreens) {
     EXPECT_EQ(driver.text("Panel/DetailPanel/NationNameText"), written.getNationName());
     EXPECT_FALSE(driver.settings().getBool("IsEnableLoad", true));
 }
+
+// The typed name, after the removal of "%", "$", "-" and "[", byte for byte on every way it goes.
+class NameOfALife : public EndOfLife,
+                    public ::testing::WithParamInterface<std::pair<std::string, std::string>> {};
+
+TEST_P(NameOfALife, ReachesTheBarTheSaveAContinueTheHistoryAndItsList) {
+    const std::string& kept = GetParam().second;
+    MainScene* main = toMainScreen(0, GetParam().first);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(apptest::untilPlayersTurn(driver));
+    EXPECT_EQ(driver.text("Main/Header/PlayerName"), kept);
+    Holvaren::Qel::DatabasePipe* pipe = Holvaren::Qel::DatabasePipe::create();
+    Holvaren::Qel::PlayerAttribute* attributes = Holvaren::Qel::PlayerAttribute::create(pipe);
+    ASSERT_TRUE(Holvaren::Qel::Stream::SaveDataLoader().load(
+        Holvaren::Qel::Stream::SaveData::getAutoSaveFullFilename(), attributes, pipe));
+    EXPECT_EQ(attributes->getSelfHuman()->getFirstName(), kept);
+
+    driver.restart();
+    ASSERT_NE(toTitleMenu<TitleScene>(), nullptr);
+    ASSERT_TRUE(driver.tap("Panel/Panel/Button2"));
+    MainScene* continued = driver.waitForScreen<MainScene>();
+    ASSERT_NE(continued, nullptr);
+    EXPECT_EQ(continued->getPlayerAttr()->getSelfHuman()->getFirstName(), kept);
+    ASSERT_NE(endLife(continued), nullptr);
+    History::History written;
+    ASSERT_TRUE(History::HistoryLoader().load(History::History::getSaveFullFileName(1), &written));
+    EXPECT_EQ(written.getPlayerName(), kept);
+    ASSERT_TRUE(driver.tap("Panel"));
+    ASSERT_NE(driver.waitForScreen<TitleScene>(), nullptr);
+    ASSERT_TRUE(driver.tap("Panel"));
+    ASSERT_TRUE(driver.tap("Panel/Panel/Button3"));
+    ASSERT_NE(driver.waitForScreen<HistoryScene>(), nullptr);
+    EXPECT_EQ(driver.text("Panel/ListView/#0/Panel/NameText"), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameOfALife,
+                         ::testing::Values(std::make_pair(std::string(), std::string()),
+                                           std::make_pair(std::string(10000, 'n'), std::string(10000, 'n')),
+                                           std::make_pair(std::string("\xff\xfe"), std::string("\xff\xfe")),
+                                           std::make_pair(std::string("%$-[x]"), std::string("x]"))));
 
 TEST_F(EndOfLife, AFailedHistoryWriteStillShowsThisLifeNotTheLastFilesLife) {
     ASSERT_TRUE(apptest::writeHistory(1, life("Old", 10)));

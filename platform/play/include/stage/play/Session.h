@@ -25,7 +25,8 @@ public:
 
     // One command line. `why` tells why it failed or what was not met.
     Outcome execute(const std::string& line, std::string* why);
-    // Frames until nothing moves (see tools/README.md); false at the bound of 600 s of game time.
+    // Frames until nothing moves (see tools/README.md); false at the bound of 600 s of game time, or of 40 s of
+    // real time spent waiting for HTTP replies.
     bool settle();
     Screen& screen() { return mScreen; }
 
@@ -34,6 +35,7 @@ public:
     int run(std::istream& in, std::ostream& out, bool interactive);
 
     static constexpr float kBoundSeconds = 600.0f;
+    static constexpr int kNetworkBoundSeconds = 40;
 
     // "\xNN" and "\\" of a typed text.
     static std::string unescape(const std::string& text);
