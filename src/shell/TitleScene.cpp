@@ -1,12 +1,13 @@
 #include "shell/TitleScene.h"
 
+#include "dialog/InfoDialog.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "shell/AchievementScene.h"
 #include "shell/CharacterMakeScene.h"
 #include "shell/HistoryScene.h"
-#include "shell/RankingScene.h"
 #include "shell/MainScene.h"
+#include "shell/RankingScene.h"
 #include "stage/actions/Chain.h"
 #include "stage/actions/Forever.h"
 #include "stage/actions/OpacityTo.h"
@@ -14,6 +15,7 @@
 #include "stage/actions/Together.h"
 #include "stage/actions/Wait.h"
 #include "stage/layout/Timeline.h"
+#include "stage/system/Settings.h"
 #include "stage/widgets/PushButton.h"
 #include "stream/SaveData.h"
 #include "stream/SaveDataLoader.h"
@@ -62,6 +64,10 @@ bool TitleScene::init(stage::Node* node) {
         },
         SEType::CURSOR);
     mMustConnect = true;
+    mInfoDialog = Dialog::InfoDialog::create(Util::WidgetUtility::find(node, "Panel/Info"));
+    if (mInfoDialog != nullptr) {
+        attach(mInfoDialog);
+    }
     return true;
 }
 
@@ -203,7 +209,13 @@ void TitleScene::refuseContinue() {
 void TitleScene::connect() {
     connectLogin([this] {
         setVisibleLoading(false, LoadingType::CONNECT, nullptr);
-        // The notices and the store open here once the web service is there.
+        if (stage::Settings::instance().getBool("CachePayment", false)) {
+            if (mInfoDialog != nullptr) {
+                mInfoDialog->initDialog();
+                mInfoDialog->setVisible(true);
+            }
+        }
+        // Without a purchase the supporter store opens here once it is built.
     });
 }
 

@@ -35,6 +35,7 @@ public:
     void connect();
 
     bool isButtonPressed() const { return mButtonPressed; }
+    Dialog::InfoDialog* getInfoDialog() { return mInfoDialog; }
 
 private:
     void onFirstTouch();
@@ -46,7 +47,7 @@ private:
 
     bool mButtonPressed = false;
     bool mMustConnect = false;
-    Dialog::InfoDialog* mInfoDialog = nullptr; // comes with the web service's notices
+    Dialog::InfoDialog* mInfoDialog = nullptr;
 };
 
 } // namespace Holvaren::Qel::Scene
