@@ -41,7 +41,7 @@ class CommittedDataIsGenerated(unittest.TestCase):
     APP_LAYOUTS = ["Scene/" + n + ".layout.json" for n in (
         "StoryScene", "TitleScene", "CharacterMakeScene", "NationSelectScene", "DeathEndingScene", "HistoryScene",
         "AchievementScene", "RankingScene")] + ["Objects/" + n + ".layout.json" for n in (
-        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info")]
+        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info", "30_Purchase")]
 
     def test_scripts_reproduce_the_committed_files(self):
         with tempfile.TemporaryDirectory() as tmp:
