@@ -624,6 +624,12 @@ private:
 
 // ---- skills ----------------------------------------------------------------------------------------------
 
+// Targets that no rule reads: the siege never damages walls while a defender stands, and nothing reads the
+// item rate.
+bool unread(int target) {
+    return target == Skill::DURABILITY_SAVE || target == Skill::ITEM_GET_RATE_UP;
+}
+
 void checkSkills(Report& report, const Skill::SkillDatabase& skills) {
     const std::vector<Skill::Skill*>& list = *skills.getContainer();
     if (list.empty()) {
@@ -650,11 +656,15 @@ void checkSkills(Report& report, const Skill::SkillDatabase& skills) {
             s->getSkillTarget() == Skill::DURABILITY_SAVE ||
             s->getSkillTarget() == Skill::RPG_BATTLE_DEF_UP || s->getSkillTarget() == Skill::RPG_ALL_DEF_UP;
         report.range(w, "Value", s->getValue(), 0, lessens ? 100 : INT32_MAX);
+        if (unread(s->getSkillTarget())) {
+            report.add(w, "no rule applies its target " + str(s->getSkillTarget()) +
+                              ": its promise is never kept");
+        }
         targets.insert(s->getSkillTarget());
         vassal |= s->getSkillType() == Skill::VASSAL;
     }
     for (int target = Skill::WAR_ATTACK_UP; target <= Skill::RPG_AVOID; ++target) {
-        if (targets.count(target) == 0) {
+        if (targets.count(target) == 0 && !unread(target)) {
             report.add("skills", "no skill for target " + str(target));
         }
     }

@@ -503,6 +503,9 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
         {"skill that lessens a loss by more than all of it",
          events("Skill.json", [](Json& d) { byId(d["root"], "ID", 3)["Value"] = 150; }), "skill 3 (",
          "Value 150 outside 0..100"},
+        {"skill whose promise no rule keeps",
+         events("Skill.json", [](Json& d) { byId(d["root"], "ID", 1)["Target"] = "DURABILITY_SAVE"; }),
+         "skill 1 (", "no rule applies"},
         {"no vassal skill",
          events("Skill.json",
                 [](Json& d) {

@@ -1,11 +1,13 @@
 #include "qel-tool/Autoplay.h"
 
+#include "qel-tool/PlayerRule.h"
 #include "qel-tool/ScenarioCheck.h"
 #include "qel-tool/StartingOfficer.h"
 
 #include "command/Command.h"
 #include "command/Menu.h"
 #include "dialog/EventMessageDialog.h"
+#include "dialog/RPGBattleDialog.h"
 #include "gameevent/GameEvent.h"
 #include "history/History.h"
 #include "model/DatabasePipe.h"
@@ -56,8 +58,6 @@ using namespace Holvaren::Qel;
 using Holvaren::Util::Utility;
 
 constexpr const char* kScenario = "res/Data/scenario1.qel";
-// Frames between two taps: every clip of the screen and its dialogs ends within them.
-constexpr int kTapPause = 10;
 
 const char* reasonOf(int eventID) {
     switch (eventID) {
@@ -97,7 +97,6 @@ private:
     stage::Node* root() const { return mScreen.get() != nullptr ? mScreen->getScene() : nullptr; }
     stage::Node* find(const std::string& path) const { return stage::NodePath::find(root(), path); }
     bool shown(const std::string& path) const;
-    bool tap(const std::string& path);
     std::string onShow() const;
     DatabasePipe* pipe() const { return mScreen->getPipe(); }
     PlayerAttribute* attributes() const { return mScreen->getPlayerAttr(); }
@@ -114,12 +113,10 @@ private:
     int mMonths = 0;
     long mFrames = 0;
     long mMonthFrames = 0;
-    int mPause = 0;
 
     Turn::TurnPhase mPhase = Turn::StartEvent;
     int mTurnCount = 0;
-    bool mTrained = false;
-    int mPendingTraining = 0; // the sub-menu id to tap once the sub-menu is open
+    PlayerRule mRule{mOptions.choice};
     int mPlayerTurns = 0;
     int mPlayerCommands = 0;
     int mRests = 0;
@@ -128,6 +125,8 @@ private:
     std::map<int, int> mCastleNation;
     std::map<int, int> mOfficerState;
     int mCastlesTaken = 0;
+    int mFightsLost = 0;
+    bool mInSkirmish = false;
     int mDeaths = 0;
     int mDeathsThisMonth = 0;
     int mEventsShown = 0;
@@ -149,12 +148,6 @@ bool Session::shown(const std::string& path) const {
         }
     }
     return true;
-}
-
-bool Session::tap(const std::string& path) {
-    auto* control = dynamic_cast<stage::Control*>(find(path));
-    mPause = kTapPause;
-    return control != nullptr && stage::TouchRouter::instance().tap(control).delivered();
 }
 
 std::string Session::onShow() const {
@@ -269,95 +262,31 @@ void Session::observe() {
         ++mEventsShown;
     }
     mShownEvent = event;
+    // The skirmish hides itself when its leader falls and the game over takes the screen.
+    const Dialog::RPGBattleDialog* skirmish = mScreen->getRPGBattleDialog();
+    const bool inSkirmish = skirmish != nullptr && skirmish->isVisible();
+    if (mInSkirmish && !inSkirmish && mScreen->isGameOver() && mScreen->getGameOverEventID() == 5001) {
+        ++mFightsLost;
+    }
+    mInSkirmish = inSkirmish;
     const int turns = attributes()->getCount(PlayerAttribute::TURN_COUNT);
     if (turns != mTurnCount) {
         mTurnCount = turns;
         ++mPlayerTurns;
-        mTrained = false;
-        mPendingTraining = 0;
+        mRule.newTurn();
     }
 }
 
 void Session::act() {
-    if (mPause > 0) {
-        --mPause;
-        return;
-    }
-    Dialog::EventMessageDialog* dialog = mScreen->getMessageDialog();
-    if (dialog != nullptr && dialog->getCurrentEvent() != nullptr && shown("EventMessage/Panel")) {
-        if (dialog->isClosing()) {
-            return;
-        }
-        int last = 0;
-        for (int n = 1; n <= 3; ++n) {
-            if (shown(Utility::format("EventMessage/Panel/Selector%d", n))) {
-                last = n;
-            }
-        }
-        if (last > 0) {
-            const int pick = mOptions.choice <= last &&
-                                     shown(Utility::format("EventMessage/Panel/Selector%d", mOptions.choice))
-                                 ? mOptions.choice
-                                 : last;
-            tap(Utility::format("EventMessage/Panel/Selector%d", pick));
-        } else {
-            tap("EventMessage/Panel");
-        }
-        return;
-    }
-    if (shown("Tutorial/Panel/Background/CloseButton")) {
-        tap("Tutorial/Panel/Background/CloseButton");
-        return;
-    }
-    Turn::TurnManager* manager = mScreen->getTurnManager();
-    Command::Menu* menu = mScreen->getMenu();
-    if (manager == nullptr || menu == nullptr || manager->getTurnPhase() != Turn::PlayerWait ||
-        !menu->isEnabled()) {
-        return;
-    }
-    auto* turn = dynamic_cast<Turn::PlayerTurn*>(manager->getNowTurn());
-    if (turn == nullptr || turn->isEnd()) {
-        return;
-    }
-    for (const stage::Node* child : menu->children()) {
-        if (dynamic_cast<const Command::Command*>(child) != nullptr) {
-            return; // a command is running
-        }
-    }
-    if (mPendingTraining != 0) {
-        const int id = mPendingTraining;
-        mPendingTraining = 0;
-        for (int n = 0; n < Command::Menu::SUB_MENU_BUTTONS; ++n) {
-            const std::string path = Utility::format("Main/SubMenu/SubMenuButton%d/Panel/Command%d", n, id);
-            if (shown(path)) {
-                if (tap(path)) {
-                    ++mPlayerCommands;
-                }
-                return;
-            }
-        }
-        return;
-    }
-    const Human::Human* player = attributes()->getSelfHuman();
-    if (!mTrained && player != nullptr && player->getLife() >= 500) {
-        mTrained = true;
-        // Power 2, intellect 1, diplomacy 3: the highest, ties in that order.
-        int id = 2;
-        int best = player->getPower();
-        if (player->getIntellect() > best) {
-            best = player->getIntellect();
-            id = 1;
-        }
-        if (player->getDiplomacy() > best) {
-            id = 3;
-        }
-        if (tap("Main/Menu/MenuButton1")) {
-            mPendingTraining = id;
-        }
-        return;
-    }
-    if (tap("Main/Menu/MenuButton2")) {
+    switch (mRule.act(mScreen.get())) {
+    case PlayerRule::Step::COMMAND:
+        ++mPlayerCommands;
+        break;
+    case PlayerRule::Step::REST:
         ++mRests;
+        break;
+    default:
+        break;
     }
 }
 
@@ -493,6 +422,10 @@ int Session::play() {
                 ++mMonths;
             } else if (yearEnd) {
                 ++mYearEnds;
+                if (mOptions.onYearEnd) {
+                    mOptions.onYearEnd({mYear, pipe(), mCastlesTaken,
+                                        attrs->getCount(PlayerAttribute::RPG_BATTLE_WIN_COUNT), mFightsLost});
+                }
             }
             if (attrs->getMonth() != 0) {
                 mYear = attrs->getYear();

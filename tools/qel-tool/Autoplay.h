@@ -1,6 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+namespace Holvaren::Qel {
+class DatabasePipe;
+} // namespace Holvaren::Qel
 
 namespace QelTool {
 
@@ -18,6 +23,16 @@ public:
         std::string out;     // copy of the last automatic save
         std::string history; // copy of the play history of the game over
         std::string trace;   // a line per month end
+
+        // What a year end shows: the year that ended, the world as it stands, and the run's totals so far.
+        struct YearEnd {
+            int year = 0;
+            Holvaren::Qel::DatabasePipe* world = nullptr;
+            int castlesTaken = 0;
+            int fightsWon = 0;
+            int fightsLost = 0; // skirmishes that ended the player's officer's life
+        };
+        std::function<void(const YearEnd&)> onYearEnd; // called at every year end when set
     };
 
     // Exit codes beyond 0 and 1 (a usage or data error).

@@ -5,6 +5,7 @@
 #include "qel-tool/StartingOfficer.h"
 #include "qel-tool/ToolSession.h"
 #include "qel-tool/WorldReport.h"
+#include "qel-tool/WorldStats.h"
 
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
@@ -50,6 +51,9 @@ constexpr const char* kUsage = R"(usage: qel-tool COMMAND ...
            [--history FILE] [--trace FILE] [--res DIR]
       Plays the new game of new-game --seed S --nation K (K default 0) for N years on the real main screen,
       the player's officer deciding by fixed rules, and prints what became of the world as JSON.
+  world-stats --seeds A-B --years N [--nation K] [--ageless] [--res DIR]
+      Runs the autoplay of every seed from A to B and prints, per year end, the officers alive and active,
+      the nations, the castles taken and the player's skirmishes won and lost, as JSON.
   save-info SAVE.qls [--res DIR]
       Loads a save as "continue" does and prints its counts, calendar and player as JSON.
   resave IN.qls OUT.qls [--res DIR]
@@ -265,6 +269,35 @@ int autoplay(const Arguments& arguments) {
     return QelTool::Autoplay::run(options);
 }
 
+int worldStats(const Arguments& arguments) {
+    const auto option = [&arguments](const char* name) -> std::optional<std::string> {
+        const auto found = arguments.options.find(name);
+        return found != arguments.options.end() ? std::optional<std::string>(found->second) : std::nullopt;
+    };
+    const char* usage =
+        "usage: qel-tool world-stats --seeds A-B --years N [--nation K] [--ageless] [--res DIR]";
+    if (!arguments.positional.empty() || !option("--seeds") || !option("--years")) {
+        return fail(usage);
+    }
+    const std::string seeds = *option("--seeds");
+    const size_t dash = seeds.find('-', 1);
+    const auto first = integer(seeds.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : integer(seeds.substr(dash + 1));
+    const auto years = integer(*option("--years"));
+    const auto nation = integer(option("--nation").value_or("0"));
+    if (!first || !last || *last < *first || !years || *years < 0 || !nation) {
+        return fail(
+            "--seeds takes a seed or a range A-B (A not above B), --years and --nation whole numbers");
+    }
+    QelTool::WorldStats::Options options;
+    options.firstSeed = *first;
+    options.lastSeed = *last;
+    options.years = *years;
+    options.nation = *nation;
+    options.ageless = option("--ageless").has_value();
+    return QelTool::WorldStats::run(options);
+}
+
 // Loads a save into a fresh registry and attributes, as "continue" does.
 int withSave(const std::string& path, const std::function<int(DatabasePipe&, PlayerAttribute&)>& use) {
     DatabasePipe* pipe = DatabasePipe::create();
@@ -319,6 +352,7 @@ int main(int argc, char** argv) {
          {autoplay,
           {"--seed", "--years", "--nation", "--choice", "--ageless", "--check", "--out", "--history",
            "--trace", "--res"}}},
+        {"world-stats", {worldStats, {"--seeds", "--years", "--nation", "--ageless", "--res"}}},
         {"save-info", {saveInfo, {"--res"}}},
         {"resave", {resave, {"--res"}}},
     };

@@ -170,6 +170,8 @@ class CheckerNamesTheBrokenRecord(unittest.TestCase):
             ("short value list", set_value("HumanPost", "a,b,c"), '"HumanPost"'),
             ("share template placeholders", set_value("TweetDescription", "%s %d"), '"TweetDescription"'),
             ("no vassal skill", lambda d: [s.update(Type="NORMAL") for s in d["skills"]["root"]], "VASSAL"),
+            ("a skill no rule applies", lambda d: d["skills"]["root"][0].update(Target="ITEM_GET_RATE_UP"),
+             "skill[0] (ID 1)"),
         ]
         for label, mutate, named in cases + self.play_cases(event):
             with self.subTest(label):

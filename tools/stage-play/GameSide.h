@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "stage/play/Screen.h"
@@ -13,5 +15,13 @@ stage::play::GameSide gameSide();
 
 // Copies the last automatic save to file; "" on success, else why not.
 std::string copyLastSave(const std::string& file);
+
+// The command "auto N|end": plays N of the player's turns (or his life to its end) by the rule qel-tool
+// autoplay plays him by, a line per month on log; "" on success, else why not.
+std::function<std::string(const std::string&)> autoPlayer(int choice, std::ostream* log);
+
+// The commands of --autoplay: a new game ("Player", five points per status, nation by "NextButton"), the life
+// played to its end, then the ending, the history and the achievements.
+std::string autoplayScript(int nation);
 
 } // namespace StagePlay

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     bool seeded = false;
     long long seed = 0;
     bool autoplay = false;
+    long long nation = 0;
+    long long choice = 1;
     bool fakeService = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -72,15 +75,18 @@ int main(int argc, char** argv) {
             fakeService = true;
         } else if (option == "--autoplay") {
             autoplay = true;
-        } else if ((option == "--nation" || option == "--choice") && value(&text) &&
-                   wholeNumber(text, &seed)) {
-            // taken with --autoplay
+        } else if (option == "--nation" && value(&text) && wholeNumber(text, &nation) && nation >= 0) {
+        } else if (option == "--choice" && value(&text) && wholeNumber(text, &choice) && choice >= 1 &&
+                   choice <= 3) {
         } else {
             return badOptions("bad option " + option);
         }
     }
+    if (autoplay && !script.empty()) {
+        return badOptions("--autoplay plays its own commands: no --script");
+    }
     if (autoplay) {
-        return badOptions("--autoplay needs the player's turn rule, which this build does not have yet");
+        fakeService = true; // the title logs in, as qel-tool autoplay's world expects
     }
     if (!std::filesystem::is_directory(std::filesystem::path(data) / "res")) {
         return badOptions("no res folder in " + data);
@@ -88,7 +94,7 @@ int main(int argc, char** argv) {
     if (!script.empty() && script != "-" && !std::ifstream(script)) {
         return badOptions("cannot read " + script);
     }
-    const bool fromScript = !script.empty() || !isatty(STDIN_FILENO);
+    const bool fromScript = autoplay || !script.empty() || !isatty(STDIN_FILENO);
     std::string temporary;
     if (home.empty() && fromScript) {
         char pattern[] = "/tmp/stage-play-XXXXXX";
@@ -125,8 +131,13 @@ int main(int argc, char** argv) {
         if (service) {
             Holvaren::Syndrel::Syndrel::setUrl("http://127.0.0.1:" + std::to_string(service->port()));
         }
-        stage::play::Session session(StagePlay::gameSide(), {StagePlay::copyLastSave, nullptr});
-        if (script.empty() || script == "-") {
+        stage::play::Session session(
+            StagePlay::gameSide(),
+            {StagePlay::copyLastSave, StagePlay::autoPlayer(static_cast<int>(choice), &std::cout)});
+        if (autoplay) {
+            std::istringstream commands(StagePlay::autoplayScript(static_cast<int>(nation)));
+            code = session.run(commands, std::cout, false);
+        } else if (script.empty() || script == "-") {
             code = session.run(std::cin, std::cout, !fromScript);
         } else {
             std::ifstream in(script);
