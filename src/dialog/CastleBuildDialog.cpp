@@ -58,30 +58,13 @@ bool CastleBuildDialog::init(stage::Node* node) {
     if (mCastleIcon != nullptr) {
         attach(mCastleIcon);
     }
-    stage::Node* panel = mRoot->child("Panel");
+    wireSubmitCancel([this] {
+        if (mCallback) {
+            Callback callback = mCallback;
+            callback(mTown1, mTown2);
+        }
+    });
     stage::Watch<CastleBuildDialog> self(this);
-    touch(
-        WidgetUtility::find(panel, "SubmitButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            CastleBuildDialog* dialog = self.get();
-            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
-                return;
-            }
-            if (dialog->mCallback) {
-                Callback callback = dialog->mCallback;
-                callback(dialog->mTown1, dialog->mTown2);
-            }
-            dialog->setVisible(false);
-        },
-        SEType::DECISION9);
-    touch(
-        WidgetUtility::find(panel, "CancelButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (self && phase == stage::TouchPhase::Ended) {
-                self->setVisible(false);
-            }
-        },
-        SEType::CANCEL);
 
     stage::Node* buildBack = WidgetUtility::find(background(), "BuildBack");
     for (size_t k = 0; k < kButtons; ++k) {

@@ -44,32 +44,14 @@ bool CastleTaxRateDialog::init(stage::Node* node) {
     if (mCastleIcon != nullptr) {
         attach(mCastleIcon);
     }
-    stage::Node* panel = mRoot->child("Panel");
+    wireSubmitCancel([this] {
+        if (mCallback) {
+            stage::PercentSlider* slider = getTaxRateSlider();
+            Callback callback = mCallback;
+            callback(mOldRate, static_cast<float>(slider != nullptr ? slider->getPercent() : 0), mCastle);
+        }
+    });
     stage::Watch<CastleTaxRateDialog> self(this);
-    touch(
-        WidgetUtility::find(panel, "CancelButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (self && phase == stage::TouchPhase::Ended) {
-                self->setVisible(false);
-            }
-        },
-        SEType::CANCEL);
-    touch(
-        WidgetUtility::find(panel, "SubmitButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            CastleTaxRateDialog* dialog = self.get();
-            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
-                return;
-            }
-            if (dialog->mCallback) {
-                stage::PercentSlider* slider = dialog->getTaxRateSlider();
-                Callback callback = dialog->mCallback;
-                callback(dialog->mOldRate, static_cast<float>(slider != nullptr ? slider->getPercent() : 0),
-                         dialog->mCastle);
-            }
-            dialog->setVisible(false);
-        },
-        SEType::DECISION9);
     if (stage::PercentSlider* slider = getTaxRateSlider()) {
         slider->setSliderListener([self](stage::Node* sender, stage::SliderEvent event) {
             if (CastleTaxRateDialog* dialog = self.get()) {
