@@ -1,5 +1,6 @@
 #include "dialog/CastleBuildDialog.h"
 
+#include "dialog/CastlePane.h"
 #include "model/castle/Castle.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Watch.h"
@@ -54,10 +55,7 @@ bool CastleBuildDialog::init(stage::Node* node) {
     if (!Object::init() || !bindLayout(node, CSB_BUILD)) {
         return false;
     }
-    mCastleIcon = Icon::CastleIcon::create(WidgetUtility::find(background(), "CastleIconBack/CastleIcon"), 0);
-    if (mCastleIcon != nullptr) {
-        attach(mCastleIcon);
-    }
+    mCastleIcon = CastlePane::createIcon(this, background());
     wireSubmitCancel([this] {
         if (mCallback) {
             Callback callback = mCallback;
@@ -124,19 +122,8 @@ void CastleBuildDialog::setInfo(Castle::Castle* castle) {
     }
     mCastle = castle;
     stage::Node* back = background();
-    if (mCastleIcon != nullptr) {
-        mCastleIcon->setCastle(castle->getCastleGraphic());
-    }
-    WidgetUtility::setText(WidgetUtility::find(back, "NameBack/Text"), castle->getCastleName());
-    if (auto* bar = WidgetUtility::findAs<stage::ProgressBar>(back, "DurabilityBack/DurabilityBar")) {
-        const int maximum = castle->getMaxDurability();
-        // A maximum of 0 or less shows an empty bar.
-        bar->setPercent(maximum > 0 ? static_cast<float>(castle->getDurability()) * 100.0f /
-                                          static_cast<float>(maximum)
-                                    : 0.0f);
-    }
-    WidgetUtility::setText(WidgetUtility::find(back, "DurabilityBack/Text"),
-                           Utility::format("%d/%d", castle->getDurability(), castle->getMaxDurability()));
+    CastlePane::showName(back, mCastleIcon, castle);
+    CastlePane::showDurability(back, *castle);
     updateLvInfo(castle);
 }
 
