@@ -20,6 +20,7 @@ public:
     void setVisibleFrame(bool visible);
     bool isVisibleFrame() const { return mFrame; }
     void setVisibleClearButton(bool visible);
+    using OfficerSlotPlate::getPanel;
 
 private:
     void clearSlot() override { setInfo(nullptr); }

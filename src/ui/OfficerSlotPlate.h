@@ -25,10 +25,10 @@ public:
     Human::Human* getHuman() const { return mHuman; }
     // The plate and its slot together; setInfo never changes visibility.
     void setVisible(bool visible) override;
-    // "Panel", where a dialog wires its slot selection.
-    stage::Panel* getPanel();
 
 protected:
+    // "Panel", where the dialogs that need it wire their slot selection.
+    stage::Panel* getPanel();
     // Binds node and builds the face at facePath below it, wired to the sheet of the officer shown then.
     bool initSlot(stage::Node* node, const std::string& facePath);
     // Wires "Panel/ClearButton": a filled slot is emptied through clearSlot.

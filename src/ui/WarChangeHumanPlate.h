@@ -20,6 +20,7 @@ public:
     void setVisibleFrame(bool visible);
     bool isVisibleFrame() const { return mFrame; }
     void setVisibleClearButton(bool visible);
+    using OfficerSlotPlate::getPanel;
 
     // 10,000 soldiers fill the soldier bar.
     static constexpr int kMaxSoldiers = 10000;

@@ -22,6 +22,7 @@ public:
     // Shows human (null empties the slot). The skill reads "---" when the registry knows no such skill or
     // there is no registry.
     void setInfo(Human::Human* human);
+    using OfficerSlotPlate::getPanel;
     stage::PushButton* getAwayButton();
 
     // 10,000 soldiers fill the soldier bar.
