@@ -23,6 +23,13 @@
 
 #include <valgrind/callgrind.h>
 
+#include "command/Aliance.h"
+#include "command/AppointmentAndDismissal.h"
+#include "command/AttackAdvise.h"
+#include "command/AttackOrder.h"
+#include "command/ChangeMaster.h"
+#include "command/Diplomacy.h"
+#include "command/Move.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
 #include "gameevent/GameEventReader.h"
@@ -410,6 +417,88 @@ void month(benchmark::State& state) {
     }
 }
 
+// The computer rules of the military, move, personnel and diplomatic commands that the post scripts run, for
+// every computer officer of a new game, each called as the computer turn calls it.
+void runOfficerRules(DatabasePipe* pipe, int playerID) {
+    Human::HumanDatabase* humans = pipe->getHumanDatabase();
+    std::vector<Human::Human*> officers;
+    for (int i = 0; i < humans->getCount(); ++i) {
+        officers.push_back(humans->getHuman(i));
+    }
+    for (Human::Human* human : officers) {
+        if (human->getHumanID() == playerID || !human->isEnableHuman()) {
+            continue;
+        }
+        auto run = [human](Command::Command* command) {
+            if (command == nullptr) {
+                return;
+            }
+            command->setHuman(human);
+            if (command->getError() == Command::COMMAND_ERROR_NONE) {
+                command->executeAI();
+            }
+        };
+        const Human::HumanPost post = human->getPost();
+        if (post >= Human::GUARDIAN) {
+            run(Command::AppointmentAndDismissal::create(Command::AppointmentAndDismissalType::APPOINTMENT));
+        }
+        switch (post) {
+        case Human::GOV_COMMANDER:
+        case Human::MIL_COMMANDER:
+            run(Command::ChangeMaster::create(Command::ChangeMasterType::CASTLE_MASTER));
+            break;
+        case Human::GOV_MINISTER:
+            run(Command::ChangeMaster::create(Command::ChangeMasterType::COMMANDER));
+            break;
+        case Human::MIL_MINISTER:
+            run(Command::ChangeMaster::create(Command::ChangeMasterType::COMMANDER));
+            run(Command::AttackAdvise::create());
+            break;
+        case Human::DIPLO_MINISTER:
+            run(Command::ChangeMaster::create(Command::ChangeMasterType::COMMANDER));
+            run(Command::Diplomacy::create());
+            break;
+        case Human::MASTER:
+            run(Command::ChangeMaster::create(Command::ChangeMasterType::MINISTER));
+            run(Command::AttackOrder::create());
+            break;
+        default:
+            break;
+        }
+        run(Command::Move::create());
+    }
+}
+
+void officerRules(benchmark::State& state) {
+    Scene::MainScene* screen = Holvaren::Util::Utility::runningMainScene();
+    const int playerID = gWorld.attribute->getSelfHumanID();
+    const int year = gWorld.attribute->getYear();
+    const int monthOfYear = gWorld.attribute->getMonth();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DatabasePipe* pipe = DatabasePipe::create();
+        pipe->retain();
+        if (screen == nullptr || !pipe->load(kScenario)) {
+            pipe->release();
+            state.SkipWithError("the new game cannot be made");
+            break;
+        }
+        screen->setDatabasePipe(pipe);
+        addPlayer(pipe, gWorld.attribute);
+        srand48(7);
+        state.ResumeTiming();
+        runOfficerRules(pipe, gWorld.attribute->getSelfHumanID());
+        state.PauseTiming();
+        screen->setDatabasePipe(gWorld.pipe);
+        gWorld.attribute->setSelfHumanID(playerID);
+        gWorld.attribute->setYear(year);
+        gWorld.attribute->setMonth(monthOfYear);
+        pipe->release();
+        stage::ReleasePool::instance().drain();
+        state.ResumeTiming();
+    }
+}
+
 // The month once, between callgrind's client requests (the bench run under callgrind with --month-once).
 int monthOnce() {
     MonthWorld world;
@@ -587,6 +676,8 @@ int report(const Recorder& recorder, const char* self) {
         {"road costs, every pair of castles", "road_costs", nullptr, 2e-3},
         {"map redraw (marker, masterless marks, battle marks)", "update_map", nullptr, 100e-6},
         {"a month: every computer turn, the month's end, the event choice", "month", nullptr, 1e-3},
+        {"attack, move, personnel and diplomacy rules of a month's officers", "officer_rules", nullptr,
+         0.5e-3},
     };
     auto find = [&](const char* name) {
         const auto found = name != nullptr ? recorder.seconds.find(name) : recorder.seconds.end();
@@ -718,6 +809,10 @@ int main(int argc, char** argv) {
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("month", month)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("officer_rules", officerRules)
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);

@@ -85,9 +85,23 @@ void SelectNationDialog::initDialog(const std::vector<Nation::Nation*>* nations)
 
 Plate::ListViewMiniPlate* SelectNationDialog::createRow(Nation::Nation* nation,
                                                         std::function<void()> touched) {
-    Plate::ListViewMiniPlate* row = Plate::ListViewMiniPlate::create(rulerOf(nation));
-    if (row != nullptr) {
+    Human::Human* ruler = rulerOf(nation);
+    Plate::ListViewMiniPlate* row = Plate::ListViewMiniPlate::create(ruler);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    if (ruler != nullptr) {
         row->setTouchHumanCallback([touched = std::move(touched)](Human::Human*) { touched(); });
+    } else {
+        // A row without a record reports no touch of its own.
+        touch(
+            WidgetUtility::find(row, "Panel/Panel"),
+            [touched = std::move(touched)](stage::Node*, stage::TouchPhase phase) {
+                if (phase == stage::TouchPhase::Ended) {
+                    touched();
+                }
+            },
+            SEType::CURSOR);
     }
     return row;
 }
