@@ -13,6 +13,7 @@
 #include "dialog/HelpDialog.h"
 #include "dialog/HumanDetailDialog.h"
 #include "dialog/ItemInventoryDialog.h"
+#include "dialog/PurchaseDialog.h"
 #include "dialog/RPGBattleDialog.h"
 #include "dialog/TradeDialog.h"
 #include "dialog/TutorialDialog.h"
@@ -92,8 +93,15 @@ bool MainScene::init(stage::Node* root) {
     mPlayerAttr = attributes;
     attach(attributes);
     mNextScene = NEXT_SCENE_NONE;
+    initPurchase(false);
+    refresh();
     hiddenAd();
     return true;
+}
+
+void MainScene::onPurchase(Util::Purchase::PurchaseType type, std::vector<Product> products, std::string,
+                           bool) {
+    reportPurchase(type, products);
 }
 
 void MainScene::setDatabasePipe(DatabasePipe* pipe) {
@@ -163,6 +171,7 @@ void MainScene::onEntryFinished() {
 
     mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
     mConfigDialog = adoptDialog(Dialog::ConfigDialog::create(WidgetUtility::find(root, "Config")));
+    mPurchaseDialog = adoptDialog(Dialog::PurchaseDialog::create(WidgetUtility::find(root, "Purchase")));
     mHelpDialog = adoptDialog(Dialog::HelpDialog::create(WidgetUtility::find(root, "Help")));
 
     buildMap();
