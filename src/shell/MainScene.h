@@ -186,6 +186,8 @@ protected:
     Turn::TurnManager* mTurnManager = nullptr;
     // One per castle with a record, in castle-id order.
     stage::RetainVector<Icon::BattleIcon> mBattleIcons;
+    // The change dialog's list until a command gives it one.
+    std::vector<Human::Human*> mNoHumans;
 
 private:
     // Adds a made dialog as a child; null stays null.
