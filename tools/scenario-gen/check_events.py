@@ -62,6 +62,8 @@ SKILL_TARGETS = ["WAR_ATTACK_UP", "WAR_DEFENSE_UP", "HP_COST_DOWN", "ALLEGIANCE_
                  "RPG_BATTLE_DEF_UP", "ITEM_GET_RATE_UP", "RPG_ALL_ATK_UP", "RPG_ALL_DEF_UP", "RPG_ALL_REPAIR",
                  "RPG_AVOID"]
 MIN_TURN_EVENTS = 40
+# Skill targets no rule reads (the siege never damages walls while a defender stands; nothing reads the other).
+UNREAD_SKILL_TARGETS = {"DURABILITY_SAVE", "ITEM_GET_RATE_UP"}
 # Officers alive every year of the scenario, by their life spans alone.
 MIN_ALIVE = 150
 # Search fights: the life they wait for, their enemies' level; the rare one at the officer's own level.
@@ -461,9 +463,11 @@ class Checker:
             vassal |= s.get("Type") == "VASSAL"
             if s.get("Target") not in SKILL_TARGETS:
                 self.err(w, f'Target "{s.get("Target")}" is not a target word')
+            if s.get("Target") in UNREAD_SKILL_TARGETS:
+                self.err(w, f'no rule applies the target {s.get("Target")}: its promise is never kept')
             targets.add(s.get("Target"))
         for t in SKILL_TARGETS:
-            if t not in targets:
+            if t not in targets and t not in UNREAD_SKILL_TARGETS:
                 self.err("skills", f"no skill for target {t}")
         if not vassal:
             self.err("skills", 'no skill of Type "VASSAL"')
