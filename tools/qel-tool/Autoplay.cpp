@@ -28,6 +28,7 @@
 #include "stage/loop/Runtime.h"
 #include "stage/loop/TouchRouter.h"
 #include "stage/scene/NodePath.h"
+#include "stage/scene/ReleasePool.h"
 #include "stage/scene/Watch.h"
 #include "stage/system/Files.h"
 #include "stage/widgets/Control.h"
@@ -584,8 +585,15 @@ int Session::run() {
 } // namespace
 
 int Autoplay::run(const Options& options) {
-    Session session(options);
-    return session.run();
+    int result = 0;
+    {
+        Session session(options);
+        result = session.run();
+    }
+    // The screens leave with the layer: a switch the game requested at its end is dropped, not stepped into.
+    stage::Runtime::instance().reset();
+    stage::ReleasePool::instance().drain();
+    return result;
 }
 
 } // namespace QelTool
