@@ -79,6 +79,11 @@ constexpr int kComingOfAge = 16;
 constexpr int kMinTurnEvents = 40;
 constexpr int kMaxResultLines = 4;
 constexpr int kMaxRoadCost = CastlePathway::CastlePathwayDatabase::COST_LIMIT;
+// Search fights: the life they wait for and their enemies' level; the rare one at the officer's own level.
+constexpr int kFightLife = 300;
+constexpr int kMaxFightLevel = 10;
+constexpr int kMatchedFightLife = 800;
+constexpr float kMatchedFightRate = 5.0f;
 
 // Commands 50000 to 50024 that some command uses; 50003, 50005, 50006 and 50014 are used by none.
 constexpr int kCommandEvents[] = {50000, 50001, 50002, 50004, 50007, 50008, 50009, 50010, 50011, 50012, 50013,
@@ -333,6 +338,19 @@ private:
 
     void officers() {
         const int begin = mScenario.getBeginYear();
+        // The screens show first names: two officers whose lives overlap must not share one.
+        std::map<std::string, std::vector<const Human::Human*>> byName;
+        for (const Human::Human* h : humans()) {
+            for (const Human::Human* other : byName[h->getFirstName()]) {
+                if (other->getBorn() < h->getDeath() && h->getBorn() < other->getDeath()) {
+                    mReport.add(officerName(*h), "first name \"" + h->getFirstName() +
+                                                     "\" is shown for officer " + str(other->getHumanID()) +
+                                                     " too, and their lives overlap");
+                    break;
+                }
+            }
+            byName[h->getFirstName()].push_back(h);
+        }
         for (const Human::Human* h : humans()) {
             const std::string w = officerName(*h);
             if (h->getHumanID() > kLastOfficerID) {
@@ -537,6 +555,29 @@ private:
             }
             alliance |= d->getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE;
             enmity |= d->getValue() <= 25;
+        }
+        // Only neighbours start allied or at feud: an alliance restrains a war only between them, and a
+        // feud's texts speak of a border.
+        std::set<std::pair<int, int>> neighbours;
+        for (const CastlePathway::CastlePathway* r : *mFile.getCastlePathwayDatabase()->getContainer()) {
+            const Castle::Castle* a = mFile.getCastleDatabase()->getCastleByID(r->getCastleID());
+            const Castle::Castle* b = mFile.getCastleDatabase()->getCastleByID(r->getCastleID2());
+            if (a != nullptr && b != nullptr && a->getNationID() != b->getNationID()) {
+                neighbours.insert({a->getNationID(), b->getNationID()});
+                neighbours.insert({b->getNationID(), a->getNationID()});
+            }
+        }
+        for (const Diplomacy::Diplomacy* d : *relations->getContainer()) {
+            const bool bound =
+                d->getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE || d->getValue() < 30;
+            if (bound && neighbours.count({d->getNationID(), d->getNationID2()}) == 0) {
+                mReport.add("relation " + str(d->getDiplomacyID()),
+                            std::string(d->getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE
+                                            ? "an alliance"
+                                            : "a feud") +
+                                " between nations " + str(d->getNationID()) + " and " +
+                                str(d->getNationID2()) + ", whose castles share no road");
+            }
         }
         if (!alliance) {
             mReport.add("relations", "no alliance");
@@ -1492,6 +1533,39 @@ private:
 
     // Each search draws among the events of its subtype; one must always be there to draw.
     void search() {
+        // A lost skirmish ends the officer's life: the common fights are modest and wait for a rested
+        // officer; one at his own level (0) is rare and waits for a strong one.
+        for (GameEvent::GameEvent* e : *mEvents.getContainer()) {
+            if (!isSearchSubType(e->getGameEventSubType())) {
+                continue;
+            }
+            int guard = 0;
+            for (const HAPPEN_CONDITION& c : e->getHappenConditions()) {
+                if (c.type == HappenConditionType::STATUS &&
+                    c.statusType == GameEvent::HappenStatusType::HP_UPPER) {
+                    guard = std::max(guard, c.value);
+                }
+            }
+            for (const EVENT_RESULT_ACTIONS& group : e->getFullResultActions()) {
+                for (const GameEvent::EVENT_RESULT_ACTION& a : group.actions) {
+                    if (a.effectType != EventEffectType::BATTLE) {
+                        continue;
+                    }
+                    const std::string w =
+                        "event " + str(e->getGameEventID()) + " (" + mFileOf[e->getGameEventID()] + ")";
+                    if (a.value == 0 &&
+                        (guard < kMatchedFightLife || e->getHappenRate() > kMatchedFightRate)) {
+                        mReport.add(w, "a fight at the officer's own level needs HP_UPPER " +
+                                           str(kMatchedFightLife) + " and a HappenRate of at most 5");
+                    } else if (a.value != 0 &&
+                               (a.value < 1 || a.value > kMaxFightLevel || guard < kFightLife)) {
+                        mReport.add(w, "a search fight has a level of 1 to " + str(kMaxFightLevel) +
+                                           " and needs HP_UPPER " + str(kFightLife) +
+                                           ": a lost fight ends the officer's life");
+                    }
+                }
+            }
+        }
         for (const char* subType : kSearchSubTypes) {
             const auto& all = *mEvents.getContainer();
             if (std::none_of(all.begin(), all.end(), [subType](const GameEvent::GameEvent* e) {

@@ -322,6 +322,24 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
          "castle 30 (", "not reachable by roads"},
         {"road dearer than any move", scenario([](Json& d) { d["roads"][0]["cost"] = 11; }), "road ",
          "cost 11 outside 0..10"},
+        {"alliance across no border", scenario([](Json& d) {
+             for (Value& r : d["relations"].GetArray()) {
+                 if (r["diplomacyState"] == 1 && r["nationID"] == 2) {
+                     r["nationID2"] = 6; // Velmar lies far from Arventh
+                 }
+             }
+         }),
+         "relation ", "whose castles share no road"},
+        {"two officers of one time with one name", scenario([](Json& d) {
+             officer(d, 2)["firstName"].SetString(officer(d, 1)["firstName"].GetString(), d.GetAllocator());
+         }),
+         "officer 2 (", "their lives overlap"},
+        {"search fight without a life guard",
+         event("GameEvent.json", 1450, [](Value& e, Json&) { e["Happen"].Clear(); }), "event 1450 (",
+         "needs HP_UPPER 300"},
+        {"common fight at the officer's own level",
+         event("GameEvent.json", 1451, [](Value& e, Json&) { e["HappenRate"] = 40; }), "event 1451 (",
+         "HappenRate of at most 5"},
         {"fixed event missing",
          dropEvents("GameEventSystem.json", [](const Value& e) { return e["ID"] == 30053; }),
          "event 30053:", "fixed event missing"},

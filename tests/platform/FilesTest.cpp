@@ -1,6 +1,7 @@
 #include "ServicesTestSupport.h"
 
 #include "stage/scene/Picture.h"
+#include "stage/scene/ReleasePool.h"
 #include "stage/system/AudioPlayer.h"
 #include "stage/system/Files.h"
 #include "stage/system/Log.h"
@@ -96,6 +97,7 @@ TEST_F(FilesTest, MissingArtIsReportedOnceByNameAndKept) {
                                                  "Files: not found: res/Images/UI/Frame.png",
                                                  "Files: not found: res/Sounds/android/SE_cursor1.ogg"}));
     stage::AudioPlayer::instance().reset();
+    stage::ReleasePool::instance().drain();
 }
 
 TEST_F(FilesTest, WritablePathEndsInSlashAndDirectoriesCanBeMade) {

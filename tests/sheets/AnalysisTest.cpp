@@ -8,6 +8,7 @@
 #include "command/Search.h"
 #include "dialog/HumanDetailDialog.h"
 #include "skirmish/fixtures/MainStage.h"
+#include "stage/scene/Watch.h"
 
 namespace Holvaren::Qel::Test {
 namespace {
@@ -85,6 +86,7 @@ TEST_F(AnalysisTest, ChosenOfficerIsAnalysedOnceAndTheMoneyBookedOnce) {
         analysis->setHuman(player());
         ASSERT_EQ(analysis->getError(), 0);
         screen->attach(analysis);
+        stage::Watch<Analysis> alive(analysis);
         driver.step();
         EXPECT_EQ(analysis->getPhase(), Command::PHASE_SECOND);
         const std::vector<Human::Human*>& offered = analysis->getCandidates();
@@ -102,7 +104,7 @@ TEST_F(AnalysisTest, ChosenOfficerIsAnalysedOnceAndTheMoneyBookedOnce) {
         ASSERT_EQ(driver.text("EventMessage/Panel/MessageBox/Text"), "Wren watches closely.");
         closeEventDialog();
         EXPECT_EQ(player()->getMoney(), skill == 0 ? 700 : 760);
-        EXPECT_EQ(analysis->parent(), nullptr);
+        EXPECT_EQ(alive.get(), nullptr);
         EXPECT_NE(saveBytes(), before);
         EXPECT_FALSE(player()->isHumanBlind(target));
         const std::vector<int> ids = candidateIDs();

@@ -7,6 +7,7 @@
 #include "dialog/ItemInventoryDialog.h"
 #include "model/castle/Castle.h"
 #include "skirmish/fixtures/MainStage.h"
+#include "stage/layout/LayoutLoader.h"
 #include "stage/widgets/ListBox.h"
 #include "stage/widgets/TextLabel.h"
 #include "stream/SaveDataLoader.h"
@@ -281,6 +282,14 @@ TEST_F(SheetsTest, InventoryResultGoesToTheOfficerItWasOpenedFor) {
     ASSERT_TRUE(equip());
     EXPECT_EQ(slots(), (std::vector<int>{3, 0}));
     EXPECT_EQ(human(kVassal1)->getEquipItem1(), 0);
+}
+
+TEST(SheetLayoutTest, SheetLayoutsPassTheFormatCheck) {
+    stage::testkit::Driver driver;
+    for (const char* path :
+         {CSB_CASTLE_DETAIL, CSB_HUMAN_LIST_VIEW_ROW, CSB_HUMAN_DETAIL, CSB_ITEM_INVENTORY}) {
+        EXPECT_EQ(stage::LayoutLoader::instance().checkFormat(path), std::vector<std::string>{}) << path;
+    }
 }
 
 } // namespace

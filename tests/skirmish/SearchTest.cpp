@@ -6,6 +6,7 @@
 #include "command/Search.h"
 #include "history/HistoryEvent.h"
 #include "skirmish/fixtures/SkirmishStage.h"
+#include "stage/scene/Watch.h"
 #include "util/ResourceConstants.h"
 
 namespace Holvaren::Qel::Test {
@@ -19,14 +20,15 @@ using GameEvent::GameEventType;
 class SearchTest : public SkirmishStage {
 protected:
     // As the menu starts it: made, given the player's officer, checked and added to the tree, then two frames
-    // for its first two phases.
-    Search* runSearch(SearchType type) {
+    // for its first two phases. The command is gone once it has left the tree.
+    stage::Watch<Search> runSearch(SearchType type) {
         Search* search = Search::create(type);
         search->setHuman(player());
         EXPECT_EQ(search->getError(), 0);
         screen->attach(search);
+        stage::Watch<Search> watch(search);
         driver.frames(2);
-        return search;
+        return watch;
     }
     GameEvent::GameEvent* addRobbers(int id, int level) {
         return addEvent(id, GameEventType::NORMAL, "ROBBER_SEARCH", {"Robbers!"},
@@ -55,11 +57,11 @@ TEST_F(SearchTest, RobberSearchRunsTheSkirmishWithTheTutorialTheFirstTimeOnly) {
     addRobbers(50100, 1);
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        Search* search = runSearch(SearchType::ROBBER);
+        stage::Watch<Search> search = runSearch(SearchType::ROBBER);
         driver.settle();
         EXPECT_EQ(driver.text("EventMessage/Panel/MessageBox/Text"), "Robbers!");
         closeEventDialog();
-        EXPECT_EQ(search->parent(), nullptr);
+        EXPECT_EQ(search.get(), nullptr);
         EXPECT_TRUE(driver.isShown("RPGBattle"));
         EXPECT_FALSE(driver.isShown("Main/Header"));
         EXPECT_FALSE(driver.isShown("Main/Menu"));
@@ -201,9 +203,9 @@ TEST_F(SearchTest, SearchWithNothingToShowEndsQuietly) {
             replay(100);
         }
         const size_t history = attributes()->getHistoryEvent()->size();
-        Search* search = runSearch(c.type);
+        stage::Watch<Search> search = runSearch(c.type);
         driver.settle();
-        EXPECT_EQ(search->parent(), nullptr);
+        EXPECT_EQ(search.get(), nullptr);
         EXPECT_FALSE(driver.isShown("EventMessage"));
         EXPECT_FALSE(driver.isShown("RPGBattle"));
         EXPECT_TRUE(saveBytes().empty());

@@ -235,6 +235,22 @@ TEST_F(SkirmishRulesTest, FallenVassalStaysHiddenAndTheRoundHealBringsHimBack) {
     EXPECT_EQ(statusText(1, "LifeText"), std::to_string(player()->getLife()));
 }
 
+TEST_F(SkirmishRulesTest, EffectFinishesOnTheEnemyItHitWhateverIsPickedMeanwhile) {
+    driver.seed(seedWhere([](Replay& r) { return r(2) == 0; }));
+    start({kPlayer}, 1);
+    untilPrompt();
+    ASSERT_TRUE(command("FightButton"));
+    EXPECT_LT(battle()->getEnemies()[0].getLife(), 1);
+    // A touch that has only begun picks the enemy.
+    ASSERT_TRUE(driver.press("RPGBattle/Panel/TargetPanel/Panel3/Image/Panel"));
+    EXPECT_EQ(battle()->getTargetNumber(), 3);
+    EXPECT_EQ(selector(), 3);
+    ASSERT_TRUE(driver.release("RPGBattle/Panel/TargetPanel/Panel3/Image/Panel"));
+    untilMessage("The robbers attack!");
+    EXPECT_FALSE(enemyShown(1));
+    EXPECT_TRUE(enemyShown(3));
+}
+
 TEST_F(SkirmishRulesTest, CastleOfNoRecordGivesAnEmptyTitle) {
     player()->setCastleID(99);
     start({kPlayer}, 1);

@@ -41,7 +41,10 @@ class CommittedDataIsGenerated(unittest.TestCase):
     APP_LAYOUTS = ["Scene/" + n + ".layout.json" for n in (
         "StoryScene", "TitleScene", "CharacterMakeScene", "NationSelectScene", "DeathEndingScene", "HistoryScene",
         "AchievementScene", "RankingScene")] + ["Objects/" + n + ".layout.json" for n in (
-        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info")]
+        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info", "30_Purchase")]
+    DIALOG_LAYOUTS = ["Objects/" + n + ".layout.json" for n in (
+        "26_RPGBattle", "EF00_MagicEffect", "EF01_SlashEffect", "EF02_SkillEffect", "EF03_PersuasionEffect",
+        "08_CastleDetail", "HumanListViewRow", "07_HumanDetail", "33_ItemInventory")]
 
     def test_scripts_reproduce_the_committed_files(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -54,12 +57,13 @@ class CommittedDataIsGenerated(unittest.TestCase):
             run_script("make_main_layout.py", "--map", os.path.join(tmp, "scenario1.map.json"),
                        "--out", os.path.join(tmp, "MainScene.layout.json"))
             run_script("make_app_layouts.py", "--map", os.path.join(tmp, "scenario1.map.json"), "--res", tmp)
+            run_script("make_dialog_layouts.py", "--res", tmp)
             outputs = {
                 "data/scenario1.json": scenario,
                 "data/scenario1.map.json": os.path.join(tmp, "scenario1.map.json"),
                 "res/Objects/Values.layout.json": os.path.join(tmp, "Objects", "Values.layout.json"),
                 "res/Scene/MainScene.layout.json": os.path.join(tmp, "MainScene.layout.json"),
-                **{"res/" + n: os.path.join(tmp, n) for n in self.APP_LAYOUTS},
+                **{"res/" + n: os.path.join(tmp, n) for n in self.APP_LAYOUTS + self.DIALOG_LAYOUTS},
                 **{"res/Data/" + n: os.path.join(tmp, "Data", n) for n in check_events.EVENT_FILES},
             }
             for committed, fresh in outputs.items():
