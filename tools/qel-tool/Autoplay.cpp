@@ -585,15 +585,15 @@ int Session::run() {
 } // namespace
 
 int Autoplay::run(const Options& options) {
-    int result = 0;
+    int code = 0;
     {
         Session session(options);
-        result = session.run();
+        code = session.run();
     }
-    // The screens leave with the layer: a switch the game requested at its end is dropped, not stepped into.
+    // The scenes go before the process ends, the next screen that the game over made among them.
     stage::Runtime::instance().reset();
-    stage::ReleasePool::instance().drain();
-    return result;
+    stage::TouchRouter::instance().reset();
+    return code;
 }
 
 } // namespace QelTool
