@@ -1,6 +1,7 @@
 #include "shell/TitleScene.h"
 
 #include "dialog/InfoDialog.h"
+#include "dialog/PurchaseDialog.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "shell/AchievementScene.h"
@@ -15,6 +16,7 @@
 #include "stage/actions/Together.h"
 #include "stage/actions/Wait.h"
 #include "stage/layout/Timeline.h"
+#include "stage/scene/Watch.h"
 #include "stage/system/Settings.h"
 #include "stage/widgets/PushButton.h"
 #include "stream/SaveData.h"
@@ -49,6 +51,8 @@ bool TitleScene::init(stage::Node* node) {
         return false;
     }
     Util::Utility::initSeed();
+    initPurchase(false);
+    refresh();
     stage::Node* prompt = Util::WidgetUtility::find(node, "Panel/PressStart");
     if (prompt != nullptr) {
         prompt->setOpacity(0);
@@ -105,7 +109,10 @@ void TitleScene::onEntryFinished() {
     Util::HVSound* sound = Util::HVSound::getInstance();
     sound->stopBackgroundMusic();
     sound->playBackgroundMusic(BGM_TITLE, false);
-    // The store dialog comes with the web service's store.
+    mPurchaseDialog = Dialog::PurchaseDialog::create(Util::WidgetUtility::find(mUIObject, "Panel/Purchase"));
+    if (mPurchaseDialog != nullptr) {
+        attach(mPurchaseDialog);
+    }
     if (mMustConnect) {
         setVisibleLoading(true, LoadingType::CONNECT, [this] { connect(); });
     }
@@ -214,9 +221,60 @@ void TitleScene::connect() {
                 mInfoDialog->initDialog();
                 mInfoDialog->setVisible(true);
             }
+        } else if (mPurchaseDialog != nullptr) {
+            hiddenAd();
+            mPurchaseDialog->initDialog(buyCallback(), false);
+            mPurchaseDialog->setVisible(true);
         }
-        // Without a purchase the supporter store opens here once it is built.
     });
+}
+
+Dialog::PurchaseDialog::BuyCallback TitleScene::buyCallback() {
+    return [](std::string productId) {
+        SceneBase* screen = Util::Utility::runningSceneBase();
+        if (screen == nullptr) {
+            return false;
+        }
+        stage::Watch<SceneBase> self(screen);
+        screen->setVisibleLoading(true, LoadingType::CONNECT, [self, productId] {
+            SceneBase* shown = self.get();
+            if (shown == nullptr) {
+                return;
+            }
+            if (productId == PRODUCT_ID_FREE) {
+                shown->buyItem(productId);
+            } else if (auto* seller = dynamic_cast<Util::Purchase::Purchase*>(shown); seller != nullptr) {
+                seller->executePurchase(productId);
+            }
+        });
+        return false;
+    };
+}
+
+void TitleScene::onPurchase(Util::Purchase::PurchaseType type, std::vector<Product> products, std::string, bool) {
+    using Util::Purchase::PurchaseType;
+    if (type == PurchaseType::SUCCESS) {
+        if (!products.empty()) {
+            buyItem(products.front().name);
+        }
+        return;
+    }
+    if (type != PurchaseType::FAILURE && type != PurchaseType::CANCELED) {
+        return;
+    }
+    if (type == PurchaseType::CANCELED) {
+        setVisibleLoading(false, LoadingType::CONNECT, nullptr);
+    }
+    std::vector<std::string> texts;
+    Util::WidgetUtility::getUserDataContainer(Util::WidgetUtility::find(mValues, "PurchaseDescription"), &texts,
+                                              ",");
+    stage::Watch<TitleScene> self(this);
+    pushMessageBox("Buy Failed", Util::Utility::itemAt(texts, 1), Dialog::MessageBoxType::OK,
+                   [self](Dialog::MessageBoxResult) {
+                       if (TitleScene* title = self.get()) {
+                           title->setVisibleLoading(false, LoadingType::CONNECT, nullptr);
+                       }
+                   });
 }
 
 } // namespace Holvaren::Qel::Scene

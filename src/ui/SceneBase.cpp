@@ -1,5 +1,6 @@
 #include "ui/SceneBase.h"
 
+#include "dialog/PurchaseDialog.h"
 #include "model/human/Human.h"
 #include "shell/TitleScene.h"
 #include "stage/actions/Chain.h"
@@ -336,9 +337,17 @@ void SceneBase::buyItem(std::string productId) {
         });
 }
 
-// The store dialog comes with its own step; until a screen has one, buying skips the mark and the closing.
-void SceneBase::markStoreBought() {}
+// A screen without a store (or before its entry has made it) buys without the mark and the closing.
+void SceneBase::markStoreBought() {
+    if (mPurchaseDialog != nullptr) {
+        mPurchaseDialog->setVisibleBuyMark(true);
+    }
+}
 
-void SceneBase::closeStore() {}
+void SceneBase::closeStore() {
+    if (mPurchaseDialog != nullptr) {
+        mPurchaseDialog->setVisible(false);
+    }
+}
 
 } // namespace Holvaren::Qel::Scene

@@ -3,6 +3,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/TitleScene.h"
 #include "stage/loop/Runtime.h"
+#include "stage/system/ADGConnectionForAndroid.h"
 #include "stage/net/HttpClient.h"
 #include "stage/system/Settings.h"
 #include "ui/CustomScene.h"
@@ -73,7 +74,7 @@ TEST_F(FlowTest, FirstStartRegistersStoresTheCredentialThenLogsIn) {
     const long a = lrand48() % 1000000;
     const long b = lrand48() % 1000000;
     const auto requests = fake.requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].path, "players/regist/" + code);
     EXPECT_EQ(requests[0].body,
               "param1=QelPlayer_" + std::to_string(a) + "_" + std::to_string(b) + "&param2=1");
@@ -84,13 +85,17 @@ TEST_F(FlowTest, FirstStartRegistersStoresTheCredentialThenLogsIn) {
     EXPECT_EQ(requests[1].body, "param1=" + credential + "&param2=3&param3=1");
     EXPECT_FALSE(driver.isShown("Panel/Loading"));
     EXPECT_FALSE(boxShown());
+    // The store opens without a purchase on this device, and asks what the player has bought.
+    EXPECT_TRUE(driver.isShown("Panel/Purchase"));
+    EXPECT_FALSE(driver.ads().isShown());
+    EXPECT_EQ(requests[2].path, "players/info");
 
     // The next start logs in with the stored credential and registers no one.
     const std::string kept = stored();
     driver.restart();
     fake.clearRequests();
     ASSERT_NE(startToTitle(), nullptr);
-    EXPECT_EQ(paths(), std::vector<std::string>{"players/login/" + code});
+    EXPECT_EQ(paths(), (std::vector<std::string>{"players/login/" + code, "players/info"}));
     EXPECT_EQ(fake.requests()[0].body, "param1=" + credential + "&param2=3&param3=1");
     EXPECT_EQ(stored(), kept);
     EXPECT_EQ(fake.players().size(), 1u);
@@ -109,7 +114,7 @@ TEST_F(FlowTest, CredentialIsKeptWhenTheLoginAfterRegistrationFails) {
     ASSERT_NE(again, nullptr);
     driver.run(1.1f);
     settle();
-    EXPECT_EQ(paths(), std::vector<std::string>{"players/login/" + code});
+    EXPECT_EQ(paths(), (std::vector<std::string>{"players/login/" + code, "players/info"}));
     EXPECT_FALSE(boxShown());
     EXPECT_EQ(fake.players().size(), 1u);
 }

@@ -53,6 +53,10 @@ protected:
         ASSERT_NE(driver.waitForScreen<TitleScene>(), nullptr);
         driver.run(1.1f);
         settle();
+        if (driver.isShown("Panel/Purchase")) { // the store the first login opens
+            ASSERT_TRUE(driver.tap("Panel/Purchase/Panel/CloseButton"));
+            settle();
+        }
         ASSERT_TRUE(driver.tap("Panel"));
         settle();
     }

@@ -41,7 +41,7 @@ class CommittedDataIsGenerated(unittest.TestCase):
     APP_LAYOUTS = ["Scene/" + n + ".layout.json" for n in (
         "StoryScene", "TitleScene", "CharacterMakeScene", "NationSelectScene", "DeathEndingScene", "HistoryScene",
         "AchievementScene", "RankingScene")] + ["Objects/" + n + ".layout.json" for n in (
-        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info")]
+        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info", "30_Purchase")]
     DIALOG_LAYOUTS = ["Objects/" + n + ".layout.json" for n in (
         "26_RPGBattle", "EF00_MagicEffect", "EF01_SlashEffect", "EF02_SkillEffect", "EF03_PersuasionEffect",
         "08_CastleDetail", "HumanListViewRow", "07_HumanDetail", "33_ItemInventory")]

@@ -148,7 +148,8 @@ std::function<std::string(const std::string&)> autoPlayer(int choice, std::ostre
 
 std::string autoplayScript(int nation) {
     std::string script =
-        "tap Panel\ntap Panel\ntap Panel/Panel/Button1\ntype Panel/BackPanel/NamePanel/PlayerName Player\n";
+        "tap Panel\ntap Panel/Purchase/Panel/CloseButton\nwait 20\ntap Panel\ntap Panel/Panel/Button1\n"
+        "type Panel/BackPanel/NamePanel/PlayerName Player\n";
     for (const char* status : {"Power", "Intellect", "Diplomacy", "Economy", "Luck"}) {
         for (int i = 0; i < 5; ++i) {
             script += std::string("tap Panel/BackPanel/StatusPanel/") + status + "Panel/Button_2\n";

@@ -61,6 +61,10 @@ public:
         }
         driver.run(1.1f);
         driver.settle(); // the login's replies
+        if (driver.isShown("Panel/Purchase")) { // the store the first login opens
+            EXPECT_TRUE(driver.tap("Panel/Purchase/Panel/CloseButton"));
+            driver.settle();
+        }
         EXPECT_TRUE(driver.tap("Panel"));
         EXPECT_TRUE(driver.tap("Panel/Panel/Button1"));
         if (driver.waitForScreen<Holvaren::Qel::Scene::CharacterMakeScene>() == nullptr) {

@@ -144,9 +144,14 @@ TEST_F(Title, LogsInBehindItsOverlayForASecondThenStandsWithoutABox) {
     driver.settle(); // the login's replies
     EXPECT_FALSE(driver.isShown("Panel/Loading"));
     const auto requests = service.fake.requests();
-    ASSERT_EQ(requests.size(), 2u);
+    // Registration, login, then the store's query of the player's purchases.
+    ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].path.rfind("players/regist/", 0), 0u);
     EXPECT_EQ(requests[1].path.rfind("players/login/", 0), 0u);
+    EXPECT_EQ(requests[2].path, "players/info");
+    EXPECT_TRUE(driver.isShown("Panel/Purchase"));
+    EXPECT_FALSE(driver.ads().isShown());
+    closeStore();
     EXPECT_FALSE(driver.exists("Panel/MessageBox") && driver.isShown("Panel/MessageBox"));
     EXPECT_TRUE(driver.isShown("Panel/PressStart"));
 }

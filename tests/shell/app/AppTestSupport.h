@@ -33,6 +33,14 @@ protected:
     stage::testkit::Driver driver;
     qeltest::LocalService service;
 
+    // The supporter store that the first login opens over the title.
+    void closeStore() {
+        if (driver.isShown("Panel/Purchase")) {
+            EXPECT_TRUE(driver.tap("Panel/Purchase/Panel/CloseButton"));
+            driver.settle();
+        }
+    }
+
     void launch() {
         driver.launch<AppDelegate>();
         service.pointClient();
@@ -48,6 +56,7 @@ protected:
         if (title != nullptr) {
             driver.run(1.1f); // the login's overlay comes and goes
             driver.settle();
+            closeStore();
             EXPECT_TRUE(driver.tap("Panel"));
             driver.settle();
         }
