@@ -8,14 +8,21 @@
 #include "dialog/CastleDetailDialog.h"
 #include "dialog/CastleGovernmentDialog.h"
 #include "dialog/CastleTaxRateDialog.h"
+#include "dialog/ChangeHumanDialog.h"
 #include "dialog/ConfigDialog.h"
 #include "dialog/EventMessageDialog.h"
 #include "dialog/HelpDialog.h"
 #include "dialog/HumanDetailDialog.h"
 #include "dialog/ItemInventoryDialog.h"
 #include "dialog/RPGBattleDialog.h"
+#include "dialog/ReserveWarDialog.h"
+#include "dialog/SelectCastleDialog.h"
+#include "dialog/SelectHumanDialog.h"
+#include "dialog/SelectNationDialog.h"
+#include "dialog/SelectVassalDialog.h"
 #include "dialog/TradeDialog.h"
 #include "dialog/TutorialDialog.h"
+#include "dialog/WarDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -139,10 +146,21 @@ void MainScene::onEntryFinished() {
         adoptDialog(Dialog::HumanDetailDialog::create(WidgetUtility::find(root, "HumanDetail"), nullptr));
     mMessageDialog =
         adoptDialog(Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage")));
+    mChangeHumanDialog =
+        adoptDialog(Dialog::ChangeHumanDialog::create(WidgetUtility::find(root, "ChangeHuman")));
+    if (mChangeHumanDialog != nullptr) {
+        mChangeHumanDialog->setHumanContainer(&mNoHumans);
+    }
     mCastleTaxRateDialog =
         adoptDialog(Dialog::CastleTaxRateDialog::create(WidgetUtility::find(root, "TaxSetting")));
     mCastleGovernmentDialog =
         adoptDialog(Dialog::CastleGovernmentDialog::create(WidgetUtility::find(root, "Government")));
+    mSelectCastleDialog =
+        adoptDialog(Dialog::SelectCastleDialog::create(WidgetUtility::find(root, "SelectCastle")));
+    mSelectNationDialog =
+        adoptDialog(Dialog::SelectNationDialog::create(WidgetUtility::find(root, "SelectNation")));
+    mSelectHumanDialog =
+        adoptDialog(Dialog::SelectHumanDialog::create(WidgetUtility::find(root, "SelectHuman")));
     mCastleBuildDialog =
         adoptDialog(Dialog::CastleBuildDialog::create(WidgetUtility::find(root, "CastleBuild")));
     mCastleDetailDialog =
@@ -151,7 +169,12 @@ void MainScene::onEntryFinished() {
     mTurnManager = createTurnManager();
 
     mRPGBattleDialog = adoptDialog(Dialog::RPGBattleDialog::create(WidgetUtility::find(root, "RPGBattle")));
+    mSelectVassalDialog =
+        adoptDialog(Dialog::SelectVassalDialog::create(WidgetUtility::find(root, "SelectVassal")));
     mTradeDialog = adoptDialog(Dialog::TradeDialog::create(WidgetUtility::find(root, "Trade")));
+    mReserveWarDialog =
+        adoptDialog(Dialog::ReserveWarDialog::create(WidgetUtility::find(root, "WarReserve")));
+    mWarDialog = adoptDialog(Dialog::WarDialog::create(WidgetUtility::find(root, "Battle")));
     mItemInventoryDialog =
         adoptDialog(Dialog::ItemInventoryDialog::create(WidgetUtility::find(root, "ItemInventory")));
 
@@ -225,8 +248,7 @@ void MainScene::buildMap() {
     }
 }
 
-// The war dialog and the options come with their dialogs; until then a tap only sounds. A number without a
-// castle does nothing.
+// A number without a castle does nothing.
 void MainScene::onCastle(int castleID) {
     Castle::Castle* castle = mPipe != nullptr ? mPipe->getCastleDatabase()->getCastleByID(castleID) : nullptr;
     if (mCastleDetailDialog == nullptr || castle == nullptr) {
@@ -237,7 +259,14 @@ void MainScene::onCastle(int castleID) {
 }
 
 // Also a war notice's tap: a war whose castle is gone does nothing.
-void MainScene::onBattleIcon(int) {}
+void MainScene::onBattleIcon(int castleID) {
+    Castle::Castle* castle = mPipe != nullptr ? mPipe->getCastleDatabase()->getCastleByID(castleID) : nullptr;
+    if (mWarDialog == nullptr || castle == nullptr) {
+        return;
+    }
+    mWarDialog->initDialog(castle);
+    mWarDialog->setVisible(true);
+}
 
 void MainScene::onConfig() {
     if (mConfigDialog != nullptr) {

@@ -294,6 +294,12 @@ TEST_F(MainSceneTest, LockedMapRefusesTapsWhileTheOptionsButtonStaysUsable) {
 
     screen->setLockStateUI(true);
     EXPECT_TRUE(driver.tap("MapLayer/ScrollView/Castle2/War/Panel"));
+    driver.settle();
+    EXPECT_TRUE(driver.isShown("Battle")); // the mark opened the war dialog, its tutorial over it
+    EXPECT_TRUE(driver.tap("Tutorial/Panel/Background/CloseButton"));
+    driver.settle();
+    EXPECT_TRUE(driver.tap("Battle/Panel/CloseButton"));
+    driver.settle();
     EXPECT_TRUE(driver.tap("MapLayer/ScrollView/Castle2"));
 }
 

@@ -21,17 +21,17 @@ MAP_VIEW = {"pos": [0, 330], "size": [1080, 1200]}
 # tutorial above the war and skirmish dialogs that show them, the store and help above the options).
 # Value: the dialog's own layout file when it has one yet, else None (a hidden placeholder).
 DIALOGS = [
-    ("SelectCastle", None),
+    ("SelectCastle", "res/Objects/12_SelectCastle.csb"),
     ("SelectNation", None),
-    ("SelectHuman", None),
-    ("ChangeHuman", None),
+    ("SelectHuman", "res/Objects/09_SelectHuman.csb"),
+    ("ChangeHuman", "res/Objects/10_ChangeHuman.csb"),
     ("SelectVassal", None),
     ("TaxSetting", "res/Objects/14_TaxSetting.csb"),
     ("Government", "res/Objects/16_Government.csb"),
     ("CastleBuild", "res/Objects/13_Build.csb"),
     ("Trade", "res/Objects/15_Trade.csb"),
-    ("WarReserve", None),
-    ("Battle", None),
+    ("WarReserve", "res/Objects/11_WarReserve.csb"),
+    ("Battle", "res/Objects/28_Battle.csb"),
     ("RPGBattle", "res/Objects/26_RPGBattle.csb"),
     ("CastleDetail", "res/Objects/08_CastleDetail.csb"),
     ("HumanDetail", "res/Objects/07_HumanDetail.csb"),
@@ -150,7 +150,53 @@ def help_tree():
         node("panel", "Panel", size=SCREEN, touch=True, children=[background])])
 
 
-TREES = {"Config": config_tree, "Help": help_tree}
+def picker_buttons():
+    return [node("button", "CancelButton", pos=[140, 160], size=[360, 120], title="Cancel"),
+            node("button", "SubmitButton", pos=[580, 160], size=[360, 120], title="OK")]
+
+
+def left_text(name, x, y, text=""):
+    return node("text", name, pos=[x, y], text=text, align="left")
+
+
+def select_nation_tree():
+    # Animated by the castle picker's timeline, which moves only "Panel".
+    texts = ["NationNameText", "NameText", "EquipText", "PowerText", "DiplomacyText", "IntellectText",
+             "EconomyText", "LuckText", "SoldierText", "NationCountText", "AvgStatusText"]
+    bars = ["PowerBar", "DiplomacyBar", "IntellectBar", "EconomyBar", "LuckBar", "SoldierBar"]
+    background = node("image", "Background", file="res/Images/UI/DialogBack.png", pos=[40, 320],
+                      size=[1000, 1400], children=[
+        node("include", "FaceIcon", file="res/Objects/Common/Face.csb", pos=[20, 1180]),
+        *[left_text(name, 200 + (i // 6) * 380, 1320 - (i % 6) * 50) for i, name in enumerate(texts)],
+        *[node("bar", name, pos=[400, 1170 - i * 50], size=[160, 20], percent=0) for i, name in enumerate(bars)],
+        left_text("DiplomacyStatusText", 600, 900),
+        node("list", "ListView", pos=[40, 40], size=[920, 780], scrollBar=False)])
+    return node("node", "SelectNation", visible=False, size=SCREEN, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background, *picker_buttons()])])
+
+
+def vassal_slot(name, x):
+    return node("node", name, pos=[x, 1000], children=[node("panel", "Panel", size=[300, 360], children=[
+        node("include", "Face", file="res/Objects/Common/Face.csb", pos=[70, 200]),
+        left_text("NameText", 20, 160), left_text("PowerText", 20, 120, "0"),
+        left_text("DiplomacyText", 20, 90, "0"), left_text("IntellectText", 20, 60, "0"),
+        left_text("EconomyText", 20, 30, "0"),
+        node("image", "Frame", file="res/Images/UI/SelectFrame.png", size=[300, 360], visible=False),
+        node("button", "ClearButton", pos=[240, 300], size=[60, 60], title="x")])])
+
+
+def select_vassal_tree():
+    # Animated by the officer exchange's timeline, which moves only "Panel".
+    background = node("image", "Background", file="res/Images/UI/DialogBack.png", pos=[40, 320],
+                      size=[1000, 1400], children=[
+        vassal_slot("HumanPanel1", 20), vassal_slot("HumanPanel2", 350), vassal_slot("HumanPanel3", 680),
+        node("list", "ListView", pos=[40, 40], size=[920, 920], scrollBar=False)])
+    return node("node", "SelectVassal", visible=False, size=SCREEN, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background, *picker_buttons()])])
+
+
+TREES = {"Config": config_tree, "Help": help_tree, "SelectNation": select_nation_tree,
+         "SelectVassal": select_vassal_tree}
 
 
 def dialog(name, layout):
