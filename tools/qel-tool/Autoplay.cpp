@@ -584,8 +584,15 @@ int Session::run() {
 } // namespace
 
 int Autoplay::run(const Options& options) {
-    Session session(options);
-    return session.run();
+    int code = 0;
+    {
+        Session session(options);
+        code = session.run();
+    }
+    // The scenes go before the process ends, the next screen that the game over made among them.
+    stage::Runtime::instance().reset();
+    stage::TouchRouter::instance().reset();
+    return code;
 }
 
 } // namespace QelTool
