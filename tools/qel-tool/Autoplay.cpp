@@ -28,6 +28,7 @@
 #include "stage/loop/Runtime.h"
 #include "stage/loop/TouchRouter.h"
 #include "stage/scene/NodePath.h"
+#include "stage/scene/ReleasePool.h"
 #include "stage/scene/Watch.h"
 #include "stage/system/Files.h"
 #include "stage/widgets/Control.h"
