@@ -312,6 +312,9 @@ public:
     std::map<std::string, double> seconds;
 };
 
+// Loads and saves may cost at most this much more than their floor.
+constexpr double kRatioTarget = 1.5;
+
 struct Figure {
     const char* label;
     const char* name;
@@ -348,8 +351,8 @@ int report(const Recorder& recorder) {
         return found != recorder.seconds.end() ? found->second : -1.0;
     };
     int missed = 0;
-    std::printf("\n%-58s %12s %12s %12s %7s  %s\n", "figure", "measured", "target", "floor", "ratio",
-                "verdict");
+    std::printf("\n%-58s %12s %12s %12s %7s %8s  %s\n", "figure", "measured", "target", "floor", "ratio",
+                "target", "verdict");
     for (const Figure& figure : figures) {
         const double measured = find(figure.name);
         const double floor = find(figure.floor);
@@ -360,8 +363,9 @@ int report(const Recorder& recorder) {
         } else if (figure.target > 0 && measured > figure.target) {
             faults.push_back("MISSED target");
         }
-        if (figure.target > 0 && figure.floor != nullptr && ratio > 1.5) {
-            faults.push_back("ratio above 1.5");
+        const bool ratioTarget = figure.target > 0 && figure.floor != nullptr;
+        if (ratioTarget && ratio > kRatioTarget) {
+            faults.push_back("ratio above its target");
         }
         std::string verdict = faults.empty() ? (figure.target > 0 ? "ok" : "") : faults[0];
         for (size_t i = 1; i < faults.size(); ++i) {
@@ -372,15 +376,19 @@ int report(const Recorder& recorder) {
         if (ratio > 0) {
             std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
         }
-        std::printf("%-58s %12s %12s %12s %7s  %s\n", figure.label, showTime(measured).c_str(),
+        char ratioTargetText[16] = "-";
+        if (ratioTarget) {
+            std::snprintf(ratioTargetText, sizeof ratioTargetText, "<= %.2f", kRatioTarget);
+        }
+        std::printf("%-58s %12s %12s %12s %7s %8s  %s\n", figure.label, showTime(measured).c_str(),
                     figure.target > 0 ? ("<= " + showTime(figure.target)).c_str() : "-",
-                    showTime(floor).c_str(), ratioText, verdict.c_str());
+                    showTime(floor).c_str(), ratioText, ratioTargetText, verdict.c_str());
     }
     const double megabytes = newGamePeakMegabytes();
     const bool memoryOk = megabytes > 0 && megabytes <= 16.0;
-    std::printf("%-58s %9.1f MB %12s %12s %7s  %s\n", "peak memory of qel-tool new-game (resident)",
-                megabytes, "<= 16 MB", "-", "-", memoryOk ? "ok" : "MISSED target");
-    std::printf("(ratio = measured / floor; target ratio for loads and saves <= 1.5; save of %zu bytes)\n",
+    std::printf("%-58s %9.1f MB %12s %12s %7s %8s  %s\n", "peak memory of qel-tool new-game (resident)",
+                megabytes, "<= 16 MB", "-", "-", "-", memoryOk ? "ok" : "MISSED target");
+    std::printf("(ratio = measured / floor, measured in the same run; save of %zu bytes)\n",
                 gWorld.saveBytes);
     return missed + (memoryOk ? 0 : 1);
 }
