@@ -5,18 +5,23 @@
 
 #include <rapidjson/document.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <valgrind/callgrind.h>
 
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -31,6 +36,7 @@
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "model/scenario/Scenario.h"
+#include "model/war/WarDatabase.h"
 #include "shell/MainScene.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/ReleasePool.h"
@@ -38,8 +44,11 @@
 #include "stage/system/Log.h"
 #include "stream/SaveDataLoader.h"
 #include "stream/SaveDataWriter.h"
+#include "turn/ComTurn.h"
+#include "turn/TurnManager.h"
 #include "ui/CustomScene.h"
 #include "util/Utility.h"
+#include "util/WidgetUtility.h"
 
 extern char** environ;
 
@@ -58,11 +67,16 @@ struct World {
     std::string home;
     std::string savePath;
     CustomScene* scene = nullptr;
+    // The main screen built on its shipped layout over the same world, for the map's redraw.
+    CustomScene* mapScene = nullptr;
+    Scene::MainScene* mapScreen = nullptr;
     DatabasePipe* pipe = nullptr;
     PlayerAttribute* attribute = nullptr;
     size_t saveBytes = 0;
 };
 World gWorld;
+// The automatic save of a year of autoplay from new-game --seed 7 --nation 1.
+std::string gYearSave;
 
 void addPlayer(DatabasePipe* pipe, PlayerAttribute* attribute) {
     Human::HumanDatabase* humans = pipe->getHumanDatabase();
@@ -132,7 +146,20 @@ bool setUpWorld() {
         return false;
     }
     gWorld.saveBytes = fs::file_size(gWorld.savePath);
+
+    stage::Node* layout = Holvaren::Util::WidgetUtility::loadUI("res/Scene/MainScene.csb");
+    gWorld.mapScreen = Scene::MainScene::create(layout);
+    gWorld.mapScene = CustomScene::createWith(gWorld.mapScreen, layout);
+    if (gWorld.mapScene == nullptr) {
+        std::fprintf(stderr, "qel_bench: cannot build the main screen\n");
+        return false;
+    }
+    gWorld.mapScene->retain();
+    gWorld.mapScreen->setDatabasePipe(gWorld.pipe);
+    gWorld.mapScreen->setPlayerHumanID(gWorld.attribute->getSelfHumanID());
+    gWorld.mapScreen->onEntryFinished();
     stage::ReleasePool::instance().drain();
+
     return true;
 }
 
@@ -252,6 +279,14 @@ void choiceEvent(benchmark::State& state) {
     }
 }
 
+// The redraw of the map's marks at each month's set-up: the player's marker, 55 masterless marks, the wars.
+void updateMap(benchmark::State& state) {
+    state.counters["wars"] = static_cast<double>(gWorld.pipe->getWarDatabase()->getCount());
+    for (auto _ : state) {
+        gWorld.mapScreen->updateMap();
+    }
+}
+
 void roadCosts(benchmark::State& state) {
     Castle::CastleDatabase* castles = gWorld.pipe->getCastleDatabase();
     CastlePathway::CastlePathwayDatabase* roads = gWorld.pipe->getCastlePathwayDatabase();
@@ -291,6 +326,214 @@ double newGamePeakMegabytes() {
         return -1;
     }
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// ---- The month: every computer turn and the month's end, on the world after a year of autoplay ----
+
+struct MonthWorld {
+    CustomScene* scene = nullptr;
+    Scene::MainScene* screen = nullptr;
+    DatabasePipe* pipe = nullptr;
+    PlayerAttribute* attributes = nullptr;
+    Turn::TurnManager* manager = nullptr;
+    Turn::ComTurn* comTurn = nullptr;
+};
+
+// A fresh copy of the world after the year, on a running (unbuilt) main screen.
+bool loadMonthWorld(MonthWorld& world) {
+    stage::Node* root = stage::Node::create();
+    world.screen = Scene::MainScene::create(root);
+    world.scene = CustomScene::createWith(world.screen, root);
+    world.scene->retain();
+    world.pipe = DatabasePipe::create();
+    world.attributes = PlayerAttribute::create(world.pipe);
+    if (!Stream::SaveDataLoader().load(gYearSave, world.attributes, world.pipe)) {
+        return false;
+    }
+    world.screen->setPlayerAttribute(world.attributes);
+    world.screen->setDatabasePipe(world.pipe);
+    world.screen->attach(world.attributes);
+    world.screen->attach(world.pipe);
+    Holvaren::Util::Utility::setRunningScene(world.scene);
+    world.manager = Turn::TurnManager::create();
+    world.manager->retain();
+    world.comTurn = Turn::ComTurn::create();
+    world.comTurn->retain();
+    return true;
+}
+
+void dropMonthWorld(MonthWorld& world) {
+    Holvaren::Util::Utility::setRunningScene(gWorld.scene);
+    world.comTurn->release();
+    world.manager->release();
+    world.scene->release();
+    stage::ReleasePool::instance().drain();
+    world = MonthWorld();
+}
+
+// What the turn manager does in one month but the player's turn: the order, every enabled computer officer's
+// turn, the eight steps of the month's end, the monthly event's choice.
+void playMonth(MonthWorld& world) {
+    world.manager->initTurnManager();
+    const int player = world.attributes->getSelfHumanID();
+    for (Human::Human* human : world.manager->getTurnOrder()) {
+        if (human->isEnableHuman() && human->getHumanID() != player) {
+            world.comTurn->initTurn(human);
+        }
+    }
+    world.manager->executeHumanDeath();
+    world.manager->incomeAndPaymentCastle();
+    world.manager->payHumanCost();
+    world.manager->plusSoldier();
+    world.manager->decAlianceLimit();
+    world.manager->incomeTrade();
+    world.manager->updateBuildLevel();
+    world.manager->executeWar();
+    benchmark::DoNotOptimize(world.pipe->getGameEventDatabase()->choiceEvent(
+        world.attributes, world.pipe, GameEvent::GameEventType::TURN, "ALL"));
+}
+
+void month(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        MonthWorld world;
+        if (!loadMonthWorld(world)) {
+            state.SkipWithError("the year's save cannot be loaded");
+            break;
+        }
+        srand48(7);
+        state.ResumeTiming();
+        playMonth(world);
+        state.PauseTiming();
+        dropMonthWorld(world);
+        state.ResumeTiming();
+    }
+}
+
+// The month once, between callgrind's client requests (the bench run under callgrind with --month-once).
+int monthOnce() {
+    MonthWorld world;
+    if (!loadMonthWorld(world)) {
+        return 1;
+    }
+    srand48(7);
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+    playMonth(world);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+    dropMonthWorld(world);
+    return 0;
+}
+
+// Runs a program and waits for it; its wall time in seconds and peak resident memory in megabytes.
+struct ChildRun {
+    bool ok = false;
+    double seconds = -1;
+    double megabytes = -1;
+};
+
+ChildRun runChild(std::vector<std::string> words, const std::vector<std::string>& extraEnvironment,
+                  const std::string& stdoutPath = "/dev/null") {
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** at = environ; *at != nullptr; ++at) {
+        environment.emplace_back(*at);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ChildRun run;
+    pid_t child = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) {
+        return run;
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// The world a year of autoplay leaves: the automatic save of new-game --seed 7 --nation 1 after a year.
+bool makeYearSave() {
+    gYearSave = gWorld.home + "/year.qls";
+    const std::string tmp = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
+    if (!runChild({QEL_TOOL_PATH, "autoplay", "--seed", "7", "--nation", "1", "--years", "1", "--out",
+                   gYearSave, "--res", sourcePath("res")},
+                  {"TMPDIR=" + tmp})
+             .ok) {
+        std::fprintf(stderr, "qel_bench: a year of autoplay could not be played\n");
+        return false;
+    }
+    return true;
+}
+
+// Instructions of one month, from a run of this bench under callgrind (-1 without valgrind).
+double monthInstructions(const char* self) {
+    const std::string out = gWorld.home + "/callgrind.out";
+    const ChildRun run =
+        runChild({"/usr/bin/valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
+                  "--callgrind-out-file=" + out, self, "--month-once"},
+                 {});
+    if (!run.ok) {
+        return -1;
+    }
+    FILE* file = std::fopen(out.c_str(), "r");
+    if (file == nullptr) {
+        return -1;
+    }
+    char line[512];
+    double total = -1;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (std::strncmp(line, "summary:", 8) == 0 || std::strncmp(line, "totals:", 7) == 0) {
+            total = std::strtod(line + (line[0] == 's' ? 8 : 7), nullptr);
+        }
+    }
+    std::fclose(file);
+    return total;
+}
+
+// The soak's century of autoplay, its saves on a memory file system.
+struct Century {
+    ChildRun run;
+    int saves = 0; // the player's turns and commands, each of which writes the automatic save
+};
+
+Century playCentury() {
+    Century century;
+    const std::string out = gWorld.home + "/century.json";
+    const std::string tmp = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
+    century.run = runChild({QEL_TOOL_PATH, "autoplay", "--seed", "11", "--nation", "0", "--choice", "2",
+                            "--ageless", "--years", "100", "--check", "--res", sourcePath("res")},
+                           {"TMPDIR=" + tmp}, out);
+    std::vector<char> text = readWhole(out);
+    text.push_back('\0');
+    rapidjson::Document report;
+    report.Parse(text.data());
+    if (report.IsObject() && report.HasMember("playerTurns") && report.HasMember("playerCommands")) {
+        century.saves = report["playerTurns"].GetInt() + report["playerCommands"].GetInt();
+    } else {
+        century.run.ok = false;
+    }
+    return century;
 }
 
 // ---- Report ----
@@ -335,7 +578,7 @@ std::string showTime(double seconds) {
     return text;
 }
 
-int report(const Recorder& recorder) {
+int report(const Recorder& recorder, const char* self) {
     const Figure figures[] = {
         {"new game (scenario, 5 event files, skills, value sheet)", "new_game", "new_game/floor", 2e-3},
         {"  the same beside the floor with an iterative parse", "new_game", "new_game/floor_iterative", 0},
@@ -345,6 +588,8 @@ int report(const Recorder& recorder) {
         {"  the same beside the floor with an iterative parse", "continue", "continue/floor_iterative", 0},
         {"monthly event choice (TURN, \"ALL\")", "choice_event", nullptr, 20e-6},
         {"road costs, every pair of castles", "road_costs", nullptr, 2e-3},
+        {"map redraw (marker, masterless marks, battle marks)", "update_map", nullptr, 100e-6},
+        {"a month: every computer turn, the month's end, the event choice", "month", nullptr, 1e-3},
     };
     auto find = [&](const char* name) {
         const auto found = name != nullptr ? recorder.seconds.find(name) : recorder.seconds.end();
@@ -388,16 +633,46 @@ int report(const Recorder& recorder) {
     const bool memoryOk = megabytes > 0 && megabytes <= 16.0;
     std::printf("%-58s %9.1f MB %12s %12s %7s %8s  %s\n", "peak memory of qel-tool new-game (resident)",
                 megabytes, "<= 16 MB", "-", "-", "-", memoryOk ? "ok" : "MISSED target");
+    const double instructions = monthInstructions(self);
+    if (instructions > 0) {
+        std::printf("%-58s %9.2f M  (callgrind, one month)\n", "  the same in instructions",
+                    instructions / 1e6);
+    } else {
+        std::printf("%-58s %12s  (valgrind not available)\n", "  the same in instructions", "-");
+    }
+    const Century century = playCentury();
+    const double saveSeconds = find("autosave") > 0 ? century.saves * find("autosave") : -1;
+    const bool centuryOk = century.run.ok && century.run.seconds <= 1.0;
+    std::printf("%-58s %12s %12s %12s %7s %8s  %s\n",
+                "100 years of the soak's autoplay, saves on a memory disk",
+                century.run.ok ? showTime(century.run.seconds).c_str() : "-", "<= 1.000 s", "-", "-", "-",
+                centuryOk ? "ok" : (century.run.ok ? "MISSED target" : "NOT MEASURED"));
+    if (century.run.ok && saveSeconds > 0) {
+        std::printf("%-58s %12s %12s %12s %7s %8s  (%d saves at the autosave's time, %.0f%%)\n",
+                    "  of which the automatic saves", showTime(saveSeconds).c_str(), "-", "-", "-", "-",
+                    century.saves, 100.0 * saveSeconds / century.run.seconds);
+    }
+    const bool centuryMemoryOk = century.run.ok && century.run.megabytes <= 16.0;
+    std::printf("%-58s %9.1f MB %12s %12s %7s %8s  %s\n", "peak memory of the century (resident)",
+                century.run.megabytes, "<= 16 MB", "-", "-", "-", centuryMemoryOk ? "ok" : "MISSED target");
     std::printf("(ratio = measured / floor, measured in the same run; save of %zu bytes)\n",
                 gWorld.saveBytes);
-    return missed + (memoryOk ? 0 : 1);
+    return missed + (memoryOk ? 0 : 1) + (centuryOk ? 0 : 1) + (centuryMemoryOk ? 0 : 1);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!setUpWorld()) {
+    const bool monthOnly = argc > 1 && std::strcmp(argv[1], "--month-once") == 0;
+    if (!setUpWorld() || !makeYearSave()) {
         return 1;
+    }
+    if (monthOnly) {
+        // Run by the parent under callgrind: only the month, between the client requests.
+        const int failed = monthOnce();
+        std::error_code ignored;
+        fs::remove_all(gWorld.home, ignored);
+        return failed;
     }
     benchmark::RegisterBenchmark("new_game", newGame)
         ->Unit(benchmark::kMicrosecond)
@@ -447,14 +722,25 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("update_map", updateMap)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("month", month)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 
     benchmark::Initialize(&argc, argv);
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
-    const int missed = report(recorder);
+    std::error_code noLink;
+    const std::string self = fs::read_symlink("/proc/self/exe", noLink).string();
+    const int missed = report(recorder, self.c_str());
 
     Holvaren::Util::Utility::setRunningScene(nullptr);
+    gWorld.mapScene->release();
     gWorld.pipe->release();
     gWorld.scene->release();
     stage::ReleasePool::instance().drain();

@@ -90,6 +90,9 @@ void Command::showCommandError() {
 void Command::commitCommand(GameEvent::GameEvent* event, Human::Human* human, Human::Human* target) {
     DatabasePipe* pipe = runningPipe();
     PlayerAttribute* attr = runningPlayerAttr();
+    if (pipe == nullptr) {
+        return;
+    }
     if (event != nullptr) {
         event->executeEvent(attr, pipe, human, target, GameEvent::EventResultSelectType::NORMAL);
     }

@@ -1,5 +1,6 @@
 #include "dialog/CastleBuildDialog.h"
 
+#include "dialog/CastlePane.h"
 #include "model/castle/Castle.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Watch.h"
@@ -54,34 +55,14 @@ bool CastleBuildDialog::init(stage::Node* node) {
     if (!Object::init() || !bindLayout(node, CSB_BUILD)) {
         return false;
     }
-    mCastleIcon = Icon::CastleIcon::create(WidgetUtility::find(background(), "CastleIconBack/CastleIcon"), 0);
-    if (mCastleIcon != nullptr) {
-        attach(mCastleIcon);
-    }
-    stage::Node* panel = mRoot->child("Panel");
+    mCastleIcon = CastlePane::createIcon(this, background());
+    wireSubmitCancel([this] {
+        if (mCallback) {
+            Callback callback = mCallback;
+            callback(mTown1, mTown2);
+        }
+    });
     stage::Watch<CastleBuildDialog> self(this);
-    touch(
-        WidgetUtility::find(panel, "SubmitButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            CastleBuildDialog* dialog = self.get();
-            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
-                return;
-            }
-            if (dialog->mCallback) {
-                Callback callback = dialog->mCallback;
-                callback(dialog->mTown1, dialog->mTown2);
-            }
-            dialog->setVisible(false);
-        },
-        SEType::DECISION9);
-    touch(
-        WidgetUtility::find(panel, "CancelButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (self && phase == stage::TouchPhase::Ended) {
-                self->setVisible(false);
-            }
-        },
-        SEType::CANCEL);
 
     stage::Node* buildBack = WidgetUtility::find(background(), "BuildBack");
     for (size_t k = 0; k < kButtons; ++k) {
@@ -141,19 +122,8 @@ void CastleBuildDialog::setInfo(Castle::Castle* castle) {
     }
     mCastle = castle;
     stage::Node* back = background();
-    if (mCastleIcon != nullptr) {
-        mCastleIcon->setCastle(castle->getCastleGraphic());
-    }
-    WidgetUtility::setText(WidgetUtility::find(back, "NameBack/Text"), castle->getCastleName());
-    if (auto* bar = WidgetUtility::findAs<stage::ProgressBar>(back, "DurabilityBack/DurabilityBar")) {
-        const int maximum = castle->getMaxDurability();
-        // A maximum of 0 or less shows an empty bar.
-        bar->setPercent(maximum > 0 ? static_cast<float>(castle->getDurability()) * 100.0f /
-                                          static_cast<float>(maximum)
-                                    : 0.0f);
-    }
-    WidgetUtility::setText(WidgetUtility::find(back, "DurabilityBack/Text"),
-                           Utility::format("%d/%d", castle->getDurability(), castle->getMaxDurability()));
+    CastlePane::showName(back, mCastleIcon, castle);
+    CastlePane::showDurability(back, *castle);
     updateLvInfo(castle);
 }
 

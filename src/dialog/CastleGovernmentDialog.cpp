@@ -1,5 +1,6 @@
 #include "dialog/CastleGovernmentDialog.h"
 
+#include "dialog/CastlePane.h"
 #include "stage/scene/Node.h"
 #include "stage/scene/Watch.h"
 #include "ui/CastleIcon.h"
@@ -27,11 +28,7 @@ bool CastleGovernmentDialog::init(stage::Node* node) {
     if (!initPickOne(node, CSB_GOVERNMENT)) {
         return false;
     }
-    mCastleIcon =
-        Icon::CastleIcon::create(WidgetUtility::find(getBackground(), "CastleIconBack/CastleIcon"), 0);
-    if (mCastleIcon != nullptr) {
-        attach(mCastleIcon);
-    }
+    mCastleIcon = CastlePane::createIcon(this, getBackground());
     stage::Watch<CastleGovernmentDialog> self(this);
     for (int n = 1; n <= 3; ++n) {
         const auto policy = static_cast<Castle::GovernmentType>(n - 1);
@@ -82,11 +79,7 @@ Plate::ListViewMiniPlate* CastleGovernmentDialog::createRow(Castle::Castle* cast
 void CastleGovernmentDialog::setInfo(Castle::Castle* castle) {
     setVisibleArrow(0);
     mSelected = castle;
-    if (mCastleIcon != nullptr) {
-        mCastleIcon->setCastle(castle != nullptr ? castle->getCastleGraphic() : 0);
-    }
-    WidgetUtility::setText(WidgetUtility::find(getBackground(), "NameBack/Text"),
-                           castle != nullptr ? castle->getCastleName() : "");
+    CastlePane::showName(getBackground(), mCastleIcon, castle);
     if (castle == nullptr) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "dialog/CastleTaxRateDialog.h"
 
+#include "dialog/CastlePane.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleUtil.h"
 #include "stage/scene/Node.h"
@@ -17,15 +18,6 @@ namespace Holvaren::Qel::Dialog {
 using Util::Utility;
 using Util::WidgetUtility;
 
-namespace {
-
-// A bar's share of a maximum; a maximum of 0 or less shows an empty bar.
-float barPercent(int value, int maximum) {
-    return maximum > 0 ? static_cast<float>(value) * 100.0f / static_cast<float>(maximum) : 0.0f;
-}
-
-} // namespace
-
 CastleTaxRateDialog* CastleTaxRateDialog::create(stage::Node* node) {
     auto* dialog = new CastleTaxRateDialog();
     if (dialog->init(node)) {
@@ -40,36 +32,15 @@ bool CastleTaxRateDialog::init(stage::Node* node) {
     if (!Object::init() || !bindLayout(node, CSB_TAX_SETTING)) {
         return false;
     }
-    mCastleIcon = Icon::CastleIcon::create(WidgetUtility::find(background(), "CastleIconBack/CastleIcon"), 0);
-    if (mCastleIcon != nullptr) {
-        attach(mCastleIcon);
-    }
-    stage::Node* panel = mRoot->child("Panel");
+    mCastleIcon = CastlePane::createIcon(this, background());
+    wireSubmitCancel([this] {
+        if (mCallback) {
+            stage::PercentSlider* slider = getTaxRateSlider();
+            Callback callback = mCallback;
+            callback(mOldRate, static_cast<float>(slider != nullptr ? slider->getPercent() : 0), mCastle);
+        }
+    });
     stage::Watch<CastleTaxRateDialog> self(this);
-    touch(
-        WidgetUtility::find(panel, "CancelButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (self && phase == stage::TouchPhase::Ended) {
-                self->setVisible(false);
-            }
-        },
-        SEType::CANCEL);
-    touch(
-        WidgetUtility::find(panel, "SubmitButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            CastleTaxRateDialog* dialog = self.get();
-            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
-                return;
-            }
-            if (dialog->mCallback) {
-                stage::PercentSlider* slider = dialog->getTaxRateSlider();
-                Callback callback = dialog->mCallback;
-                callback(dialog->mOldRate, static_cast<float>(slider != nullptr ? slider->getPercent() : 0),
-                         dialog->mCastle);
-            }
-            dialog->setVisible(false);
-        },
-        SEType::DECISION9);
     if (stage::PercentSlider* slider = getTaxRateSlider()) {
         slider->setSliderListener([self](stage::Node* sender, stage::SliderEvent event) {
             if (CastleTaxRateDialog* dialog = self.get()) {
@@ -103,15 +74,8 @@ void CastleTaxRateDialog::initDialog(Castle::Castle* castle) {
     }
     mCastle = castle;
     stage::Node* back = background();
-    if (mCastleIcon != nullptr) {
-        mCastleIcon->setCastle(castle->getCastleGraphic());
-    }
-    WidgetUtility::setText(WidgetUtility::find(back, "NameBack/Text"), castle->getCastleName());
-    if (auto* bar = WidgetUtility::findAs<stage::ProgressBar>(back, "DurabilityBack/DurabilityBar")) {
-        bar->setPercent(barPercent(castle->getDurability(), castle->getMaxDurability()));
-    }
-    WidgetUtility::setText(WidgetUtility::find(back, "DurabilityBack/Text"),
-                           Utility::format("%d/%d", castle->getDurability(), castle->getMaxDurability()));
+    CastlePane::showName(back, mCastleIcon, castle);
+    CastlePane::showDurability(back, *castle);
 
     Scene::SceneBase* screen = Utility::runningSceneBase();
     DatabasePipe* pipe = screen != nullptr ? screen->getPipe() : nullptr;

@@ -2,8 +2,8 @@
 
 #include "dialog/HelpDialog.h"
 #include "shell/MainScene.h"
-#include "stage/system/Settings.h"
 #include "stage/scene/Watch.h"
+#include "stage/system/Settings.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -15,7 +15,9 @@ using Util::WidgetUtility;
 namespace {
 constexpr const char* kFastBattle = "FastRPGBattle";
 
-const char* onOff(bool on) { return on ? "ON" : "OFF"; }
+const char* onOff(bool on) {
+    return on ? "ON" : "OFF";
+}
 
 template <class F>
 Object::TouchHandler onEnded(stage::Watch<ConfigDialog> self, F action) {
@@ -45,30 +47,37 @@ bool ConfigDialog::init(stage::Node* node) {
     stage::Node* battle = WidgetUtility::find(background, "OptionBattle");
     stage::Node* text = WidgetUtility::find(battle, "ConfigText");
     stage::Watch<ConfigDialog> self(this);
-    touch(WidgetUtility::find(background, "Button1"), onEnded(self, [](ConfigDialog*) {
-              // The store comes with the web service; until then the button only sounds.
-              Scene::MainScene* main = Util::Utility::runningMainScene();
-              (void)main;
-          }),
+    touch(WidgetUtility::find(background, "Button1"),
+          onEnded(self,
+                  [](ConfigDialog*) {
+                      // The store comes with the web service; until then the button only sounds.
+                      Scene::MainScene* main = Util::Utility::runningMainScene();
+                      (void)main;
+                  }),
           SEType::CURSOR);
-    touch(WidgetUtility::find(background, "Button4"), onEnded(self, [](ConfigDialog*) {
-              if (Scene::MainScene* main = Util::Utility::runningMainScene(); main != nullptr) {
-                  main->setNextScene(Scene::NEXT_SCENE_TITLE);
-              }
-          }),
+    touch(WidgetUtility::find(background, "Button4"),
+          onEnded(self,
+                  [](ConfigDialog*) {
+                      if (Scene::MainScene* main = Util::Utility::runningMainScene(); main != nullptr) {
+                          main->setNextScene(Scene::NEXT_SCENE_TITLE);
+                      }
+                  }),
           SEType::CURSOR);
     touch(WidgetUtility::find(background, "CloseButton"),
           onEnded(self, [](ConfigDialog* dialog) { dialog->setVisible(false); }), SEType::CANCEL);
-    touch(battle, onEnded(self, [text](ConfigDialog* dialog) { dialog->switchBattle(text); }), SEType::CURSOR);
-    touch(WidgetUtility::find(background, "HelpButton"), onEnded(self, [](ConfigDialog* dialog) {
-              if (Scene::MainScene* main = Util::Utility::runningMainScene(); main != nullptr) {
-                  if (HelpDialog* help = main->getHelpDialog(); help != nullptr) {
-                      help->initDialog();
-                      help->setVisible(true);
-                  }
-              }
-              dialog->setVisible(false);
-          }),
+    touch(battle, onEnded(self, [text](ConfigDialog* dialog) { dialog->switchBattle(text); }),
+          SEType::CURSOR);
+    touch(WidgetUtility::find(background, "HelpButton"),
+          onEnded(self,
+                  [](ConfigDialog* dialog) {
+                      if (Scene::MainScene* main = Util::Utility::runningMainScene(); main != nullptr) {
+                          if (HelpDialog* help = main->getHelpDialog(); help != nullptr) {
+                              help->initDialog();
+                              help->setVisible(true);
+                          }
+                      }
+                      dialog->setVisible(false);
+                  }),
           SEType::CANCEL);
     return true;
 }

@@ -260,6 +260,8 @@ void EventMessageDialog::setResultMessages() {
 }
 
 void EventMessageDialog::onClosed() {
+    // The callback may take the screen, and this dialog with it, out of the tree.
+    retain();
     if (mCallback) {
         // The callback may queue another event (it then waits behind the ones already queued).
         ResultCallback callback = mCallback;
@@ -268,6 +270,7 @@ void EventMessageDialog::onClosed() {
     mEvent = nullptr;
     mCallback = nullptr;
     if (mQueuedEvents.empty()) {
+        release();
         return;
     }
     GameEvent::GameEvent* event = mQueuedEvents.front();
@@ -278,6 +281,7 @@ void EventMessageDialog::onClosed() {
     mQueuedCallbacks.pop_front();
     initDialog(event, std::move(params), std::move(callback));
     setVisible(true);
+    release();
 }
 
 void EventMessageDialog::setHeaderAndFooterVisible(bool visible) {

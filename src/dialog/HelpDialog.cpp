@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "stage/system/Files.h"
-#include "stage/widgets/ListBox.h"
-#include "stage/system/Log.h"
-#include "stage/widgets/ScrollBox.h"
 #include "stage/scene/Watch.h"
+#include "stage/system/Files.h"
+#include "stage/system/Log.h"
+#include "stage/widgets/ListBox.h"
+#include "stage/widgets/ScrollBox.h"
 #include "util/ResourceConstants.h"
 #include "util/WidgetUtility.h"
 
@@ -62,7 +62,8 @@ bool HelpDialog::init(stage::Node* node) {
         const std::string name = item->getName();
         std::string topic;
         if (root != nullptr) {
-            if (auto member = root->FindMember(name.c_str()); member != root->MemberEnd() && member->value.IsString()) {
+            if (auto member = root->FindMember(name.c_str());
+                member != root->MemberEnd() && member->value.IsString()) {
                 topic.assign(member->value.GetString(), member->value.GetStringLength());
             } else {
                 stage::Log::debug("Help: no text for the topic \"" + name + "\"");

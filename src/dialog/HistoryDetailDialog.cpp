@@ -5,10 +5,10 @@
 
 #include "BuildSettings.h"
 #include "history/History.h"
-#include "stage/widgets/ListBox.h"
-#include "stage/widgets/ProgressBar.h"
 #include "stage/loop/Runtime.h"
 #include "stage/scene/Watch.h"
+#include "stage/widgets/ListBox.h"
+#include "stage/widgets/ProgressBar.h"
 #include "ui/FaceIcon.h"
 #include "ui/SceneBase.h"
 #include "util/ResourceConstants.h"
@@ -86,13 +86,15 @@ void HistoryDetailDialog::initDialog(History::History* history) {
         {"LuckText", "LuckBar", history->getLuck()},
     };
     for (const auto& status : statuses) {
-        WidgetUtility::setText(WidgetUtility::find(background, status.text), Util::Utility::format("%d", status.value));
+        WidgetUtility::setText(WidgetUtility::find(background, status.text),
+                               Util::Utility::format("%d", status.value));
         // The stored value itself, held to the bar's range (a damaged file may hold anything).
         if (auto* bar = WidgetUtility::findAs<stage::ProgressBar>(background, status.bar); bar != nullptr) {
             bar->setPercent(static_cast<float>(std::clamp(status.value, 0, 100)));
         }
     }
-    WidgetUtility::setText(WidgetUtility::find(background, "ScoreText"), Util::Utility::format("%d", history->getScore()));
+    WidgetUtility::setText(WidgetUtility::find(background, "ScoreText"),
+                           Util::Utility::format("%d", history->getScore()));
     WidgetUtility::setText(WidgetUtility::find(background, "NameText"), history->getPlayerName());
     WidgetUtility::setText(WidgetUtility::find(background, "NationNameText"), history->getNationName());
     WidgetUtility::setText(WidgetUtility::find(background, "EquipNameText"),
@@ -126,9 +128,9 @@ void HistoryDetailDialog::initDialog(History::History* history) {
 }
 
 std::string HistoryDetailDialog::shareUrl() const {
-    const std::string text =
-        Util::Utility::format(WidgetUtility::getUserData(WidgetUtility::find(runningValues(), "TweetDescription")),
-                              mPlayerName, mScore, mPower, mDiplomacy, mIntellect, mEconomy, mLuck, mAge);
+    const std::string text = Util::Utility::format(
+        WidgetUtility::getUserData(WidgetUtility::find(runningValues(), "TweetDescription")), mPlayerName,
+        mScore, mPower, mDiplomacy, mIntellect, mEconomy, mLuck, mAge);
     std::string url = BuildSettings::SHARE_URL;
     Util::Utility::urlEncode(text.c_str(), url);
     return url;

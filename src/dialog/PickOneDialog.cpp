@@ -19,27 +19,7 @@ bool PickOneDialog<Record>::initPickOne(stage::Node* root, const std::string& la
     if (!Object::init() || !bindLayout(root, layoutPath)) {
         return false;
     }
-    stage::Node* panel = mRoot->child("Panel");
-    stage::Watch<PickOneDialog> self(this);
-    touch(
-        WidgetUtility::find(panel, "CancelButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (self && phase == stage::TouchPhase::Ended) {
-                self->setVisible(false);
-            }
-        },
-        SEType::CANCEL);
-    touch(
-        WidgetUtility::find(panel, "SubmitButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            PickOneDialog* dialog = self.get();
-            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
-                return;
-            }
-            dialog->onSubmit();
-            dialog->setVisible(false);
-        },
-        SEType::DECISION9);
+    wireSubmitCancel([this] { onSubmit(); });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "dialog/CastlePane.h"
 #include "model/castle/Castle.h"
 #include "stage/scene/Node.h"
 #include "ui/CastleIcon.h"
@@ -39,11 +40,7 @@ bool TradeDialog::init(stage::Node* node) {
     if (!initPickOne(node, CSB_TRADE)) {
         return false;
     }
-    mCastleIcon =
-        Icon::CastleIcon::create(WidgetUtility::find(getBackground(), "CastleIconBack/CastleIcon"), 0);
-    if (mCastleIcon != nullptr) {
-        attach(mCastleIcon);
-    }
+    mCastleIcon = CastlePane::createIcon(this, getBackground());
     if (Scene::SceneBase* screen = Utility::runningSceneBase()) {
         stage::Node* values = screen->getValues();
         WidgetUtility::getUserDataContainer(values != nullptr ? values->child("TradeDescription") : nullptr,
@@ -67,11 +64,7 @@ Plate::ListViewMiniPlate* TradeDialog::createRow(Castle::Castle* castle, std::fu
 void TradeDialog::setInfo(Castle::Castle* castle) {
     mSelected = castle;
     stage::Node* background = getBackground();
-    if (mCastleIcon != nullptr) {
-        mCastleIcon->setCastle(castle != nullptr ? castle->getCastleGraphic() : 0);
-    }
-    WidgetUtility::setText(WidgetUtility::find(background, "NameBack/Text"),
-                           castle != nullptr ? castle->getCastleName() : "");
+    CastlePane::showName(background, mCastleIcon, castle);
     WidgetUtility::setText(WidgetUtility::find(background, "ItemBack/Text"),
                            Utility::format("%d", castle != nullptr ? castle->getTradeItemCount() : 0));
     const int64_t rate = castle != nullptr ? castle->getTradeRate() : 0;

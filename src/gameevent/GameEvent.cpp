@@ -20,6 +20,7 @@
 namespace Holvaren::Qel::GameEvent {
 
 std::map<int32_t, bool> GameEvent::mFlagMap;
+int32_t GameEvent::mExecuteCount = 0;
 int32_t GameEvent::mNowYear = 0;
 int32_t GameEvent::mNowMonth = 0;
 
@@ -171,10 +172,12 @@ void GameEvent::setGameEventID(int32_t gameEventID) {
 
 void GameEvent::init() {
     mFlagMap.clear();
+    mExecuteCount = 0;
 }
 
 void GameEvent::resetSharedState() {
     mFlagMap.clear();
+    mExecuteCount = 0;
     mNowYear = 0;
     mNowMonth = 0;
 }
@@ -376,6 +379,7 @@ const EVENT_RESULT_ACTIONS* GameEvent::chosenGroup() const {
 
 int GameEvent::executeEvent(PlayerAttribute* attr, DatabasePipe* pipe, Human::Human* subject,
                             Human::Human* target, EventResultSelectType select) {
+    ++mExecuteCount;
     const EVENT_RESULT_ACTIONS* chosen = chosenGroup();
     if (chosen == nullptr) {
         return 0;

@@ -35,6 +35,9 @@ public:
     // Empties the flags and sets the event date back to year 0, month 0: a fresh process, for tests.
     static void resetSharedState();
     static std::map<int32_t, bool>* getFlagMap();
+    // executeEvent calls since the flags were last emptied (a count for the players and tools that watch a
+    // game).
+    static int32_t getExecuteCount() { return mExecuteCount; }
 
     // Sets the officer that the status and post conditions test, and the shared event date.
     GameEvent* setEventInfo(Human::Human* human, int year, int month);
@@ -116,6 +119,7 @@ private:
 
     static std::map<int32_t, bool> mFlagMap;
     static int32_t mNowYear;
+    static int32_t mExecuteCount;
     static int32_t mNowMonth;
 };
 

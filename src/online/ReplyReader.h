@@ -34,6 +34,10 @@ struct MailList {
     int32_t count = 0;
 };
 
+inline bool operator==(const MailList& a, const MailList& b) {
+    return a.mails == b.mails && a.count == b.count;
+}
+
 // Reads replies of the web service as functions of the HTTP status and the body, apart from the transport.
 //
 // The envelope is one JSON object (nothing after it, no NUL byte in the body) holding "error", an object with

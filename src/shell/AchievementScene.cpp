@@ -5,9 +5,9 @@
 
 #include "model/Achievement.h"
 #include "shell/TitleScene.h"
+#include "stage/layout/Timeline.h"
 #include "stage/widgets/ListBox.h"
 #include "stage/widgets/Panel.h"
-#include "stage/layout/Timeline.h"
 #include "ui/AchievementPlate.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -18,7 +18,9 @@ namespace {
 constexpr const char* kLayout = "res/Scene/AchievementScene.csb";
 }
 
-CustomScene* AchievementScene::createScene() { return SceneBase::createSceneFrom<AchievementScene>(kLayout); }
+CustomScene* AchievementScene::createScene() {
+    return SceneBase::createSceneFrom<AchievementScene>(kLayout);
+}
 
 AchievementScene* AchievementScene::create(stage::Node* root) {
     auto* screen = new AchievementScene();
@@ -53,7 +55,8 @@ bool AchievementScene::init(stage::Node* node) {
     std::vector<std::string> names;
     std::vector<std::string> descriptions;
     WidgetUtility::getUserDataContainer(WidgetUtility::find(mValues, "AchivementName"), &names, ",");
-    WidgetUtility::getUserDataContainer(WidgetUtility::find(mValues, "AchivementDescription"), &descriptions, ",");
+    WidgetUtility::getUserDataContainer(WidgetUtility::find(mValues, "AchivementDescription"), &descriptions,
+                                        ",");
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
         Plate::AchievementPlate* plate = Plate::AchievementPlate::create(nullptr);
         if (plate == nullptr) {
@@ -69,8 +72,9 @@ bool AchievementScene::init(stage::Node* node) {
                 if (phase != stage::TouchPhase::Ended) {
                     return;
                 }
-                Util::WidgetUtility::setText(
-                    description, Achievement::isFlag(type) ? Util::Utility::itemAt(descriptions, type) : std::string());
+                Util::WidgetUtility::setText(description, Achievement::isFlag(type)
+                                                              ? Util::Utility::itemAt(descriptions, type)
+                                                              : std::string());
             },
             SEType::CURSOR);
         if (list != nullptr) {

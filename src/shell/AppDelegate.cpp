@@ -2,13 +2,14 @@
 
 #include "BuildSettings.h"
 #include "shell/StoryScene.h"
-#include "stage/system/ADGConnectionForAndroid.h"
-#include "stage/system/AudioPlayer.h"
 #include "stage/loop/ContextAttributes.h"
-#include "stage/system/Files.h"
 #include "stage/loop/Runtime.h"
 #include "stage/loop/View.h"
+#include "stage/system/ADGConnectionForAndroid.h"
+#include "stage/system/AudioPlayer.h"
+#include "stage/system/Files.h"
 #include "ui/CustomScene.h"
+#include "util/Purchase.h"
 #include "util/ResourceConstants.h"
 
 void AppDelegate::requestContextAttributes() {
@@ -30,11 +31,12 @@ bool AppDelegate::onLaunchFinished() {
     runtime.view()->setDesignResolution(stage::Size{1080.0f, 1920.0f}, stage::FitPolicy::ShowAll);
     runtime.setFrameInterval(1.0f / 30.0f);
     stage::Files::instance().addSearchPath("res");
-    // The purchase package comes with the store.
+    Holvaren::Util::Purchase::Purchase::init();
     mSyndrel.init(Holvaren::APPLICATION_CODE);
     // Run, not a change: the running scene stays unknown until the story hands over to the title.
     runtime.runScene(Holvaren::Qel::Scene::StoryScene::createScene());
-    stage::ADGConnectionForAndroid::initADG(Holvaren::BuildSettings::AD_LOCATION_ID, "SP", "CENTER", "BOTTOM");
+    stage::ADGConnectionForAndroid::initADG(Holvaren::BuildSettings::AD_LOCATION_ID, "SP", "CENTER",
+                                            "BOTTOM");
     return true;
 }
 

@@ -4,9 +4,9 @@
 #include "shell/NationSelectScene.h"
 #include "shell/NewGame.h"
 #include "shell/TitleScene.h"
+#include "stage/layout/Timeline.h"
 #include "stage/widgets/ProgressBar.h"
 #include "stage/widgets/TextInput.h"
-#include "stage/layout/Timeline.h"
 #include "ui/FaceIcon.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -17,8 +17,12 @@ namespace {
 constexpr const char* kLayout = "res/Scene/CharacterMakeScene.csb";
 
 // Status value of a rank and back, as the officer stores them.
-uint8_t valueOf(int rank) { return static_cast<uint8_t>(3 * rank + 1); }
-int rankFrom(uint8_t value) { return (static_cast<int>(value) - 1) / 3; }
+uint8_t valueOf(int rank) {
+    return static_cast<uint8_t>(3 * rank + 1);
+}
+int rankFrom(uint8_t value) {
+    return (static_cast<int>(value) - 1) / 3;
+}
 
 struct StatusWidgets {
     Human::HumanParamType type;
@@ -52,7 +56,9 @@ Object::TouchHandler onEnded(F action) {
 }
 } // namespace
 
-CustomScene* CharacterMakeScene::createScene() { return SceneBase::createSceneFrom<CharacterMakeScene>(kLayout); }
+CustomScene* CharacterMakeScene::createScene() {
+    return SceneBase::createSceneFrom<CharacterMakeScene>(kLayout);
+}
 
 CharacterMakeScene* CharacterMakeScene::create(stage::Node* root) {
     auto* screen = new CharacterMakeScene();
@@ -88,8 +94,8 @@ bool CharacterMakeScene::init(stage::Node* node) {
               setFace(mHuman->getFace());
           }),
           SEType::CURSOR);
-    touch(WidgetUtility::find(node, "Panel/BackPanel/ShuffleParamsButton"), onBegan([this] { createRandomStatus(); }),
-          SEType::CURSOR);
+    touch(WidgetUtility::find(node, "Panel/BackPanel/ShuffleParamsButton"),
+          onBegan([this] { createRandomStatus(); }), SEType::CURSOR);
     mRestPoint = STATUS_POINT_BUDGET;
     mPowerRank = mIntellectRank = mDiplomacyRank = mEconomyRank = mLuckRank = 0;
     createFace();
@@ -156,14 +162,16 @@ void CharacterMakeScene::setupStatusWidget(Human::HumanParamType type, stage::No
 
 void CharacterMakeScene::updateRestPoint() {
     stage::Node* text = Util::WidgetUtility::find(statusPanel(), "RestPointText");
-    Util::WidgetUtility::setText(text, Util::Utility::format(Util::WidgetUtility::getUserData(text), mRestPoint));
+    Util::WidgetUtility::setText(text,
+                                 Util::Utility::format(Util::WidgetUtility::getUserData(text), mRestPoint));
 }
 
 void CharacterMakeScene::updateStatusPoint() {
     stage::Node* status = statusPanel();
     for (const StatusWidgets& widgets : kStatuses) {
         const int rank = getRank(widgets.type);
-        Util::WidgetUtility::setText(Util::WidgetUtility::find(status, widgets.text), Util::Utility::format("%d", rank));
+        Util::WidgetUtility::setText(Util::WidgetUtility::find(status, widgets.text),
+                                     Util::Utility::format("%d", rank));
         auto* bar = Util::WidgetUtility::findAs<stage::ProgressBar>(
             Util::WidgetUtility::find(status, widgets.panel), "Bar");
         if (bar != nullptr) {
@@ -185,7 +193,9 @@ void CharacterMakeScene::createRandomStatus() {
     updateStatusPoint();
 }
 
-void CharacterMakeScene::createFace() { mHuman->setFace(static_cast<uint8_t>(Util::Utility::random(43) + 1)); }
+void CharacterMakeScene::createFace() {
+    mHuman->setFace(static_cast<uint8_t>(Util::Utility::random(43) + 1));
+}
 
 void CharacterMakeScene::setFace(int face) {
     if (mFaceIcon != nullptr) {
@@ -204,7 +214,8 @@ void CharacterMakeScene::setHumanInstance(Human::Human* human) {
     mDiplomacyRank = rankFrom(mHuman->getDiplomacy());
     mEconomyRank = rankFrom(mHuman->getEconomy());
     mLuckRank = rankFrom(mHuman->getLuck());
-    mRestPoint = STATUS_POINT_BUDGET - (mPowerRank + mIntellectRank + mDiplomacyRank + mEconomyRank + mLuckRank);
+    mRestPoint =
+        STATUS_POINT_BUDGET - (mPowerRank + mIntellectRank + mDiplomacyRank + mEconomyRank + mLuckRank);
     updateRestPoint();
     updateStatusPoint();
 }
@@ -230,7 +241,8 @@ void CharacterMakeScene::submit() {
         CustomScene* scene = NationSelectScene::createScene();
         SceneBase* nation = scene != nullptr ? scene->getBaseLayer() : nullptr;
         std::string name;
-        if (auto* field = Util::WidgetUtility::findAs<stage::TextInput>(mUIObject, "Panel/BackPanel/NamePanel/PlayerName");
+        if (auto* field = Util::WidgetUtility::findAs<stage::TextInput>(
+                mUIObject, "Panel/BackPanel/NamePanel/PlayerName");
             field != nullptr) {
             name = field->getText();
         }

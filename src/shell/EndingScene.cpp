@@ -5,12 +5,12 @@
 #include "shell/TitleScene.h"
 #include "stage/actions/Chain.h"
 #include "stage/actions/Invoke.h"
-#include "stage/widgets/Pager.h"
-#include "stage/widgets/ProgressBar.h"
+#include "stage/actions/Wait.h"
+#include "stage/layout/Timeline.h"
 #include "stage/loop/Runtime.h"
 #include "stage/system/Settings.h"
-#include "stage/layout/Timeline.h"
-#include "stage/actions/Wait.h"
+#include "stage/widgets/Pager.h"
+#include "stage/widgets/ProgressBar.h"
 #include "ui/FaceIcon.h"
 #include "util/HVSound.h"
 #include "util/ResourceConstants.h"
@@ -30,7 +30,9 @@ void setBar(stage::Node* bar, int value) {
 }
 } // namespace
 
-CustomScene* EndingScene::createScene() { return SceneBase::createSceneFrom<EndingScene>(kLayout); }
+CustomScene* EndingScene::createScene() {
+    return SceneBase::createSceneFrom<EndingScene>(kLayout);
+}
 
 EndingScene* EndingScene::create(stage::Node* root) {
     auto* screen = new EndingScene();
@@ -84,8 +86,8 @@ bool EndingScene::init(stage::Node* node) {
         SEType::NONE);
     History::History record;
     History::HistoryLoader loader;
-    loader.loadHeaderOnly(History::History::getSaveFullFileName(stage::Settings::instance().getInt("HistoryID", 0)),
-                          &record);
+    loader.loadHeaderOnly(
+        History::History::getSaveFullFileName(stage::Settings::instance().getInt("HistoryID", 0)), &record);
     setInfo(&record);
     startUpdates();
     sound->playBackgroundMusic(BGM_ENDING, false);
@@ -116,10 +118,12 @@ void EndingScene::setInfo(const History::History* record) {
         {"LuckText", "LuckBar", record->getLuck()},
     };
     for (const auto& status : statuses) {
-        WidgetUtility::setText(WidgetUtility::find(detail, status.text), Util::Utility::format("%d", status.value));
+        WidgetUtility::setText(WidgetUtility::find(detail, status.text),
+                               Util::Utility::format("%d", status.value));
         setBar(WidgetUtility::find(detail, status.bar), status.value);
     }
-    WidgetUtility::setText(WidgetUtility::find(detail, "ScoreText"), Util::Utility::format("%d", record->getScore()));
+    WidgetUtility::setText(WidgetUtility::find(detail, "ScoreText"),
+                           Util::Utility::format("%d", record->getScore()));
     WidgetUtility::setText(WidgetUtility::find(detail, "NameText"), record->getPlayerName());
     WidgetUtility::setText(WidgetUtility::find(detail, "NationNameText"), record->getNationName());
     WidgetUtility::setText(WidgetUtility::find(detail, "EquipNameText"),
@@ -172,13 +176,15 @@ std::string EndingScene::shareUrl() const {
     stage::Node* values = running != nullptr ? running->getValues() : mValues;
     const std::string text = Util::Utility::format(
         Util::WidgetUtility::getUserData(Util::WidgetUtility::find(values, "TweetDescription")),
-        mShare.getPlayerName(), mShare.getScore(), mShare.getPower(), mShare.getDiplomacy(), mShare.getIntellect(),
-        mShare.getEconomy(), mShare.getLuck(), mShare.getAge());
+        mShare.getPlayerName(), mShare.getScore(), mShare.getPower(), mShare.getDiplomacy(),
+        mShare.getIntellect(), mShare.getEconomy(), mShare.getLuck(), mShare.getAge());
     std::string url = BuildSettings::SHARE_URL;
     Util::Utility::urlEncode(text.c_str(), url);
     return url;
 }
 
-void EndingScene::share() { stage::Runtime::instance().openUrl(shareUrl()); }
+void EndingScene::share() {
+    stage::Runtime::instance().openUrl(shareUrl());
+}
 
 } // namespace Holvaren::Qel::Scene

@@ -8,10 +8,10 @@
 #include "history/History.h"
 #include "history/HistoryLoader.h"
 #include "shell/TitleScene.h"
+#include "stage/layout/Timeline.h"
+#include "stage/system/Settings.h"
 #include "stage/widgets/ListBox.h"
 #include "stage/widgets/Panel.h"
-#include "stage/system/Settings.h"
-#include "stage/layout/Timeline.h"
 #include "ui/HistoryPlate.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -39,7 +39,9 @@ int numberOfFile(const std::string& name) {
 }
 } // namespace
 
-CustomScene* HistoryScene::createScene() { return SceneBase::createSceneFrom<HistoryScene>(kLayout); }
+CustomScene* HistoryScene::createScene() {
+    return SceneBase::createSceneFrom<HistoryScene>(kLayout);
+}
 
 HistoryScene* HistoryScene::create(stage::Node* root) {
     auto* screen = new HistoryScene();
@@ -83,7 +85,8 @@ void HistoryScene::onEntryFinished() {
     }
     stage::Node* backButton = WidgetUtility::find(mUIObject, "Panel/Back");
     auto* list = WidgetUtility::findAs<stage::ListBox>(mUIObject, "Panel/ListView");
-    mHistoryDetailDialog = Dialog::HistoryDetailDialog::create(WidgetUtility::find(mUIObject, "Panel/HistoryDetail"));
+    mHistoryDetailDialog =
+        Dialog::HistoryDetailDialog::create(WidgetUtility::find(mUIObject, "Panel/HistoryDetail"));
     if (mHistoryDetailDialog != nullptr) {
         attach(mHistoryDetailDialog);
     }

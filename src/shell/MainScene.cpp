@@ -3,18 +3,26 @@
 #include <string>
 #include <vector>
 
+#include "command/Menu.h"
 #include "dialog/CastleBuildDialog.h"
 #include "dialog/CastleDetailDialog.h"
 #include "dialog/CastleGovernmentDialog.h"
 #include "dialog/CastleTaxRateDialog.h"
+#include "dialog/ChangeHumanDialog.h"
 #include "dialog/ConfigDialog.h"
 #include "dialog/EventMessageDialog.h"
 #include "dialog/HelpDialog.h"
 #include "dialog/HumanDetailDialog.h"
 #include "dialog/ItemInventoryDialog.h"
 #include "dialog/RPGBattleDialog.h"
+#include "dialog/ReserveWarDialog.h"
+#include "dialog/SelectCastleDialog.h"
+#include "dialog/SelectHumanDialog.h"
+#include "dialog/SelectNationDialog.h"
+#include "dialog/SelectVassalDialog.h"
 #include "dialog/TradeDialog.h"
 #include "dialog/TutorialDialog.h"
+#include "dialog/WarDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -128,15 +136,31 @@ void MainScene::onEntryFinished() {
         root->run(mAnimation);
     }
 
+    if (Command::Menu* menu = Command::Menu::create(WidgetUtility::find(root, "Main"))) {
+        mMenu = menu;
+        attach(menu);
+    }
+
     // Each dialog at its place in the build order; the dialogs of later issues join there.
     mHumanDetailDialog =
         adoptDialog(Dialog::HumanDetailDialog::create(WidgetUtility::find(root, "HumanDetail"), nullptr));
     mMessageDialog =
         adoptDialog(Dialog::EventMessageDialog::create(WidgetUtility::find(root, "EventMessage")));
+    mChangeHumanDialog =
+        adoptDialog(Dialog::ChangeHumanDialog::create(WidgetUtility::find(root, "ChangeHuman")));
+    if (mChangeHumanDialog != nullptr) {
+        mChangeHumanDialog->setHumanContainer(&mNoHumans);
+    }
     mCastleTaxRateDialog =
         adoptDialog(Dialog::CastleTaxRateDialog::create(WidgetUtility::find(root, "TaxSetting")));
     mCastleGovernmentDialog =
         adoptDialog(Dialog::CastleGovernmentDialog::create(WidgetUtility::find(root, "Government")));
+    mSelectCastleDialog =
+        adoptDialog(Dialog::SelectCastleDialog::create(WidgetUtility::find(root, "SelectCastle")));
+    mSelectNationDialog =
+        adoptDialog(Dialog::SelectNationDialog::create(WidgetUtility::find(root, "SelectNation")));
+    mSelectHumanDialog =
+        adoptDialog(Dialog::SelectHumanDialog::create(WidgetUtility::find(root, "SelectHuman")));
     mCastleBuildDialog =
         adoptDialog(Dialog::CastleBuildDialog::create(WidgetUtility::find(root, "CastleBuild")));
     mCastleDetailDialog =
@@ -145,7 +169,12 @@ void MainScene::onEntryFinished() {
     mTurnManager = createTurnManager();
 
     mRPGBattleDialog = adoptDialog(Dialog::RPGBattleDialog::create(WidgetUtility::find(root, "RPGBattle")));
+    mSelectVassalDialog =
+        adoptDialog(Dialog::SelectVassalDialog::create(WidgetUtility::find(root, "SelectVassal")));
     mTradeDialog = adoptDialog(Dialog::TradeDialog::create(WidgetUtility::find(root, "Trade")));
+    mReserveWarDialog =
+        adoptDialog(Dialog::ReserveWarDialog::create(WidgetUtility::find(root, "WarReserve")));
+    mWarDialog = adoptDialog(Dialog::WarDialog::create(WidgetUtility::find(root, "Battle")));
     mItemInventoryDialog =
         adoptDialog(Dialog::ItemInventoryDialog::create(WidgetUtility::find(root, "ItemInventory")));
 
@@ -219,8 +248,7 @@ void MainScene::buildMap() {
     }
 }
 
-// The war dialog and the options come with their dialogs; until then a tap only sounds. A number without a
-// castle does nothing.
+// A number without a castle does nothing.
 void MainScene::onCastle(int castleID) {
     Castle::Castle* castle = mPipe != nullptr ? mPipe->getCastleDatabase()->getCastleByID(castleID) : nullptr;
     if (mCastleDetailDialog == nullptr || castle == nullptr) {
@@ -231,7 +259,14 @@ void MainScene::onCastle(int castleID) {
 }
 
 // Also a war notice's tap: a war whose castle is gone does nothing.
-void MainScene::onBattleIcon(int) {}
+void MainScene::onBattleIcon(int castleID) {
+    Castle::Castle* castle = mPipe != nullptr ? mPipe->getCastleDatabase()->getCastleByID(castleID) : nullptr;
+    if (mWarDialog == nullptr || castle == nullptr) {
+        return;
+    }
+    mWarDialog->initDialog(castle);
+    mWarDialog->setVisible(true);
+}
 
 void MainScene::onConfig() {
     if (mConfigDialog != nullptr) {
@@ -297,6 +332,9 @@ void MainScene::setInformationString(const std::string& text, bool force) {
 }
 
 void MainScene::setLockStateUI(bool enabled) {
+    if (mMenu != nullptr) {
+        mMenu->setEnabled(enabled);
+    }
     if (auto* map = WidgetUtility::findAs<stage::Control>(getScene(), "MapLayer/ScrollView")) {
         map->setEnabled(enabled);
     }
@@ -343,12 +381,21 @@ void MainScene::updateMap() {
             marker->setPosition(button->getPosition());
         }
     }
+    // One pass over the officers for the masterless marks of all castles.
     std::vector<Human::Human*> masterless;
+    Human::HumanUtil::createRouninnList(mPipe, &masterless);
+    bool marked[kCastleCount + 1] = {};
+    for (const Human::Human* human : masterless) {
+        const int castleID = human->getCastleID();
+        if (castleID >= 1 && castleID <= kCastleCount) {
+            marked[castleID] = true;
+        }
+    }
+    Castle::CastleDatabase* castles = mPipe->getCastleDatabase();
     for (int i = 1; i <= kCastleCount; ++i) {
-        masterless.clear();
-        Human::HumanUtil::createRouninnListByCastleID(mPipe, &masterless, 0, i);
-        WidgetUtility::setVisible(WidgetUtility::find(map, Utility::format("Castle%d/Zaiya", i)),
-                                  !masterless.empty());
+        // A number without a castle record shows no mark.
+        const bool shown = marked[i] && castles != nullptr && castles->getCastleByID(i) != nullptr;
+        WidgetUtility::setVisible(WidgetUtility::find(map, Utility::format("Castle%d/Zaiya", i)), shown);
         if (Icon::BattleIcon* icon = getBattleIcon(i)) {
             icon->setVisible(false);
         }

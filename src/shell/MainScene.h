@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/Achievement.h"
 #include "stage/scene/RetainVector.h"
@@ -181,6 +182,8 @@ protected:
     Turn::TurnManager* mTurnManager = nullptr;
     // One per castle with a record, in castle-id order.
     stage::RetainVector<Icon::BattleIcon> mBattleIcons;
+    // The change dialog's list until a command gives it one.
+    std::vector<Human::Human*> mNoHumans;
 
 private:
     // Adds a made dialog as a child; null stays null.

@@ -12,10 +12,10 @@
 #include "shell/CharacterMakeScene.h"
 #include "shell/MainScene.h"
 #include "shell/NewGame.h"
+#include "stage/layout/Timeline.h"
 #include "stage/widgets/ProgressBar.h"
 #include "stage/widgets/PushButton.h"
 #include "stage/widgets/ScrollBox.h"
-#include "stage/layout/Timeline.h"
 #include "ui/FaceIcon.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -46,7 +46,8 @@ void setBar(stage::Node* bar, float percent) {
 // The castle the officer starts at in a nation: the ruler's, else the nation's first in database order.
 const Castle::Castle* startCastle(DatabasePipe* pipe, const Nation::Nation* nation) {
     Castle::CastleDatabase* castles = pipe->getCastleDatabase();
-    if (const Human::Human* ruler = pipe->getHumanDatabase()->getHumanByID(nation->getHeadID()); ruler != nullptr) {
+    if (const Human::Human* ruler = pipe->getHumanDatabase()->getHumanByID(nation->getHeadID());
+        ruler != nullptr) {
         if (const Castle::Castle* castle = castles->getCastleByID(ruler->getCastleID()); castle != nullptr) {
             return castle;
         }
@@ -61,7 +62,9 @@ const Castle::Castle* startCastle(DatabasePipe* pipe, const Nation::Nation* nati
 }
 } // namespace
 
-CustomScene* NationSelectScene::createScene() { return SceneBase::createSceneFrom<NationSelectScene>(kLayout); }
+CustomScene* NationSelectScene::createScene() {
+    return SceneBase::createSceneFrom<NationSelectScene>(kLayout);
+}
 
 NationSelectScene* NationSelectScene::create(stage::Node* root) {
     auto* screen = new NationSelectScene();
@@ -93,12 +96,14 @@ bool NationSelectScene::init(stage::Node* node) {
     }
     touch(WidgetUtility::find(node, "Panel/Back"), onBegan([this] { back(); }), SEType::CANCEL);
     touch(WidgetUtility::find(node, "Panel/Submit"), onBegan([this] { submit(); }), SEType::DECISION9);
-    touch(WidgetUtility::find(node, "Panel/BackPanel/PrevButton"), onBegan([this] { prev(); }), SEType::CURSOR);
-    touch(WidgetUtility::find(node, "Panel/BackPanel/NextButton"), onBegan([this] { next(); }), SEType::CURSOR);
+    touch(WidgetUtility::find(node, "Panel/BackPanel/PrevButton"), onBegan([this] { prev(); }),
+          SEType::CURSOR);
+    touch(WidgetUtility::find(node, "Panel/BackPanel/NextButton"), onBegan([this] { next(); }),
+          SEType::CURSOR);
     stage::Node* map = WidgetUtility::find(node, "Panel/MapPanel/MiniMapLayer/ScrollView");
     for (int i = 1; i <= kCastleCount; ++i) {
-        touch(WidgetUtility::find(map, Util::Utility::format("Castle%d", i)), onBegan([this, i] { selectCastle(i); }),
-              SEType::CURSOR);
+        touch(WidgetUtility::find(map, Util::Utility::format("Castle%d", i)),
+              onBegan([this, i] { selectCastle(i); }), SEType::CURSOR);
     }
     DatabasePipe* pipe = DatabasePipe::create();
     mPipe = pipe;
@@ -113,9 +118,13 @@ bool NationSelectScene::init(stage::Node* node) {
     return true;
 }
 
-stage::Node* NationSelectScene::getBackPanel() { return Util::WidgetUtility::find(mUIObject, "Panel/BackPanel"); }
+stage::Node* NationSelectScene::getBackPanel() {
+    return Util::WidgetUtility::find(mUIObject, "Panel/BackPanel");
+}
 
-stage::Node* NationSelectScene::statusPanel() { return Util::WidgetUtility::find(getBackPanel(), "StatusPanel"); }
+stage::Node* NationSelectScene::statusPanel() {
+    return Util::WidgetUtility::find(getBackPanel(), "StatusPanel");
+}
 
 void NationSelectScene::prev() {
     if (!mLoaded) {
@@ -194,7 +203,8 @@ void NationSelectScene::setMasterName(std::string name) {
 
 void NationSelectScene::setTotalSoldier(int soldiers, int officers) {
     stage::Node* status = statusPanel();
-    Util::WidgetUtility::setText(Util::WidgetUtility::find(status, "SoldierText"), Util::Utility::format("%d", soldiers));
+    Util::WidgetUtility::setText(Util::WidgetUtility::find(status, "SoldierText"),
+                                 Util::Utility::format("%d", soldiers));
     // Without a counted officer the share has no base: an empty bar.
     const float percent = officers > 0 ? static_cast<float>(soldiers) * 100.0f /
                                              (static_cast<float>(officers) * kMostSoldiersPerOfficer)
@@ -213,8 +223,8 @@ void NationSelectScene::setNationCount(int castles) {
 void NationSelectScene::setHumanAverage(Human::HumanStatusRank rank) {
     std::vector<std::string> names;
     if (SceneBase* running = Util::Utility::runningSceneBase(); running != nullptr) {
-        Util::WidgetUtility::getUserDataContainer(Util::WidgetUtility::find(running->getValues(), "HumanAvgStatus"),
-                                                  &names, ",");
+        Util::WidgetUtility::getUserDataContainer(
+            Util::WidgetUtility::find(running->getValues(), "HumanAvgStatus"), &names, ",");
     }
     stage::Node* status = statusPanel();
     Util::WidgetUtility::setText(Util::WidgetUtility::find(status, "AvgHumanStatuswText"),
@@ -224,14 +234,16 @@ void NationSelectScene::setHumanAverage(Human::HumanStatusRank rank) {
 
 void NationSelectScene::setParams(int soldiers, int castles, int rank) {
     stage::Node* status = statusPanel();
-    Util::WidgetUtility::setText(Util::WidgetUtility::find(status, "SoldierText"), Util::Utility::format("%d", soldiers));
+    Util::WidgetUtility::setText(Util::WidgetUtility::find(status, "SoldierText"),
+                                 Util::Utility::format("%d", soldiers));
     Util::WidgetUtility::setText(Util::WidgetUtility::find(status, "CastleCountText"),
                                  Util::Utility::format("%d", castles));
     Util::WidgetUtility::setText(Util::WidgetUtility::find(status, "AvgHumanStatusText"),
                                  Util::Utility::format("%d", rank));
     setBar(Util::WidgetUtility::find(status, "SoldierBar"), 100.0f);
     setBar(Util::WidgetUtility::find(status, "AvgHumanStatusBar"), 100.0f);
-    setBar(Util::WidgetUtility::find(status, "CastleCountBar"), static_cast<float>(castles) / 100.0f * 100.0f);
+    setBar(Util::WidgetUtility::find(status, "CastleCountBar"),
+           static_cast<float>(castles) / 100.0f * 100.0f);
 }
 
 void NationSelectScene::jumpToCastle(int castleID) {
@@ -249,9 +261,8 @@ void NationSelectScene::jumpToCastle(int castleID) {
     const stage::Size inner = view->getInnerSize();
     const stage::Vec2 at = button->getPosition();
     // An axis on which the map is not larger than the view does not scroll: 0 percent.
-    float horizontal = inner.width > panel.width
-                           ? (at.x - panel.width / 2.0f) / (inner.width - panel.width) * 100.0f
-                           : 0.0f;
+    float horizontal =
+        inner.width > panel.width ? (at.x - panel.width / 2.0f) / (inner.width - panel.width) * 100.0f : 0.0f;
     float vertical = inner.height > panel.height
                          ? 100.0f - (at.y - panel.height / 2.0f) / (inner.height - panel.height) * 100.0f
                          : 0.0f;
@@ -262,7 +273,8 @@ void NationSelectScene::jumpToCastle(int castleID) {
 }
 
 void NationSelectScene::back() {
-    if (auto* button = Util::WidgetUtility::findAs<stage::PushButton>(mUIObject, "Panel/Back"); button != nullptr) {
+    if (auto* button = Util::WidgetUtility::findAs<stage::PushButton>(mUIObject, "Panel/Back");
+        button != nullptr) {
         button->setEnabled(false);
     }
     if (mTimeline != nullptr) {
@@ -287,7 +299,8 @@ int NationSelectScene::commitPlayer() {
         }
     }
     int id = 0;
-    if (NewGame::placeOfficer(mPipe, std::move(mHuman), nationID, &id, castleID) != NewGame::PlaceResult::PLACED) {
+    if (NewGame::placeOfficer(mPipe, std::move(mHuman), nationID, &id, castleID) !=
+        NewGame::PlaceResult::PLACED) {
         return 0;
     }
     return id;
@@ -297,7 +310,8 @@ void NationSelectScene::submit() {
     if (!mLoaded) {
         return;
     }
-    if (auto* button = Util::WidgetUtility::findAs<stage::PushButton>(mUIObject, "Panel/Submit"); button != nullptr) {
+    if (auto* button = Util::WidgetUtility::findAs<stage::PushButton>(mUIObject, "Panel/Submit");
+        button != nullptr) {
         button->setEnabled(false);
     }
     if (mTimeline != nullptr) {

@@ -3,8 +3,8 @@
 #include "shell/TitleScene.h"
 #include "stage/actions/Chain.h"
 #include "stage/actions/Invoke.h"
-#include "stage/layout/Timeline.h"
 #include "stage/actions/Wait.h"
+#include "stage/layout/Timeline.h"
 #include "util/HVSound.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"
@@ -17,7 +17,9 @@ constexpr const char* kLayout = "res/Scene/StoryScene.csb";
 constexpr float kMusicDelay = 4.0f;
 } // namespace
 
-CustomScene* StoryScene::createScene() { return SceneBase::createSceneFrom<StoryScene>(kLayout); }
+CustomScene* StoryScene::createScene() {
+    return SceneBase::createSceneFrom<StoryScene>(kLayout);
+}
 
 StoryScene* StoryScene::create(stage::Node* root) {
     auto* screen = new StoryScene();

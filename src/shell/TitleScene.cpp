@@ -1,19 +1,24 @@
 #include "shell/TitleScene.h"
 
+#include "dialog/InfoDialog.h"
+#include "dialog/PurchaseDialog.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "shell/AchievementScene.h"
 #include "shell/CharacterMakeScene.h"
 #include "shell/HistoryScene.h"
 #include "shell/MainScene.h"
+#include "shell/RankingScene.h"
 #include "stage/actions/Chain.h"
 #include "stage/actions/Forever.h"
 #include "stage/actions/OpacityTo.h"
-#include "stage/widgets/PushButton.h"
 #include "stage/actions/ScaleTowards.h"
-#include "stage/layout/Timeline.h"
 #include "stage/actions/Together.h"
 #include "stage/actions/Wait.h"
+#include "stage/layout/Timeline.h"
+#include "stage/scene/Watch.h"
+#include "stage/system/Settings.h"
+#include "stage/widgets/PushButton.h"
 #include "stream/SaveData.h"
 #include "stream/SaveDataLoader.h"
 #include "util/HVSound.h"
@@ -27,7 +32,9 @@ namespace {
 constexpr const char* kLayout = "res/Scene/TitleScene.csb";
 } // namespace
 
-CustomScene* TitleScene::createScene() { return SceneBase::createSceneFrom<TitleScene>(kLayout); }
+CustomScene* TitleScene::createScene() {
+    return SceneBase::createSceneFrom<TitleScene>(kLayout);
+}
 
 TitleScene* TitleScene::create(stage::Node* root) {
     auto* screen = new TitleScene();
@@ -44,6 +51,8 @@ bool TitleScene::init(stage::Node* node) {
         return false;
     }
     Util::Utility::initSeed();
+    initPurchase(false);
+    refresh();
     stage::Node* prompt = Util::WidgetUtility::find(node, "Panel/PressStart");
     if (prompt != nullptr) {
         prompt->setOpacity(0);
@@ -59,10 +68,16 @@ bool TitleScene::init(stage::Node* node) {
         },
         SEType::CURSOR);
     mMustConnect = true;
+    mInfoDialog = Dialog::InfoDialog::create(Util::WidgetUtility::find(node, "Panel/Info"));
+    if (mInfoDialog != nullptr) {
+        attach(mInfoDialog);
+    }
     return true;
 }
 
-stage::Node* TitleScene::menuPanel() { return Util::WidgetUtility::find(mUIObject, "Panel/Panel"); }
+stage::Node* TitleScene::menuPanel() {
+    return Util::WidgetUtility::find(mUIObject, "Panel/Panel");
+}
 
 void TitleScene::onFirstTouch() {
     stage::Node* prompt = Util::WidgetUtility::find(mUIObject, "Panel/PressStart");
@@ -94,7 +109,10 @@ void TitleScene::onEntryFinished() {
     Util::HVSound* sound = Util::HVSound::getInstance();
     sound->stopBackgroundMusic();
     sound->playBackgroundMusic(BGM_TITLE, false);
-    // The store dialog comes with the web service's store.
+    mPurchaseDialog = Dialog::PurchaseDialog::create(Util::WidgetUtility::find(mUIObject, "Panel/Purchase"));
+    if (mPurchaseDialog != nullptr) {
+        attach(mPurchaseDialog);
+    }
     if (mMustConnect) {
         setVisibleLoading(true, LoadingType::CONNECT, [this] { connect(); });
     }
@@ -129,10 +147,8 @@ void TitleScene::onMenuButton(stage::Node* button) {
         return;
     }
     const std::string& name = button->getName();
-    if (name == "Button5") {
-        return; // the ranking screen comes with the web service
-    }
-    button->run(stage::Together::create({stage::ScaleTowards::create(0.3f, 1.5f), stage::OpacityTo::fadeOut(0.3f)}));
+    button->run(
+        stage::Together::create({stage::ScaleTowards::create(0.3f, 1.5f), stage::OpacityTo::fadeOut(0.3f)}));
     disableButtons();
     if (name == "Button1") {
         Util::Utility::changeScene(CharacterMakeScene::createScene(), true);
@@ -142,6 +158,8 @@ void TitleScene::onMenuButton(stage::Node* button) {
         Util::Utility::changeScene(HistoryScene::createScene(), true);
     } else if (name == "Button4") {
         Util::Utility::changeScene(AchievementScene::createScene(), true);
+    } else if (name == "Button5") {
+        Util::Utility::changeScene(RankingScene::createScene(), true);
     }
     mButtonPressed = true;
 }
@@ -189,15 +207,74 @@ void TitleScene::refuseContinue() {
         }
     }
     mButtonPressed = false;
-    pushMessageBox("Load Error", Util::WidgetUtility::getUserData(Util::WidgetUtility::find(mValues, "LoadErrorDescription")),
-                   Dialog::MessageBoxType::OK, nullptr);
+    pushMessageBox(
+        "Load Error",
+        Util::WidgetUtility::getUserData(Util::WidgetUtility::find(mValues, "LoadErrorDescription")),
+        Dialog::MessageBoxType::OK, nullptr);
 }
 
 void TitleScene::connect() {
     connectLogin([this] {
         setVisibleLoading(false, LoadingType::CONNECT, nullptr);
-        // The notices and the store open here once the web service is there.
+        if (stage::Settings::instance().getBool("CachePayment", false)) {
+            if (mInfoDialog != nullptr) {
+                mInfoDialog->initDialog();
+                mInfoDialog->setVisible(true);
+            }
+        } else if (mPurchaseDialog != nullptr) {
+            hiddenAd();
+            mPurchaseDialog->initDialog(buyCallback(), false);
+            mPurchaseDialog->setVisible(true);
+        }
     });
+}
+
+Dialog::PurchaseDialog::BuyCallback TitleScene::buyCallback() {
+    return [](std::string productId) {
+        SceneBase* screen = Util::Utility::runningSceneBase();
+        if (screen == nullptr) {
+            return false;
+        }
+        stage::Watch<SceneBase> self(screen);
+        screen->setVisibleLoading(true, LoadingType::CONNECT, [self, productId] {
+            SceneBase* shown = self.get();
+            if (shown == nullptr) {
+                return;
+            }
+            if (productId == PRODUCT_ID_FREE) {
+                shown->buyItem(productId);
+            } else if (auto* seller = dynamic_cast<Util::Purchase::Purchase*>(shown); seller != nullptr) {
+                seller->executePurchase(productId);
+            }
+        });
+        return false;
+    };
+}
+
+void TitleScene::onPurchase(Util::Purchase::PurchaseType type, std::vector<Product> products, std::string, bool) {
+    using Util::Purchase::PurchaseType;
+    if (type == PurchaseType::SUCCESS) {
+        if (!products.empty()) {
+            buyItem(products.front().name);
+        }
+        return;
+    }
+    if (type != PurchaseType::FAILURE && type != PurchaseType::CANCELED) {
+        return;
+    }
+    if (type == PurchaseType::CANCELED) {
+        setVisibleLoading(false, LoadingType::CONNECT, nullptr);
+    }
+    std::vector<std::string> texts;
+    Util::WidgetUtility::getUserDataContainer(Util::WidgetUtility::find(mValues, "PurchaseDescription"), &texts,
+                                              ",");
+    stage::Watch<TitleScene> self(this);
+    pushMessageBox("Buy Failed", Util::Utility::itemAt(texts, 1), Dialog::MessageBoxType::OK,
+                   [self](Dialog::MessageBoxResult) {
+                       if (TitleScene* title = self.get()) {
+                           title->setVisibleLoading(false, LoadingType::CONNECT, nullptr);
+                       }
+                   });
 }
 
 } // namespace Holvaren::Qel::Scene

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "dialog/PurchaseDialog.h"
 #include "ui/SceneBase.h"
+#include "util/Purchase.h"
 
 class CustomScene;
 
@@ -15,8 +20,9 @@ class InfoDialog;
 namespace Holvaren::Qel::Scene {
 
 // The hub: a blinking prompt, then the menu of new game, continue, history, achievements and ranking. At
-// start-up (and after a failed login) it logs the player in.
-class TitleScene : public SceneBase {
+// start-up (and after a failed login) it logs the player in, then opens the store or, once the device has
+// bought, the notices. It is the purchase listener while it is shown.
+class TitleScene : public SceneBase, public Util::Purchase::Purchase {
 public:
     static CustomScene* createScene();
     static TitleScene* create(stage::Node* root);
@@ -34,7 +40,16 @@ public:
     // Starts the login.
     void connect();
 
+    // A success registers the product with the service; a failure or a cancel shows "Buy Failed".
+    void onPurchase(Util::Purchase::PurchaseType type, std::vector<Product> products, std::string message,
+                    bool flag) override;
+    // The store's buy callback: the connecting overlay, then 1.0 s later the free tier registered with the
+    // service or any other bought through the package; the store stays open.
+    static Dialog::PurchaseDialog::BuyCallback buyCallback();
+
     bool isButtonPressed() const { return mButtonPressed; }
+    Dialog::InfoDialog* getInfoDialog() { return mInfoDialog; }
+    Dialog::PurchaseDialog* getPurchaseDialog() { return mPurchaseDialog; }
 
 private:
     void onFirstTouch();
@@ -46,7 +61,7 @@ private:
 
     bool mButtonPressed = false;
     bool mMustConnect = false;
-    Dialog::InfoDialog* mInfoDialog = nullptr; // comes with the web service's notices
+    Dialog::InfoDialog* mInfoDialog = nullptr;
 };
 
 } // namespace Holvaren::Qel::Scene

@@ -481,6 +481,9 @@ void Loader::loadDiplomacy(Diplomacy::DiplomacyDatabase* database, bool isSaveDa
         diplomacy.setDiplomacyState(static_cast<Diplomacy::DiplomacyState>(signedByteOf(*reader)));
         if (isSaveData) {
             diplomacy.setLimit(signedByteOf(*reader));
+        } else if (diplomacy.getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE) {
+            // The scenario file has no limit: its alliances start as fresh as one made in play.
+            diplomacy.setLimit(Diplomacy::DiplomacyDatabase::ALIANCE_LIMIT);
         }
     });
 }

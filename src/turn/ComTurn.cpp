@@ -1,10 +1,19 @@
 #include "turn/ComTurn.h"
 
+#include "command/Aliance.h"
+#include "command/AppointmentAndDismissal.h"
+#include "command/AttackAdvise.h"
+#include "command/AttackOrder.h"
 #include "command/Build.h"
+#include "command/BuildAdvise.h"
+#include "command/ChangeMaster.h"
 #include "command/ChangeTax.h"
 #include "command/CommanderPlan.h"
+#include "command/Diplomacy.h"
 #include "command/DurabilityUp.h"
+#include "command/Move.h"
 #include "command/StatusUp.h"
+#include "command/Trade.h"
 #include "model/DatabasePipe.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
@@ -226,8 +235,8 @@ int ComTurn::changeTax() {
 }
 
 int ComTurn::appointmentHuman() {
-    // Command::AppointmentAndDismissal, appointing.
-    return 0;
+    return runCommand(
+        Command::AppointmentAndDismissal::create(Command::AppointmentAndDismissalType::APPOINTMENT), mHuman);
 }
 
 int ComTurn::executeDurabilityUp() {
@@ -254,18 +263,15 @@ int ComTurn::executeBuild() {
 }
 
 int ComTurn::changeGuardian() {
-    // Command::ChangeMaster for a castle master.
-    return 0;
+    return runCommand(Command::ChangeMaster::create(Command::ChangeMasterType::CASTLE_MASTER), mHuman);
 }
 
 int ComTurn::changeCommander() {
-    // Command::ChangeMaster for a commander.
-    return 0;
+    return runCommand(Command::ChangeMaster::create(Command::ChangeMasterType::COMMANDER), mHuman);
 }
 
 int ComTurn::changeMinister() {
-    // Command::ChangeMaster for a minister.
-    return 0;
+    return runCommand(Command::ChangeMaster::create(Command::ChangeMasterType::MINISTER), mHuman);
 }
 
 int ComTurn::executeDefensePlan() {
@@ -277,38 +283,31 @@ int ComTurn::executePolicyPlan() {
 }
 
 int ComTurn::executeTrade() {
-    // Command::Trade.
-    return 0;
+    return runCommand(Command::Trade::create(), mHuman);
 }
 
 int ComTurn::executeAttackAdvise() {
-    // Command::AttackAdvise.
-    return 0;
+    return runCommand(Command::AttackAdvise::create(), mHuman);
 }
 
 int ComTurn::executeDiplomacy() {
-    // Command::Diplomacy.
-    return 0;
+    return runCommand(Command::Diplomacy::create(), mHuman);
 }
 
 int ComTurn::executeBuildAdvise() {
-    // Command::BuildAdvise.
-    return 0;
+    return runCommand(Command::BuildAdvise::create(), mHuman);
 }
 
 int ComTurn::executeAttackOrder() {
-    // Command::AttackOrder.
-    return 0;
+    return runCommand(Command::AttackOrder::create(), mHuman);
 }
 
 int ComTurn::executeAlianceOrder() {
-    // Command::Aliance.
-    return 0;
+    return runCommand(Command::Aliance::create(), mHuman);
 }
 
 int ComTurn::executeMove() {
-    // Command::Move.
-    return 0;
+    return runCommand(Command::Move::create(), mHuman);
 }
 
 int ComTurn::getGovernmentPriority() {

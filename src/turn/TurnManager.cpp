@@ -181,6 +181,9 @@ void TurnManager::initTurnManager() {
 }
 
 void TurnManager::runPrepare(Scene::MainScene* scene) {
+    if (mPrepareListener) {
+        mPrepareListener();
+    }
     DatabasePipe* pipe = scene->getPipe();
     PlayerAttribute* attributes = scene->getPlayerAttr();
     Human::Human* player = attributes->getSelfHuman();

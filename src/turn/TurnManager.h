@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "turn/WarTransaction.h"
@@ -58,6 +59,8 @@ public:
     const std::vector<Human::Human*>& getTurnOrder() const { return mTurnOrder; }
     // Kept for completeness; nothing calls it.
     void nextTurn() {}
+    // For tools that watch a game: called as each month's set-up begins, before the order is rebuilt.
+    void setPrepareListener(std::function<void()> listener) { mPrepareListener = std::move(listener); }
 
     // The month's end, in the order the manager runs them.
     void executeHumanDeath();
@@ -96,6 +99,7 @@ private:
     Turn* mNowTurn = nullptr;
     WarTransaction mWarTransaction;
     bool mPrepared = false;
+    std::function<void()> mPrepareListener;
 };
 
 } // namespace Holvaren::Qel::Turn

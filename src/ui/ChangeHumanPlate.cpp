@@ -1,9 +1,6 @@
 #include "ui/ChangeHumanPlate.h"
 
-#include "dialog/HumanDetailDialog.h"
 #include "model/human/Human.h"
-#include "stage/scene/Watch.h"
-#include "ui/FaceIcon.h"
 #include "ui/SceneBase.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -24,24 +21,9 @@ ChangeHumanPlate* ChangeHumanPlate::create(stage::Node* node) {
 }
 
 bool ChangeHumanPlate::init(stage::Node* node) {
-    if (!Object::init()) {
+    if (!initSlot(node, "Face")) {
         return false;
     }
-    mNode = node;
-    stage::Node* face = WidgetUtility::find(node, "Face");
-    mFaceIcon = Icon::FaceIcon::create(face, 0);
-    if (mFaceIcon != nullptr) {
-        attach(mFaceIcon);
-    }
-    stage::Watch<ChangeHumanPlate> self(this);
-    touch(
-        WidgetUtility::find(face, "Panel"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (phase == stage::TouchPhase::Ended && self.get() != nullptr) {
-                Dialog::HumanDetailDialog::showOnRunningScreen(self->getHuman());
-            }
-        },
-        SEType::CURSOR);
     setInfo(nullptr, true);
     return true;
 }
@@ -50,10 +32,10 @@ void ChangeHumanPlate::setInfo(Human::Human* human, bool blind) {
     mHuman = human;
     mBlind = blind;
     Scene::SceneBase* screen = Utility::runningSceneBase();
-    auto text = [this](const char* name, const std::string& value) {
-        WidgetUtility::setText(WidgetUtility::find(mNode, name), value);
+    auto text = [node = mNode](const char* name, const std::string& value) {
+        setSlotText(node, name, value);
     };
-    auto number = [&text](const char* name, int value) { text(name, Utility::format("%d", value)); };
+    auto number = [node = mNode](const char* name, int value) { setSlotNumber(node, name, value); };
     text("NameText", human != nullptr ? human->getName() : "");
     text("EquipText",
          human != nullptr && screen != nullptr ? screen->getHumanEquipName(human->getEquipment()) : "");
@@ -64,14 +46,7 @@ void ChangeHumanPlate::setInfo(Human::Human* human, bool blind) {
     number("EconomyText", human != nullptr ? human->getEconomy() : 0);
     number("LuckText", human != nullptr ? human->getLuck() : 0);
     number("SoldierText", human != nullptr ? human->getMilitaryPower() : 0);
-    if (mFaceIcon != nullptr) {
-        mFaceIcon->setFace(human != nullptr ? human->getFace() : 0);
-    }
-}
-
-void ChangeHumanPlate::setVisible(bool visible) {
-    Object::setVisible(visible);
-    WidgetUtility::setVisible(mNode, visible);
+    showFace(human);
 }
 
 void ChangeHumanPlate::setVisibleFrame(bool visible) {

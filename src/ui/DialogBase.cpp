@@ -20,6 +20,34 @@ bool DialogBase::bindLayout(stage::Node* root, const std::string& layoutPath) {
     return true;
 }
 
+void DialogBase::wireSubmitCancel(std::function<void()> submit) {
+    stage::Node* panel = mRoot != nullptr ? mRoot->child("Panel") : nullptr;
+    stage::Watch<DialogBase> self(this);
+    touch(
+        Util::WidgetUtility::find(panel, "CancelButton"),
+        [self](stage::Node*, stage::TouchPhase phase) {
+            if (self && phase == stage::TouchPhase::Ended) {
+                self->setVisible(false);
+            }
+        },
+        SEType::CANCEL);
+    touch(
+        Util::WidgetUtility::find(panel, "SubmitButton"),
+        [self, submit = std::move(submit)](stage::Node*, stage::TouchPhase phase) {
+            if (!self || phase != stage::TouchPhase::Ended) {
+                return;
+            }
+            if (submit) {
+                submit();
+            }
+            // submit may have closed or released it.
+            if (self) {
+                self->setVisible(false);
+            }
+        },
+        SEType::DECISION9);
+}
+
 void DialogBase::setVisible(bool visible) {
     if (mRoot == nullptr) {
         Object::setVisible(visible);

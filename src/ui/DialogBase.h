@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/Object.h"
@@ -33,6 +34,9 @@ protected:
     // For the dialogs' init: binds the root, loads the timeline of layoutPath and runs it on the root.
     // False when root is null.
     bool bindLayout(stage::Node* root, const std::string& layoutPath);
+    // Wires "Panel"/"CancelButton" to hide the dialog, and "Panel"/"SubmitButton" to run submit and then
+    // hide it; both on touch-ended and only while the dialog lives.
+    void wireSubmitCancel(std::function<void()> submit);
     // Stops a running "out": the root is hidden at once and onClosed() is not called.
     void cancelClose();
 

@@ -1,25 +1,13 @@
 #pragma once
 
-#include "ui/Object.h"
+#include "ui/OfficerSlotPlate.h"
 
-namespace stage {
-class Panel;
-}
-
-namespace Holvaren::Qel {
-namespace Human {
-class Human;
-}
-namespace Icon {
-class FaceIcon;
-}
-
-namespace Plate {
+namespace Holvaren::Qel::Plate {
 
 // A vassal slot of the vassal selection dialog, bound to a node of the dialog's layout: under "Panel" the
 // face, the name and four status values, the mark "Frame" and "ClearButton", which empties the slot.
 // Touching the face opens the officer's sheet.
-class MultiChangeHumanPlate : public Object {
+class MultiChangeHumanPlate : public OfficerSlotPlate {
 public:
     // human may be null (an empty slot). Null only when the widget's own initialisation fails.
     static MultiChangeHumanPlate* create(stage::Node* node, Human::Human* human);
@@ -28,22 +16,16 @@ public:
 
     // Shows human (null empties the slot: face 0, "" and "0"); the mark stays as it is.
     void setInfo(Human::Human* human);
-    Human::Human* getHuman() const { return mHuman; }
-    // The plate and its slot together; setInfo never changes visibility.
-    void setVisible(bool visible) override;
     // Shows or hides "Panel/Frame" and keeps the flag, which starts false whatever the layout shows.
     void setVisibleFrame(bool visible);
     bool isVisibleFrame() const { return mFrame; }
     void setVisibleClearButton(bool visible);
-    // "Panel", where the dialog wires its slot selection.
-    stage::Panel* getPanel();
+    using OfficerSlotPlate::getPanel;
 
 private:
-    stage::Node* mNode = nullptr;
-    Icon::FaceIcon* mFaceIcon = nullptr;
-    Human::Human* mHuman = nullptr;
+    void clearSlot() override { setInfo(nullptr); }
+
     bool mFrame = false;
 };
 
-} // namespace Plate
-} // namespace Holvaren::Qel
+} // namespace Holvaren::Qel::Plate

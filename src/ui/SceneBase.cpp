@@ -1,9 +1,13 @@
 #include "ui/SceneBase.h"
 
+#include "dialog/PurchaseDialog.h"
 #include "model/human/Human.h"
+#include "shell/TitleScene.h"
 #include "stage/actions/Chain.h"
 #include "stage/actions/Invoke.h"
 #include "stage/actions/Wait.h"
+#include "stage/loop/Runtime.h"
+#include "stage/scene/Watch.h"
 #include "stage/system/ADGConnectionForAndroid.h"
 #include "stage/system/Log.h"
 #include "stage/system/Settings.h"
@@ -190,17 +194,160 @@ void SceneBase::setEnableLoadGame(bool enable) {
     stage::Settings::instance().setBool(kEnableLoadKey, enable);
 }
 
-// Until the web-service client exists every online flow ends at once: the overlay goes, nothing is called
-// back and no box is shown, so the screen stands as after a failed request without its error box.
-void SceneBase::connectLogin(std::function<void()>) { reportNoService(); }
+namespace {
 
-void SceneBase::connectAppInfoAndPlayerInfo(std::function<void(Syndrel::Player)>) { reportNoService(); }
+constexpr int32_t kBuildVersionCode = 3;
+constexpr int kRegistrationDraw = 1000000;
+constexpr const char* kCachePaymentKey = "CachePayment";
 
-void SceneBase::buyItem(std::string) { reportNoService(); }
+// The box of a failed login or record request: Yes opens a new title screen, which logs in again; No ends the
+// application.
+void pushConnectError(SceneBase* screen, const std::vector<std::string>& texts) {
+    screen->pushMessageBox("Connect Error", Util::Utility::itemAt(texts, 0), Dialog::MessageBoxType::YES_NO,
+                           [](Dialog::MessageBoxResult result) {
+                               if (result == Dialog::MessageBoxResult::YES) {
+                                   Util::Utility::changeScene(TitleScene::createScene(), true);
+                               } else {
+                                   stage::Runtime::instance().end();
+                               }
+                           });
+}
 
-void SceneBase::reportNoService() {
-    setVisibleLoading(false, LoadingType::CONNECT, nullptr);
-    stage::Log::debug("web service: not available");
+} // namespace
+
+// The flows' callbacks hold the screen by a watch: a reply that arrives after the screen is gone touches
+// nothing of it.
+void SceneBase::connectLogin(std::function<void()> callback) {
+    const std::string uuid = Syndrel::Syndrel::getUUID();
+    // Drawn whether or not a credential is stored, the first draw first.
+    const int first = Util::Utility::random(kRegistrationDraw);
+    const int second = Util::Utility::random(kRegistrationDraw);
+    const std::string name = Util::Utility::format("QelPlayer_%d_%d", first, second);
+    std::vector<std::string> texts;
+    readValueList("ConnectErrorDescription", &texts);
+    stage::Watch<SceneBase> self(this);
+
+    auto login = [self, texts, callback] {
+        Syndrel::Syndrel client;
+        client.connectPlayerLogin(
+            [self, texts, callback](std::string, Syndrel::Error error) {
+                SceneBase* screen = self.get();
+                if (screen == nullptr) {
+                    return;
+                }
+                if (error != Syndrel::ERROR_NONE) {
+                    pushConnectError(screen, texts);
+                } else if (callback) {
+                    callback();
+                }
+            },
+            true);
+    };
+    if (!uuid.empty()) {
+        Syndrel::Syndrel::setUUID(uuid, false);
+        login();
+        return;
+    }
+    mSyndrel.connectPlayerRegist(name, true,
+                                 [self, texts, login](std::string credential, Syndrel::Error error) {
+                                     if (error == Syndrel::ERROR_NONE) {
+                                         // The service has registered the player: keep the credential even
+                                         // when the screen is gone.
+                                         Syndrel::Syndrel::setUUID(credential, true);
+                                     }
+                                     SceneBase* screen = self.get();
+                                     if (screen == nullptr) {
+                                         return;
+                                     }
+                                     if (error != Syndrel::ERROR_NONE) {
+                                         pushConnectError(screen, texts);
+                                         return;
+                                     }
+                                     login();
+                                 });
+}
+
+void SceneBase::connectAppInfoAndPlayerInfo(std::function<void(Syndrel::Player)> callback) {
+    std::vector<std::string> texts;
+    readValueList("ConnectErrorDescription", &texts);
+    stage::Watch<SceneBase> self(this);
+    mSyndrel.connectAppInfo([self, texts, callback](Syndrel::Application app, Syndrel::Error error) {
+        SceneBase* screen = self.get();
+        if (screen == nullptr) {
+            return;
+        }
+        if (error != Syndrel::ERROR_NONE) {
+            pushConnectError(screen, texts);
+            return;
+        }
+        if (app.version_code > kBuildVersionCode) {
+            screen->pushMessageBox("Version Error", Util::Utility::itemAt(texts, 1),
+                                   Dialog::MessageBoxType::OK,
+                                   [](Dialog::MessageBoxResult) { stage::Runtime::instance().end(); });
+            return;
+        }
+        screen->mSyndrel.connectPlayerInfo(
+            [self, texts, callback](Syndrel::Player player, Syndrel::Error error) {
+                SceneBase* screen = self.get();
+                if (screen == nullptr) {
+                    return;
+                }
+                if (error != Syndrel::ERROR_NONE) {
+                    pushConnectError(screen, texts);
+                } else if (callback) {
+                    callback(player);
+                }
+            });
+    });
+}
+
+void SceneBase::buyItem(std::string productId) {
+    stage::Watch<SceneBase> self(this);
+    mSyndrel.connectItemBuy(
+        productId, Syndrel::PurchaseType::GOLD, [self](std::string, Syndrel::Error error) {
+            SceneBase* screen = self.get();
+            if (screen == nullptr) {
+                // The purchase is registered all the same: remember it for the title screen.
+                if (error == Syndrel::ERROR_NONE) {
+                    stage::Settings::instance().setBool(kCachePaymentKey, true);
+                }
+                return;
+            }
+            screen->setVisibleLoading(true, LoadingType::CONNECT, nullptr);
+            std::vector<std::string> texts;
+            screen->readValueList("PurchaseDescription", &texts);
+            if (error != Syndrel::ERROR_NONE) {
+                screen->pushMessageBox("Connect Error", Util::Utility::itemAt(texts, 2),
+                                       Dialog::MessageBoxType::OK, [self](Dialog::MessageBoxResult) {
+                                           if (SceneBase* shown = self.get()) {
+                                               shown->setVisibleLoading(false, LoadingType::CONNECT, nullptr);
+                                           }
+                                       });
+                return;
+            }
+            screen->markStoreBought();
+            screen->pushMessageBox("Buy Success", Util::Utility::itemAt(texts, 0), Dialog::MessageBoxType::OK,
+                                   [self](Dialog::MessageBoxResult) {
+                                       if (SceneBase* shown = self.get()) {
+                                           shown->closeStore();
+                                           shown->setVisibleLoading(false, LoadingType::CONNECT, nullptr);
+                                       }
+                                   });
+            stage::Settings::instance().setBool(kCachePaymentKey, true);
+        });
+}
+
+// A screen without a store (or before its entry has made it) buys without the mark and the closing.
+void SceneBase::markStoreBought() {
+    if (mPurchaseDialog != nullptr) {
+        mPurchaseDialog->setVisibleBuyMark(true);
+    }
+}
+
+void SceneBase::closeStore() {
+    if (mPurchaseDialog != nullptr) {
+        mPurchaseDialog->setVisible(false);
+    }
 }
 
 } // namespace Holvaren::Qel::Scene

@@ -120,7 +120,11 @@ public:
     bool isEnableLoadGame();
     void setEnableLoadGame(bool enable);
 
-    // Online flows; they come with the web-service client.
+    // Online flows. connectLogin registers the player on first use (keeping the issued credential) and logs
+    // in; connectAppInfoAndPlayerInfo checks the service's version against the build's (3), then reads the
+    // player's record. Their callbacks run on success only; a failure shows "Connect Error" (Yes: a new title
+    // screen, No: the end), a newer version "Version Error" (OK ends). buyItem registers a product with the
+    // service and tells the player; a success stores "CachePayment", also when the screen is gone by then.
     void connectLogin(std::function<void()> callback);
     void connectAppInfoAndPlayerInfo(std::function<void(Syndrel::Player)> callback);
     void buyItem(std::string productId);
@@ -145,7 +149,9 @@ private:
     };
 
     void readValueList(const char* name, std::vector<std::string>* out);
-    void reportNoService();
+    // The store's bought mark and its closing after "Buy Success"; nothing without a store.
+    void markStoreBought();
+    void closeStore();
     std::string valueListItem(const char* name, int32_t position);
     void createMessageBox(stage::Node* node);
 

@@ -1,12 +1,8 @@
 #include "ui/WarChangeHumanPlate.h"
 
-#include "dialog/HumanDetailDialog.h"
 #include "model/human/Human.h"
-#include "stage/scene/Watch.h"
-#include "stage/widgets/Panel.h"
 #include "stage/widgets/ProgressBar.h"
 #include "stage/widgets/TextLabel.h"
-#include "ui/FaceIcon.h"
 #include "ui/SceneBase.h"
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
@@ -27,32 +23,10 @@ WarChangeHumanPlate* WarChangeHumanPlate::create(stage::Node* node, Human::Human
 }
 
 bool WarChangeHumanPlate::init(stage::Node* node, Human::Human* human) {
-    if (!Object::init()) {
+    if (!initSlot(node, "Panel/Face")) {
         return false;
     }
-    mNode = node;
-    stage::Node* face = WidgetUtility::find(node, "Panel/Face");
-    mFaceIcon = Icon::FaceIcon::create(face, 0);
-    if (mFaceIcon != nullptr) {
-        attach(mFaceIcon);
-    }
-    stage::Watch<WarChangeHumanPlate> self(this);
-    touch(
-        WidgetUtility::find(face, "Panel"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (phase == stage::TouchPhase::Ended && self.get() != nullptr) {
-                Dialog::HumanDetailDialog::showOnRunningScreen(self->getHuman());
-            }
-        },
-        SEType::CURSOR);
-    touch(
-        WidgetUtility::find(node, "Panel/ClearButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (phase == stage::TouchPhase::Ended && self.get() != nullptr && self->getHuman() != nullptr) {
-                self->setInfo(nullptr);
-            }
-        },
-        SEType::CANCEL);
+    wireClearButton();
     setInfo(human);
     return true;
 }
@@ -61,10 +35,8 @@ void WarChangeHumanPlate::setInfo(Human::Human* human) {
     mHuman = human;
     Scene::SceneBase* screen = Utility::runningSceneBase();
     stage::Node* panel = WidgetUtility::find(mNode, "Panel");
-    auto text = [panel](const char* name, const std::string& value) {
-        WidgetUtility::setText(WidgetUtility::find(panel, name), value);
-    };
-    auto number = [&text](const char* name, int value) { text(name, Utility::format("%d", value)); };
+    auto text = [panel](const char* name, const std::string& value) { setSlotText(panel, name, value); };
+    auto number = [panel](const char* name, int value) { setSlotNumber(panel, name, value); };
     auto bar = [panel](const char* name, float percent) {
         if (auto* widget = WidgetUtility::findAs<stage::ProgressBar>(panel, name)) {
             widget->setPercent(percent);
@@ -83,14 +55,7 @@ void WarChangeHumanPlate::setInfo(Human::Human* human) {
     bar("PowerBar", static_cast<float>(power) * 100.0f / 100.0f);
     bar("IntellectBar", static_cast<float>(intellect) * 100.0f / 100.0f);
     bar("SoldierBar", static_cast<float>(soldiers) * 100.0f / static_cast<float>(kMaxSoldiers));
-    if (mFaceIcon != nullptr) {
-        mFaceIcon->setFace(human != nullptr ? human->getFace() : 0);
-    }
-}
-
-void WarChangeHumanPlate::setVisible(bool visible) {
-    Object::setVisible(visible);
-    WidgetUtility::setVisible(mNode, visible);
+    showFace(human);
 }
 
 void WarChangeHumanPlate::setVisibleFrame(bool visible) {
@@ -102,10 +67,6 @@ void WarChangeHumanPlate::setVisibleFrame(bool visible) {
 
 void WarChangeHumanPlate::setVisibleClearButton(bool visible) {
     WidgetUtility::setVisible(WidgetUtility::find(mNode, "Panel/ClearButton"), visible);
-}
-
-stage::Panel* WarChangeHumanPlate::getPanel() {
-    return WidgetUtility::findAs<stage::Panel>(mNode, "Panel");
 }
 
 } // namespace Holvaren::Qel::Plate

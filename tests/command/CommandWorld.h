@@ -22,6 +22,15 @@
 //   50017   life 50                       economy +10
 //   50018   life 70
 //   50019   life 300 to every officer of the nation
+//   50008   life 50 (move)
+//   50011   life 100, merit +30 (attack advice and order)
+//   50013   life 100, money 30 (diplomacy)
+//   50016   life 150, money 100, a page of two choices (alliance)
+//   50020   appoints officer 1 of the options, life 60
+//   50021   dismisses officer 1 of the options, life 40
+//   50022   grants GUARDIAN, life 80; 50023 grants GOV_COMMANDER, life 70; 50024 MIL_COMMANDER, life 80
+//   30070   merit -30, life 200 (withdrawal)
+//   5001    the game over of a fallen officer
 //   5000    the game over of a spent life
 
 #include <cstdlib>

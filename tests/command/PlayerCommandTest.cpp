@@ -271,6 +271,47 @@ TEST_F(PlayerCommandTest, TradeOfAMinisterWithoutACastleWaitsWhenSubmittedWithNo
     EXPECT_FALSE(saved());
 }
 
+TEST_F(PlayerCommandTest, TradeForACastleWithoutANationRecordWaitsAsAfterCancel) {
+    // A masterless officer who guards the castle of no nation: its "nation" 0 has no record.
+    castle(6)->setCastleMasterID(16);
+    Command::Trade* command = Command::Trade::create();
+    ASSERT_EQ(start(command, 16), 0);
+    EXPECT_EQ(driver.text("Trade/Panel/Background/NameBack/Text"), "Fallow");
+    ASSERT_TRUE(driver.tap("Trade/Panel/SubmitButton"));
+    driver.settle();
+    EXPECT_FALSE(eventShown());
+    EXPECT_TRUE(running(command));
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(PlayerCommandTest, AComputerPlanThatSpendsThePlayersLastLifeShowsTheGameOverOnce) {
+    player()->setLife(300);
+    auto plan = [this] {
+        human(4)->setLife(800);
+        Command::CommanderPlan* command = Command::CommanderPlan::create(Command::CommanderPlanType::DEFENSE);
+        command->setHuman(human(4));
+        ASSERT_EQ(command->getError(), 0);
+        command->executeAI();
+    };
+    plan();
+    driver.settle();
+    ASSERT_TRUE(eventShown());
+    EXPECT_TRUE(showing("Spent."));
+    ASSERT_TRUE(saved());
+    const std::string path = Stream::SaveData::getAutoSaveFullFilename();
+    const auto size = std::filesystem::file_size(path);
+    const auto written = std::filesystem::last_write_time(path);
+
+    // A second such commit while the game over is shown: it changes the world, nothing more.
+    plan();
+    EXPECT_EQ(human(4)->getLife(), 500);
+    closeEvent();
+    EXPECT_FALSE(eventShown());
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_EQ(std::filesystem::last_write_time(path), written);
+    EXPECT_EQ(screen->getNextScene(), Scene::NEXT_SCENE_TITLE);
+}
+
 // The first seed from 1 whose first draw of random(100) is below the threshold.
 long successSeed(int threshold) {
     for (long seed = 1;; ++seed) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The main screen on its shipped layout over the command world (see CommandWorld.h), with the player's
-// officer 3 and no turn manager: the commands are made as the menu makes them and added to the screen in its
-// place, and nothing else moves. Paths of the driver start at the screen's layout root.
+// officer 3 and neither turn manager nor next screen (the shell tests' screen with its seams left empty): the
+// commands are made as the menu makes them and added to the screen in its place, and nothing else moves.
+// Paths of the driver start at the screen's layout root.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,8 @@
 #include "dialog/EventMessageDialog.h"
 #include "model/PlayerAttribute.h"
 #include "shell/MainScene.h"
-#include "stage/loop/Runtime.h"
+#include "shell/MainScreenFixture.h"
 #include "stage/scene/RetainVector.h"
-#include "stage/system/Files.h"
 #include "stage/testkit/Driver.h"
 #include "stream/SaveData.h"
 #include "ui/CustomScene.h"
@@ -26,36 +26,15 @@
 
 namespace Holvaren::Qel::Test {
 
-// The main screen as createScene makes it, less the turn manager.
-class QuietMainScene : public Scene::MainScene {
-public:
-    static QuietMainScene* create(stage::Node* root) {
-        auto* screen = new QuietMainScene();
-        if (screen->init(root)) {
-            screen->autorelease();
-            return screen;
-        }
-        delete screen;
-        return nullptr;
-    }
-
-protected:
-    Turn::TurnManager* createTurnManager() override { return nullptr; }
-};
-
 class PlayerScreenTest : public ::testing::Test {
 protected:
     static constexpr int kPlayer = 3;
 
     void SetUp() override {
-        stage::Runtime::instance().setFrameInterval(1.0f / 30.0f);
-        stage::Files::instance().addSearchPath("res");
-        driver.setRootResolver([] {
-            Scene::SceneBase* base = Util::Utility::runningSceneBase();
-            return base != nullptr ? base->getScene() : nullptr;
-        });
+        shelltest::prepareScreenDriver(driver);
         prepareCommandWorld(world);
-        CustomScene* container = Scene::SceneBase::createSceneFrom<QuietMainScene>("res/Scene/MainScene.csb");
+        CustomScene* container =
+            Scene::SceneBase::createSceneFrom<shelltest::TestMainScene>("res/Scene/MainScene.csb");
         ASSERT_NE(container, nullptr);
         auto* made = dynamic_cast<Scene::MainScene*>(container->getBaseLayer());
         ASSERT_NE(made, nullptr);

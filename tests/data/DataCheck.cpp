@@ -1,6 +1,7 @@
 #include "data/DataCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,6 +37,8 @@
 #include "stage/layout/LayoutLoader.h"
 #include "stage/scene/Node.h"
 #include "stage/system/Files.h"
+#include "stage/widgets/Pager.h"
+#include "stage/widgets/PushButton.h"
 #include "stream/Loader.h"
 #include "stream/Notification.h"
 #include "stream/ScenarioLoader.h"
@@ -76,6 +79,11 @@ constexpr int kComingOfAge = 16;
 constexpr int kMinTurnEvents = 40;
 constexpr int kMaxResultLines = 4;
 constexpr int kMaxRoadCost = CastlePathway::CastlePathwayDatabase::COST_LIMIT;
+// Search fights: the life they wait for and their enemies' level; the rare one at the officer's own level.
+constexpr int kFightLife = 300;
+constexpr int kMaxFightLevel = 10;
+constexpr int kMatchedFightLife = 800;
+constexpr float kMatchedFightRate = 5.0f;
 
 // Commands 50000 to 50024 that some command uses; 50003, 50005, 50006 and 50014 are used by none.
 constexpr int kCommandEvents[] = {50000, 50001, 50002, 50004, 50007, 50008, 50009, 50010, 50011, 50012, 50013,
@@ -95,6 +103,9 @@ constexpr int kMissions[] = {30100, 30101};
 constexpr int kGuardianOrder = 30150;
 constexpr int kRulerDeath = 30053;
 constexpr int kSkirmishReward = 20100;
+constexpr int kAnalysis = 50004;
+// Enemies of a skirmish get up to twice the level as an 8-bit value.
+constexpr int kMaxBattleLevel = 127;
 constexpr int kWarWithdrawal = 30070;
 // Shown but never applied (game over, war messages, a ruler's death): actions there would silently do
 // nothing.
@@ -315,14 +326,31 @@ private:
         if (nations < 10 || nations > 14) {
             mReport.add("nations", str(nations) + " nations, expected 10 to 14");
         }
-        const int officers = static_cast<int>(humans().size());
+        // Those born during play come on top.
+        const int begin = mScenario.getBeginYear();
+        const int officers =
+            static_cast<int>(std::count_if(humans().begin(), humans().end(),
+                                           [begin](const Human::Human* h) { return h->getBorn() <= begin; }));
         if (officers < 200 || officers > 300) {
-            mReport.add("officers", str(officers) + " officers, expected 200 to 300");
+            mReport.add("officers", str(officers) + " officers born by the start, expected 200 to 300");
         }
     }
 
     void officers() {
         const int begin = mScenario.getBeginYear();
+        // The screens show first names: two officers whose lives overlap must not share one.
+        std::map<std::string, std::vector<const Human::Human*>> byName;
+        for (const Human::Human* h : humans()) {
+            for (const Human::Human* other : byName[h->getFirstName()]) {
+                if (other->getBorn() < h->getDeath() && h->getBorn() < other->getDeath()) {
+                    mReport.add(officerName(*h), "first name \"" + h->getFirstName() +
+                                                     "\" is shown for officer " + str(other->getHumanID()) +
+                                                     " too, and their lives overlap");
+                    break;
+                }
+            }
+            byName[h->getFirstName()].push_back(h);
+        }
         for (const Human::Human* h : humans()) {
             const std::string w = officerName(*h);
             if (h->getHumanID() > kLastOfficerID) {
@@ -528,6 +556,29 @@ private:
             alliance |= d->getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE;
             enmity |= d->getValue() <= 25;
         }
+        // Only neighbours start allied or at feud: an alliance restrains a war only between them, and a
+        // feud's texts speak of a border.
+        std::set<std::pair<int, int>> neighbours;
+        for (const CastlePathway::CastlePathway* r : *mFile.getCastlePathwayDatabase()->getContainer()) {
+            const Castle::Castle* a = mFile.getCastleDatabase()->getCastleByID(r->getCastleID());
+            const Castle::Castle* b = mFile.getCastleDatabase()->getCastleByID(r->getCastleID2());
+            if (a != nullptr && b != nullptr && a->getNationID() != b->getNationID()) {
+                neighbours.insert({a->getNationID(), b->getNationID()});
+                neighbours.insert({b->getNationID(), a->getNationID()});
+            }
+        }
+        for (const Diplomacy::Diplomacy* d : *relations->getContainer()) {
+            const bool bound =
+                d->getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE || d->getValue() < 30;
+            if (bound && neighbours.count({d->getNationID(), d->getNationID2()}) == 0) {
+                mReport.add("relation " + str(d->getDiplomacyID()),
+                            std::string(d->getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE
+                                            ? "an alliance"
+                                            : "a feud") +
+                                " between nations " + str(d->getNationID()) + " and " +
+                                str(d->getNationID2()) + ", whose castles share no road");
+            }
+        }
         if (!alliance) {
             mReport.add("relations", "no alliance");
         }
@@ -614,6 +665,12 @@ private:
 
 // ---- skills ----------------------------------------------------------------------------------------------
 
+// Targets that no rule reads: the siege never damages walls while a defender stands, and nothing reads the
+// item rate.
+bool unread(int target) {
+    return target == Skill::DURABILITY_SAVE || target == Skill::ITEM_GET_RATE_UP;
+}
+
 void checkSkills(Report& report, const Skill::SkillDatabase& skills) {
     const std::vector<Skill::Skill*>& list = *skills.getContainer();
     if (list.empty()) {
@@ -640,11 +697,15 @@ void checkSkills(Report& report, const Skill::SkillDatabase& skills) {
             s->getSkillTarget() == Skill::DURABILITY_SAVE ||
             s->getSkillTarget() == Skill::RPG_BATTLE_DEF_UP || s->getSkillTarget() == Skill::RPG_ALL_DEF_UP;
         report.range(w, "Value", s->getValue(), 0, lessens ? 100 : INT32_MAX);
+        if (unread(s->getSkillTarget())) {
+            report.add(w, "no rule applies its target " + str(s->getSkillTarget()) +
+                              ": its promise is never kept");
+        }
         targets.insert(s->getSkillTarget());
         vassal |= s->getSkillType() == Skill::VASSAL;
     }
     for (int target = Skill::WAR_ATTACK_UP; target <= Skill::RPG_AVOID; ++target) {
-        if (targets.count(target) == 0) {
+        if (targets.count(target) == 0 && !unread(target)) {
             report.add("skills", "no skill for target " + str(target));
         }
     }
@@ -926,6 +987,11 @@ private:
         if (g.happenRate < 0) {
             mReport.add(w, "group weight must not be negative");
         }
+        // The search starts the battle and never commits: the vassal would be recorded and not bound.
+        if (isSearchSubType(e.getGameEventSubType()) && hasEffect(g, EventEffectType::BATTLE) &&
+            hasEffect(g, EventEffectType::JOIN_VASSAL)) {
+            mReport.add(w, "a search group holds BATTLE or JOIN_VASSAL, not both");
+        }
         int lines[4] = {0, 0, 0, 0};
         for (const EVENT_RESULT_ACTION& a : g.actions) {
             action(w, e, a, choices);
@@ -1014,6 +1080,9 @@ private:
         case EventEffectType::BATTLE:
             if (!a.valueText.empty() || a.value < 0) {
                 mReport.add(w, "BATTLE needs the enemy level (0 = derive it) in Value");
+            } else if (a.value > kMaxBattleLevel) {
+                mReport.add(w, "BATTLE level " + str(a.value) + " above " + str(kMaxBattleLevel) +
+                                   ": the enemies' values are 8-bit");
             }
             break;
         default:
@@ -1169,6 +1238,17 @@ private:
                 mReport.add(w, "a command applies choice 0 only; no choice pages");
             }
             const std::vector<EVENT_RESULT_ACTIONS> groups = e->getFullResultActions();
+            if (id == kAnalysis) {
+                for (const EVENT_RESULT_ACTIONS& g : groups) {
+                    for (const EVENT_RESULT_ACTION& a : g.actions) {
+                        if (a.effectType == EventEffectType::MONEY &&
+                            a.selectType == GameEvent::EventResultSelectType::NORMAL) {
+                            mReport.add(w, "the analysis books its money itself; a MONEY action of select "
+                                           "type NORMAL would be charged twice");
+                        }
+                    }
+                }
+            }
             if (id == kRebellion) {
                 if (groups.size() != 2) {
                     mReport.add(w, "the rebellion needs exactly two groups: 0 success, 1 failure");
@@ -1453,6 +1533,39 @@ private:
 
     // Each search draws among the events of its subtype; one must always be there to draw.
     void search() {
+        // A lost skirmish ends the officer's life: the common fights are modest and wait for a rested
+        // officer; one at his own level (0) is rare and waits for a strong one.
+        for (GameEvent::GameEvent* e : *mEvents.getContainer()) {
+            if (!isSearchSubType(e->getGameEventSubType())) {
+                continue;
+            }
+            int guard = 0;
+            for (const HAPPEN_CONDITION& c : e->getHappenConditions()) {
+                if (c.type == HappenConditionType::STATUS &&
+                    c.statusType == GameEvent::HappenStatusType::HP_UPPER) {
+                    guard = std::max(guard, c.value);
+                }
+            }
+            for (const EVENT_RESULT_ACTIONS& group : e->getFullResultActions()) {
+                for (const GameEvent::EVENT_RESULT_ACTION& a : group.actions) {
+                    if (a.effectType != EventEffectType::BATTLE) {
+                        continue;
+                    }
+                    const std::string w =
+                        "event " + str(e->getGameEventID()) + " (" + mFileOf[e->getGameEventID()] + ")";
+                    if (a.value == 0 &&
+                        (guard < kMatchedFightLife || e->getHappenRate() > kMatchedFightRate)) {
+                        mReport.add(w, "a fight at the officer's own level needs HP_UPPER " +
+                                           str(kMatchedFightLife) + " and a HappenRate of at most 5");
+                    } else if (a.value != 0 &&
+                               (a.value < 1 || a.value > kMaxFightLevel || guard < kFightLife)) {
+                        mReport.add(w, "a search fight has a level of 1 to " + str(kMaxFightLevel) +
+                                           " and needs HP_UPPER " + str(kFightLife) +
+                                           ": a lost fight ends the officer's life");
+                    }
+                }
+            }
+        }
         for (const char* subType : kSearchSubTypes) {
             const auto& all = *mEvents.getContainer();
             if (std::none_of(all.begin(), all.end(), [subType](const GameEvent::GameEvent* e) {
@@ -1590,12 +1703,148 @@ void checkValues(Report& report) {
     values->release();
 }
 
+// The command menu of the main screen: the ids its opening buttons offer by post, and one command button per
+// sub-menu id in each sub-menu button.
+void checkMenu(Report& report) {
+    constexpr const char* kMainLayout = "res/Scene/MainScene.csb";
+    constexpr int kSubMenuIds = 26;
+    constexpr int kPosts = Human::MASTER + 1;
+    stage::Node* root = Util::WidgetUtility::loadUI(kMainLayout);
+    if (root == nullptr) {
+        report.add(kMainLayout, "cannot be loaded");
+        return;
+    }
+    root->retain();
+    std::map<int, std::set<int>> postsOffered; // id -> posts
+    for (const char* name : {"MenuButton1", "MenuButton3", "MenuButton4"}) {
+        const std::string where = std::string("menu button \"") + name + "\"";
+        const stage::Node* button = Util::WidgetUtility::find(root, std::string("Main/Menu/") + name);
+        if (button == nullptr) {
+            report.add(where, "missing");
+            continue;
+        }
+        std::vector<std::string> entries;
+        Util::WidgetUtility::getUserDataContainer(button, &entries, ",");
+        if (static_cast<int>(entries.size()) != 4 * kPosts) {
+            report.add(where, str(static_cast<int>(entries.size())) + " ids, needs " + str(4 * kPosts) +
+                                  " (four for each post)");
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            char* end = nullptr;
+            const long id = std::strtol(entries[i].c_str(), &end, 10);
+            if (entries[i].empty() || *end != '\0' || id < 0 || id >= kSubMenuIds) {
+                report.add(where, "entry " + str(static_cast<int>(i)) + " \"" + entries[i] +
+                                      "\" is no sub-menu id 0 to " + str(kSubMenuIds - 1));
+                continue;
+            }
+            postsOffered[static_cast<int>(id)].insert(static_cast<int>(i) / 4);
+        }
+    }
+    for (int id = 1; id < kSubMenuIds; ++id) {
+        if (postsOffered[id].empty()) {
+            report.add("sub-menu id " + str(id), "offered to no post");
+        }
+    }
+    // Castle commands need a castle of one's own; the rebellion is not a ruler's.
+    for (int id : {9, 12, 17}) {
+        for (int post : postsOffered[id]) {
+            if (post != Human::GUARDIAN) {
+                report.add("sub-menu id " + str(id), "offered to post " + str(post) + ", only a guardian's");
+            }
+        }
+    }
+    if (postsOffered[7].count(Human::MASTER) != 0) {
+        report.add("sub-menu id 7", "offered to the ruler");
+    }
+    for (int n = 0; n < 4; ++n) {
+        const std::string path = "Main/SubMenu/SubMenuButton" + str(n) + "/Panel";
+        stage::Node* panel = Util::WidgetUtility::find(root, path);
+        if (panel == nullptr) {
+            report.add(path, "missing");
+            continue;
+        }
+        for (int id = 0; id < kSubMenuIds; ++id) {
+            const stage::Node* button = id < panel->childCount() ? panel->childAt(id) : nullptr;
+            if (button == nullptr || button->getName() != "Command" + str(id) ||
+                dynamic_cast<const stage::PushButton*>(button) == nullptr) {
+                report.add(path, "child " + str(id) + " must be the button \"Command" + str(id) + "\"");
+            }
+        }
+        if (panel->childCount() != kSubMenuIds) {
+            report.add(path, str(panel->childCount()) + " buttons, needs " + str(kSubMenuIds));
+        }
+    }
+    root->release();
+}
+
 } // namespace
 
 bool DataCheck::readRecords(const std::string& path, Scenario::Scenario* scenario, DatabasePipe* pipe,
                             bool* cut) {
     RecordReader reader;
     return reader.read(path, scenario, pipe, cut);
+}
+
+// The screens' layouts against the data they show: a background picture for every event page, pages for
+// every tutorial, and one map button for every castle.
+void checkLayouts(Report& report, const DatabasePipe& pipe) {
+    using Util::Utility;
+    using Util::WidgetUtility;
+    stage::Node* eventLayout = WidgetUtility::loadUI(CSB_EVENT_MESSAGE);
+    stage::Node* backgrounds = WidgetUtility::find(eventLayout, "Panel/ImagePanel/EventImageLayer");
+    if (backgrounds == nullptr) {
+        report.add(CSB_EVENT_MESSAGE, "cannot be loaded or has no Panel/ImagePanel/EventImageLayer");
+    } else {
+        std::set<int> reported;
+        for (GameEvent::GameEvent* event : *pipe.getGameEventDatabase()->getContainer()) {
+            for (event->seekFirstMessage(); !event->isEnd(); event->next()) {
+                const int back = event->getMessageObject().back;
+                if (backgrounds->child(Utility::format("EventBg%d", back)) == nullptr &&
+                    reported.insert(back).second) {
+                    report.add(
+                        "event " + std::to_string(event->getGameEventID()),
+                        Utility::format("background %d has no EventBg%d in the event dialog", back, back));
+                }
+            }
+        }
+    }
+
+    stage::Node* tutorial = WidgetUtility::find(WidgetUtility::loadUI(CSB_TUTORIAL), "Panel/Background");
+    for (int n : {1, 3, 4, 5, 7, 8}) {
+        stage::Node* pages = WidgetUtility::find(tutorial, Utility::format("Tutorial%d", n));
+        if (dynamic_cast<stage::Pager*>(pages) == nullptr || pages->childCount() == 0) {
+            report.add("tutorial " + std::to_string(n), "no page view with pages in the tutorial dialog");
+        }
+    }
+
+    stage::Node* map =
+        WidgetUtility::find(WidgetUtility::loadUI("res/Scene/MainScene.csb"), "MapLayer/ScrollView");
+    if (map == nullptr) {
+        report.add("res/Scene/MainScene.csb", "cannot be loaded or has no MapLayer/ScrollView");
+        return;
+    }
+    std::set<int> buttons;
+    for (stage::Node* child : map->children()) {
+        const std::string& name = child->getName();
+        if (name.rfind("Castle", 0) == 0 && name.size() > 6 &&
+            name.find_first_not_of("0123456789", 6) == std::string::npos) {
+            buttons.insert(std::stoi(name.substr(6)));
+        }
+    }
+    std::set<int> castles;
+    for (Castle::Castle* castle : *pipe.getCastleDatabase()->getContainer()) {
+        castles.insert(castle->getCastleID());
+    }
+    for (int id = 1; id <= 55; ++id) {
+        if (buttons.count(id) == 0) {
+            report.add("castle " + std::to_string(id), "no map button Castle" + std::to_string(id));
+        }
+    }
+    for (int id : buttons) {
+        if (id < 1 || id > 55 || castles.count(id) == 0) {
+            report.add("map button Castle" + std::to_string(id), "names no castle of 1 to 55");
+        }
+    }
 }
 
 std::vector<std::string> DataCheck::run(const std::string& resFolder) {
@@ -1631,6 +1880,8 @@ std::vector<std::string> DataCheck::run(const std::string& resFolder) {
     ScenarioCheck(report, fileScenario, *file.pipe, *loaded.pipe).run();
     EventCheck(report, *loaded.pipe, eventFiles(report)).run();
     checkValues(report);
+    checkLayouts(report, *loaded.pipe);
+    checkMenu(report);
     return report.take();
 }
 

@@ -185,6 +185,36 @@ Break valueList(const char* name, const char* text) {
     };
 }
 
+// The first node of that name in the main screen's layout, depth first.
+Value* layoutNode(Value& node, const char* name) {
+    if (node.HasMember("name") && node["name"] == name) {
+        return &node;
+    }
+    if (node.HasMember("children")) {
+        for (Value& child : node["children"].GetArray()) {
+            if (Value* found = layoutNode(child, name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Break mainLayout(const char* name, std::function<void(Value&, Json&)> edit) {
+    return [name, edit](const BrokenCopy& copy) {
+        copy.editJson("Scene/MainScene.layout.json", [name, edit](Json& d) {
+            Value* found = layoutNode(d["root"], name);
+            ASSERT_NE(found, nullptr) << name;
+            edit(*found, d);
+        });
+    };
+}
+
+Break menuIds(const char* button, const char* ids) {
+    return mainLayout(button,
+                      [ids](Value& node, Json& d) { node["userData"].SetString(ids, d.GetAllocator()); });
+}
+
 Value object(const char* json, Json& into) {
     Json parsed;
     parsed.Parse(json);
@@ -256,7 +286,7 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
          "relation ", "value 120 outside 0..100"},
         {"alliance held in one direction only", scenario([](Json& d) {
              for (Value& r : d["relations"].GetArray()) {
-                 if (r["nationID"] == 4 && r["nationID2"] == 2) {
+                 if (r["nationID"] == 8 && r["nationID2"] == 2) {
                      r["diplomacyState"] = 0;
                  }
              }
@@ -292,6 +322,24 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
          "castle 30 (", "not reachable by roads"},
         {"road dearer than any move", scenario([](Json& d) { d["roads"][0]["cost"] = 11; }), "road ",
          "cost 11 outside 0..10"},
+        {"alliance across no border", scenario([](Json& d) {
+             for (Value& r : d["relations"].GetArray()) {
+                 if (r["diplomacyState"] == 1 && r["nationID"] == 2) {
+                     r["nationID2"] = 6; // Velmar lies far from Arventh
+                 }
+             }
+         }),
+         "relation ", "whose castles share no road"},
+        {"two officers of one time with one name", scenario([](Json& d) {
+             officer(d, 2)["firstName"].SetString(officer(d, 1)["firstName"].GetString(), d.GetAllocator());
+         }),
+         "officer 2 (", "their lives overlap"},
+        {"search fight without a life guard",
+         event("GameEvent.json", 1450, [](Value& e, Json&) { e["Happen"].Clear(); }), "event 1450 (",
+         "needs HP_UPPER 300"},
+        {"common fight at the officer's own level",
+         event("GameEvent.json", 1451, [](Value& e, Json&) { e["HappenRate"] = 40; }), "event 1451 (",
+         "HappenRate of at most 5"},
         {"fixed event missing",
          dropEvents("GameEventSystem.json", [](const Value& e) { return e["ID"] == 30053; }),
          "event 30053:", "fixed event missing"},
@@ -344,6 +392,21 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
         {"no accepted offer that keeps the ranks",
          event("GameEventSystem.json", 30000, [](Value& e, Json&) { e["Result"].PopBack(); }),
          "achievement 12:", "leaves the officer NORMAL"},
+        {"analysis money charged by the event as well",
+         event("GameEventCommand.json", 50004,
+               [](Value& e, Json& d) {
+                   e["Result"][0].PushBack(object(R"({"EffectType": "MONEY", "Value": -30})", d), d.GetAllocator());
+               }),
+         "event 50004 (", "books its money itself"},
+        {"skirmish level beyond the enemies' 8-bit values",
+         event("GameEvent.json", 1450, [](Value& e, Json&) { e["Result"][0][0]["Value"] = 128; }), "event 1450 (",
+         "BATTLE level 128 above 127"},
+        {"search group with a battle and a vassal",
+         event("GameEvent.json", 1450,
+               [](Value& e, Json& d) {
+                   e["Result"][0].PushBack(object(R"({"EffectType": "JOIN_VASSAL"})", d), d.GetAllocator());
+               }),
+         "event 1450 (", "BATTLE or JOIN_VASSAL, not both"},
         {"rebellion with one group",
          event("GameEventCommand.json", 50007, [](Value& e, Json&) { e["Result"].PopBack(); }),
          "event 50007 (", "exactly two groups"},
@@ -414,15 +477,53 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
                                e["Happen"].Empty();
                     }),
          "search ROBBER_SEARCH:", "can always happen"},
+        {"event background without its picture",
+         event("GameEvent.json", 1101, [](Value& e, Json&) { e["Message"][0]["Back"] = 9; }),
+         "event 1101:", "background 9 has no EventBg9"},
+        {"tutorial without pages",
+         [](const BrokenCopy& copy) {
+             copy.editJson("Objects/34_Tutorial.layout.json", [](Json& d) {
+                 for (Value& view : d["root"]["children"][0]["children"][0]["children"].GetArray()) {
+                     if (view["name"] == "Tutorial7") {
+                         view["children"].Clear();
+                     }
+                 }
+             });
+         },
+         "tutorial 7:", "no page view with pages"},
+        {"map without a castle's button",
+         [](const BrokenCopy& copy) {
+             copy.editJson("Scene/MainScene.layout.json", [](Json& d) {
+                 Value& scroll = d["root"]["children"][0]["children"][0];
+                 eraseIf(scroll["children"], [](const Value& n) { return n["name"] == "Castle55"; });
+             });
+         },
+         "castle 55:", "no map button Castle55"},
         {"value list shorter than its enumeration", valueList("HumanPost", "a,b,c"),
          "value sheet \"HumanPost\":", "3 entries, needs 9"},
         {"share text with the wrong placeholders", valueList("TweetDescription", "%s %d"),
          "value sheet \"TweetDescription\":", "placeholders"},
         {"too few names for the vassal candidates", valueList("VassalMaleName", "Arn,Bo"),
          "value sheet \"VassalMaleName\":", "2 entries, needs 20"},
+        {"by-post menu list too short", menuIds("MenuButton1", "1,2,3,4"),
+         "menu button \"MenuButton1\":", "4 ids, needs 36"},
+        {"a guardian's castle command offered to a commander",
+         menuIds("MenuButton4", "25,4,0,0,25,4,0,0,12,9,17,20,18,15,22,9,19,11,22,21,10,15,23,20,11,19,23,20,"
+                                "13,16,23,20,14,16,24,20"),
+         "sub-menu id 9:", "offered to post 3"},
+        {"the rebellion offered to the ruler",
+         menuIds("MenuButton3",
+                 "5,6,8,25,5,6,8,7,5,8,7,25,5,8,7,25,5,8,7,25,5,8,7,25,5,8,7,25,5,8,7,25,5,6,8,7"),
+         "sub-menu id 7:", "offered to the ruler"},
+        {"a sub-menu button short of a command",
+         mainLayout("SubMenuButton2", [](Value& node, Json&) { node["children"][0]["children"].PopBack(); }),
+         "Main/SubMenu/SubMenuButton2/Panel:", "25 buttons, needs 26"},
         {"skill that lessens a loss by more than all of it",
          events("Skill.json", [](Json& d) { byId(d["root"], "ID", 3)["Value"] = 150; }), "skill 3 (",
          "Value 150 outside 0..100"},
+        {"skill whose promise no rule keeps",
+         events("Skill.json", [](Json& d) { byId(d["root"], "ID", 1)["Target"] = "DURABILITY_SAVE"; }),
+         "skill 1 (", "no rule applies"},
         {"no vassal skill",
          events("Skill.json",
                 [](Json& d) {

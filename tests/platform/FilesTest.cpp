@@ -1,7 +1,11 @@
 #include "ServicesTestSupport.h"
 
+#include "stage/scene/Picture.h"
+#include "stage/scene/ReleasePool.h"
+#include "stage/system/AudioPlayer.h"
 #include "stage/system/Files.h"
 #include "stage/system/Log.h"
+#include "stage/widgets/ImageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,36 @@ TEST_F(FilesTest, ReadsBytesUnchangedAndReportsMissingFiles) {
     EXPECT_FALSE(Files::instance().readBytes("nothing.dat").has_value());
     EXPECT_FALSE(Files::instance().readText("nothing.dat").has_value());
     EXPECT_TRUE(stage::Log::instance().contains("nothing.dat"));
+}
+
+// Art is named before it is supplied: a picture or sound that is not there is reported once, by name, and the
+// widget or call goes on with the name kept.
+TEST_F(FilesTest, MissingArtIsReportedOnceByNameAndKept) {
+    writeFile(root.file("res/Images/there.png"), "png");
+    stage::Log::instance().clear();
+
+    stage::Picture* present = stage::Picture::create("res/Images/there.png");
+    stage::Picture* first = stage::Picture::create("res/Images/Face/Face7.png");
+    stage::Picture* second = stage::Picture::create("res/Images/Face/Face7.png");
+    stage::ImageBox* image = stage::ImageBox::create("res/Images/UI/Frame.png");
+    stage::AudioPlayer::instance().playEffect("res/Sounds/android/SE_cursor1.ogg");
+
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getFile(), "res/Images/Face/Face7.png");
+    EXPECT_EQ(image->getImage(), "res/Images/UI/Frame.png");
+    EXPECT_NE(present, nullptr);
+    EXPECT_NE(first, nullptr);
+    std::vector<std::string> missing;
+    for (const std::string& line : stage::Log::instance().debugLines()) {
+        if (line.find("not found") != std::string::npos) {
+            missing.push_back(line);
+        }
+    }
+    EXPECT_EQ(missing, (std::vector<std::string>{"Files: not found: res/Images/Face/Face7.png",
+                                                 "Files: not found: res/Images/UI/Frame.png",
+                                                 "Files: not found: res/Sounds/android/SE_cursor1.ogg"}));
+    stage::AudioPlayer::instance().reset();
+    stage::ReleasePool::instance().drain();
 }
 
 TEST_F(FilesTest, WritablePathEndsInSlashAndDirectoriesCanBeMade) {

@@ -136,7 +136,10 @@ TEST_F(LayoutLoaderTest, BuildsEveryKindWithItsFields) {
     auto* digits = as<Picture>(root, {"Digits"});
     ASSERT_NE(digits, nullptr);
     EXPECT_FLOAT_EQ(digits->getScale(), 1.5f);
-    EXPECT_EQ(Log::instance().debugLines(), std::vector<std::string>{});
+    // The fixture names art it does not supply: those are the only lines, one per picture.
+    EXPECT_EQ(Log::instance().debugLines(),
+              (std::vector<std::string>{"Files: not found: res/Images/face.png",
+                                        "Files: not found: res/Images/digits.png"}));
 }
 
 TEST_F(LayoutLoaderTest, IncludeTakesTheFilesRootWithTheEntrysFieldsOnTop) {

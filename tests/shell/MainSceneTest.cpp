@@ -278,17 +278,29 @@ TEST_F(MainSceneTest, MessageBarFadesInOnlyFromTransparentOrWhenForced) {
 
 TEST_F(MainSceneTest, LockedMapRefusesTapsWhileTheOptionsButtonStaysUsable) {
     ASSERT_NE(startNewGame(1), nullptr);
+    addWar(screen->getPipe(), 1, 2, 2, 1, 2);
+    screen->updateMap();
     driver.settle();
-    EXPECT_TRUE(driver.tap("MapLayer/ScrollView/Castle1"));
     screen->setLockStateUI(false);
-    EXPECT_FALSE(driver.tap("MapLayer/ScrollView/Castle1"));
-    EXPECT_FALSE(driver.tap("MapLayer/ScrollView/Castle1/War/Panel"));
+    for (const char* path : {"MapLayer/ScrollView/Castle2", "MapLayer/ScrollView/Castle2/War/Panel"}) {
+        const stage::testkit::InputResult tapped = driver.tap(path);
+        EXPECT_FALSE(tapped) << path;
+        EXPECT_EQ(tapped.refusal, stage::Refusal::DisabledAncestor) << path << ": " << tapped.why;
+    }
     EXPECT_TRUE(driver.tap("Main/Config"));
-    screen->setLockStateUI(true);
     driver.settle();
     EXPECT_TRUE(driver.tap("Config/Panel/Background/CloseButton")); // the options opened over the map
     driver.settle();
-    EXPECT_TRUE(driver.tap("MapLayer/ScrollView/Castle1"));
+
+    screen->setLockStateUI(true);
+    EXPECT_TRUE(driver.tap("MapLayer/ScrollView/Castle2/War/Panel"));
+    driver.settle();
+    EXPECT_TRUE(driver.isShown("Battle")); // the mark opened the war dialog, its tutorial over it
+    EXPECT_TRUE(driver.tap("Tutorial/Panel/Background/CloseButton"));
+    driver.settle();
+    EXPECT_TRUE(driver.tap("Battle/Panel/CloseButton"));
+    driver.settle();
+    EXPECT_TRUE(driver.tap("MapLayer/ScrollView/Castle2"));
 }
 
 TEST_F(MainSceneTest, EventDialogHidesHeaderAndFooterWhileItShows) {

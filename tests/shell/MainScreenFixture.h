@@ -91,18 +91,22 @@ public:
     }
 };
 
+// The driver as every main-screen test sets it up: 30 frames a second, "res" searched, paths from the running
+// screen's layout root.
+inline void prepareScreenDriver(stage::testkit::Driver& driver) {
+    stage::Runtime::instance().setFrameInterval(1.0f / 30.0f);
+    stage::Files::instance().addSearchPath("res");
+    driver.setRootResolver([] {
+        Holvaren::Qel::Scene::SceneBase* screen = Holvaren::Util::Utility::runningSceneBase();
+        return screen != nullptr ? screen->getScene() : nullptr;
+    });
+}
+
 class MainScreenTest : public ::testing::Test {
 protected:
     static constexpr const char* kScenario = "res/Data/scenario1.qel";
 
-    void SetUp() override {
-        stage::Runtime::instance().setFrameInterval(1.0f / 30.0f);
-        stage::Files::instance().addSearchPath("res");
-        driver.setRootResolver([] {
-            Holvaren::Qel::Scene::SceneBase* screen = Holvaren::Util::Utility::runningSceneBase();
-            return screen != nullptr ? screen->getScene() : nullptr;
-        });
-    }
+    void SetUp() override { prepareScreenDriver(driver); }
 
     // Called with the screen after its creation and before the switch (seams, extra set-up).
     std::function<void(TestMainScene*)> beforeSwitch;

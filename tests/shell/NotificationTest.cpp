@@ -105,6 +105,12 @@ TEST_F(NotificationTest, TapsRemoveTheirKindOrShowTheirMessage) {
     screen->updateNotification();
     EXPECT_TRUE(tapAndRead(0).empty());
     EXPECT_EQ(kinds(), (std::vector<int>{3, 3}));
+    // That tap opened the war dialog, with its tutorial over it the first time.
+    EXPECT_TRUE(driver.isShown("Battle"));
+    EXPECT_TRUE(driver.tap("Tutorial/Panel/Background/CloseButton"));
+    driver.settle();
+    EXPECT_TRUE(driver.tap("Battle/Panel/CloseButton"));
+    driver.settle();
     EXPECT_TRUE(tapAndRead(1).empty());
     EXPECT_TRUE(kinds().empty());
     EXPECT_EQ(rows(), 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "skirmish/fixtures/SkirmishStage.h"
+#include "stage/layout/LayoutLoader.h"
 #include "stage/system/Settings.h"
 #include "util/ResourceConstants.h"
 
@@ -124,6 +125,14 @@ TEST_F(SkirmishRoundTest, OneMembersRoundReplaysEveryDrawAndWait) {
     EXPECT_TRUE(driver.enabled("RPGBattle/Panel/MenuPanel"));
     // Nothing drew beyond the replay.
     EXPECT_EQ(Util::Utility::random(1000), replay(1000));
+}
+
+TEST(SkirmishLayoutTest, SkirmishAndEffectLayoutsPassTheFormatCheck) {
+    stage::testkit::Driver driver;
+    for (const char* path :
+         {CSB_RPG_BATTLE, CSB_EFFECT_MAGIC, CSB_EFFECT_SLASH, CSB_EFFECT_SKILL, CSB_EFFECT_PERSUASION}) {
+        EXPECT_EQ(stage::LayoutLoader::instance().checkFormat(path), std::vector<std::string>{}) << path;
+    }
 }
 
 } // namespace

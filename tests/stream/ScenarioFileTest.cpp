@@ -139,6 +139,21 @@ TEST_F(ScenarioFileTest, EveryFieldOfTheLayoutIsWrittenInOrderAndReadBack) {
     EXPECT_EQ(pipe->getSkillDatabase()->getCount(), 2);
 }
 
+TEST_F(ScenarioFileTest, AScenarioAllianceStartsWithAFullLimit) {
+    // The file holds no limit; without one the alliance would read "-1 months left" from its second month.
+    SampleRecords::add(source.get());
+    auto* alliance = new Diplomacy::Diplomacy();
+    alliance->setDiplomacyID(90);
+    alliance->setNationID(3);
+    alliance->setNationID2(4);
+    alliance->setDiplomacyState(Diplomacy::DIPLOMACY_STATE_ALIANCE);
+    source->getDiplomacyDatabase()->add(alliance);
+    ASSERT_TRUE(pipe->load(writeSource()));
+    const Diplomacy::DiplomacyDatabase* relations = pipe->getDiplomacyDatabase();
+    EXPECT_EQ(relations->getAlianceByID(90)->getLimit(), Diplomacy::DiplomacyDatabase::ALIANCE_LIMIT);
+    EXPECT_EQ(relations->getContainer()->front()->getLimit(), 0); // no relation: no limit
+}
+
 TEST_F(ScenarioFileTest, AgesDeathsPostsAndGuardiansAreSettledAfterLoading) {
     using namespace Human;
     addNation(1, 1);

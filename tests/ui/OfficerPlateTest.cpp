@@ -230,7 +230,7 @@ TEST_F(OfficerPlateTest, ReserveSlotBarsAndAYellowNameThatOutlivesARefill) {
     EXPECT_FLOAT_EQ(driver.percent(panel + "SoldierBar"), 25.0f);
     EXPECT_EQ(driver.text(panel + "SoldierText"), "2500");
     EXPECT_EQ(driver.text(panel + "RankText"), "Military Commander");
-    EXPECT_EQ(driver.text(panel + "EquipText"), "Infantry");
+    EXPECT_EQ(driver.text(panel + "EquipText"), "Knights");
 
     auto nameColor = [&] { return driver.get<stage::TextLabel>(panel + "NameText")->getTextColor(); };
     EXPECT_FALSE(plate->isVisibleFrame());

@@ -447,8 +447,12 @@ void FakeService::handle(const httplib::Request& req, httplib::Response& res) {
         mRequests.push_back({req.method, req.matches.size() > 1 ? std::string(req.matches[1]) : std::string(),
                              req.body, req.get_header_value("Content-Type"), withSession});
         faulty = takeFault(path, &fault);
-        if (faulty && fault.kind == FaultKind::NeedLogin) {
-            result.code = -1;
+        // These answer without doing what was asked; the others do it and then lose or spoil the reply.
+        const bool refused =
+            faulty && (fault.kind == FaultKind::NeedLogin || fault.kind == FaultKind::Status500 ||
+                       fault.kind == FaultKind::Code || fault.kind == FaultKind::Reply);
+        if (refused) {
+            result.code = fault.kind == FaultKind::NeedLogin ? -1 : 0;
         } else if ((path == "players/regist" || path == "players/login") && code != mOptions.appCode) {
             result.code = 3;
         } else {
@@ -645,6 +649,10 @@ FakeService::Answer FakeService::answer(const std::string& path,
         return codeOnly(0);
     }
     if (path == "app/info") {
+        if (player == nullptr) {
+            needsLogin = true;
+            return out;
+        }
         w.StartObject();
         key(w, "id");
         w.Uint(1);

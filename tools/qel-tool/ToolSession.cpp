@@ -21,9 +21,12 @@ ToolSession::~ToolSession() {
 
 bool ToolSession::open(const std::string& resFolder, std::string& error) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/qel-tool-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
-        error = "cannot make a temporary folder";
+    // TMPDIR, as the shell's tools take it: a run can keep its saves on a memory file system.
+    const char* folder = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/qel-tool-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        error = "cannot make a temporary folder in " + pattern.substr(0, pattern.rfind('/'));
         return false;
     }
     mWritable = pattern;

@@ -1,8 +1,11 @@
 // qel-tool: compiles the readable scenario source and inspects, starts and rewrites games from the shell.
+#include "qel-tool/Autoplay.h"
 #include "qel-tool/ScenarioCheck.h"
 #include "qel-tool/ScenarioCompiler.h"
+#include "qel-tool/StartingOfficer.h"
 #include "qel-tool/ToolSession.h"
 #include "qel-tool/WorldReport.h"
+#include "qel-tool/WorldStats.h"
 
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
@@ -44,6 +47,13 @@ constexpr const char* kUsage = R"(usage: qel-tool COMMAND ...
       Loads a scenario as a new game does and prints its counts as JSON.
   new-game --seed N --nation ID --out SAVE.qls [--res DIR]
       Starts a new game serving nation ID (0: no lord) and writes its automatic save.
+  autoplay --seed S --years N [--nation K] [--choice C] [--ageless] [--check] [--out SAVE]
+           [--history FILE] [--trace FILE] [--res DIR]
+      Plays the new game of new-game --seed S --nation K (K default 0) for N years on the real main screen,
+      the player's officer deciding by fixed rules, and prints what became of the world as JSON.
+  world-stats --seeds A-B --years N [--nation K] [--ageless] [--res DIR]
+      Runs the autoplay of every seed from A to B and prints, per year end, the officers alive and active,
+      the nations, the castles taken and the player's skirmishes won and lost, as JSON.
   save-info SAVE.qls [--res DIR]
       Loads a save as "continue" does and prints its counts, calendar and player as JSON.
   resave IN.qls OUT.qls [--res DIR]
@@ -74,6 +84,9 @@ struct Held {
     stage::Counted* object;
 };
 
+// Options that take no value.
+const std::set<std::string> kFlags = {"--ageless", "--check"};
+
 struct Arguments {
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
@@ -86,6 +99,13 @@ std::optional<Arguments> parse(int argc, char** argv, int first, std::string& er
         const std::string word = argv[i];
         if (word == "--help" || word == "-h") {
             arguments.help = true;
+            continue;
+        }
+        if (kFlags.count(word) != 0) {
+            if (!arguments.options.emplace(word, "").second) {
+                error = "option " + word + " is given twice";
+                return std::nullopt;
+            }
             continue;
         }
         if (word.rfind("--", 0) == 0) {
@@ -160,23 +180,9 @@ int scenarioInfo(const Arguments& arguments) {
     return 0;
 }
 
-// The player's officer as character creation makes it before the nation selection screen loads the world:
-// the default name and ranks and a shuffled face.
-std::unique_ptr<Human::Human> createdOfficer() {
-    auto player = std::make_unique<Human::Human>();
-    player->setFace(static_cast<uint8_t>(Holvaren::Util::Utility::random(43) + 1));
-    player->setFirstName("Player");
-    constexpr int kRank = 5; // the 25-point budget dealt evenly over the five ranks
-    player->setPower(3 * kRank + 1);
-    player->setIntellect(3 * kRank + 1);
-    player->setDiplomacy(3 * kRank + 1);
-    player->setEconomy(3 * kRank + 1);
-    player->setLuck(3 * kRank + 1);
-    return player;
-}
-
-// A new game as the screens start it, with their draws in their order: character creation's face, the world's
-// load, the start values with their equipment, the officer placed in it (a castle drawn for no lord), the calendar, then the years of birth and death.
+// A new game as the screens start it after the application's start, with their draws in their order: the
+// title's login, character creation's face, the world's load, the start values with their equipment, the
+// officer placed in it (a castle drawn for no lord), the calendar, then the years of birth and death.
 int newGame(const Arguments& arguments) {
     const auto seedText = arguments.options.find("--seed");
     const auto nationText = arguments.options.find("--nation");
@@ -191,7 +197,10 @@ int newGame(const Arguments& arguments) {
         return fail("--seed and --nation take whole numbers");
     }
     ::srand48(*seed);
-    std::unique_ptr<Human::Human> player = createdOfficer();
+    // The title's login at start-up draws the two numbers of a registration name first.
+    Holvaren::Util::Utility::random(1000000);
+    Holvaren::Util::Utility::random(1000000);
+    std::unique_ptr<Human::Human> player = QelTool::StartingOfficer::create();
 
     constexpr const char* kScenario = "res/Data/scenario1.qel";
     std::string error;
@@ -225,6 +234,68 @@ int newGame(const Arguments& arguments) {
         return fail("cannot write " + out->second);
     }
     return 0;
+}
+
+int autoplay(const Arguments& arguments) {
+    const auto option = [&arguments](const char* name) -> std::optional<std::string> {
+        const auto found = arguments.options.find(name);
+        return found != arguments.options.end() ? std::optional<std::string>(found->second) : std::nullopt;
+    };
+    const char* usage = "usage: qel-tool autoplay --seed S --years N [--nation K] [--choice C] [--ageless] "
+                        "[--check] [--out SAVE] [--history FILE] [--trace FILE] [--res DIR]";
+    if (!arguments.positional.empty() || !option("--seed") || !option("--years")) {
+        return fail(usage);
+    }
+    QelTool::Autoplay::Options options;
+    const auto seed = integer(*option("--seed"));
+    const auto years = integer(*option("--years"));
+    const auto nation = integer(option("--nation").value_or("0"));
+    const auto choice = integer(option("--choice").value_or("1"));
+    if (!seed || !years || *years < 0 || !nation || !choice) {
+        return fail("--seed, --years, --nation and --choice take whole numbers (--years not below 0)");
+    }
+    if (*choice < 1 || *choice > 3) {
+        return fail("--choice takes 1, 2 or 3");
+    }
+    options.seed = *seed;
+    options.years = *years;
+    options.nation = *nation;
+    options.choice = *choice;
+    options.ageless = option("--ageless").has_value();
+    options.check = option("--check").has_value();
+    options.out = option("--out") ? absolute(*option("--out")) : "";
+    options.history = option("--history") ? absolute(*option("--history")) : "";
+    options.trace = option("--trace") ? absolute(*option("--trace")) : "";
+    return QelTool::Autoplay::run(options);
+}
+
+int worldStats(const Arguments& arguments) {
+    const auto option = [&arguments](const char* name) -> std::optional<std::string> {
+        const auto found = arguments.options.find(name);
+        return found != arguments.options.end() ? std::optional<std::string>(found->second) : std::nullopt;
+    };
+    const char* usage =
+        "usage: qel-tool world-stats --seeds A-B --years N [--nation K] [--ageless] [--res DIR]";
+    if (!arguments.positional.empty() || !option("--seeds") || !option("--years")) {
+        return fail(usage);
+    }
+    const std::string seeds = *option("--seeds");
+    const size_t dash = seeds.find('-', 1);
+    const auto first = integer(seeds.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : integer(seeds.substr(dash + 1));
+    const auto years = integer(*option("--years"));
+    const auto nation = integer(option("--nation").value_or("0"));
+    if (!first || !last || *last < *first || !years || *years < 0 || !nation) {
+        return fail(
+            "--seeds takes a seed or a range A-B (A not above B), --years and --nation whole numbers");
+    }
+    QelTool::WorldStats::Options options;
+    options.firstSeed = *first;
+    options.lastSeed = *last;
+    options.years = *years;
+    options.nation = *nation;
+    options.ageless = option("--ageless").has_value();
+    return QelTool::WorldStats::run(options);
 }
 
 // Loads a save into a fresh registry and attributes, as "continue" does.
@@ -277,6 +348,11 @@ int main(int argc, char** argv) {
         {"compile-scenario", {compileScenario, {}}},
         {"scenario-info", {scenarioInfo, {"--res"}}},
         {"new-game", {newGame, {"--seed", "--nation", "--out", "--res"}}},
+        {"autoplay",
+         {autoplay,
+          {"--seed", "--years", "--nation", "--choice", "--ageless", "--check", "--out", "--history",
+           "--trace", "--res"}}},
+        {"world-stats", {worldStats, {"--seeds", "--years", "--nation", "--ageless", "--res"}}},
         {"save-info", {saveInfo, {"--res"}}},
         {"resave", {resave, {"--res"}}},
     };

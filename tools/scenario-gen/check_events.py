@@ -62,6 +62,20 @@ SKILL_TARGETS = ["WAR_ATTACK_UP", "WAR_DEFENSE_UP", "HP_COST_DOWN", "ALLEGIANCE_
                  "RPG_BATTLE_DEF_UP", "ITEM_GET_RATE_UP", "RPG_ALL_ATK_UP", "RPG_ALL_DEF_UP", "RPG_ALL_REPAIR",
                  "RPG_AVOID"]
 MIN_TURN_EVENTS = 40
+# Skill targets no rule reads (the siege never damages walls while a defender stands; nothing reads the other).
+UNREAD_SKILL_TARGETS = {"DURABILITY_SAVE", "ITEM_GET_RATE_UP"}
+# Officers alive every year of the scenario, by their life spans alone.
+MIN_ALIVE = 150
+# Search fights: the life they wait for, their enemies' level; the rare one at the officer's own level.
+FIGHT_LIFE = 300
+MAX_SEARCH_FIGHT_LEVEL = 10
+MATCHED_FIGHT_LIFE = 800
+MATCHED_FIGHT_RATE = 5
+# Placeholders that name a post holder, with the post (None: the ruler himself).
+POST_HOLDER_KEYS = {"${guardian}": "GUARDIAN", "${mil_minister}": "MIL_MINISTER", "${gov_minister}": "GOV_MINISTER",
+                    "${dip_minister}": "DIPLO_MINISTER", "${master}": None}
+# Fixed messages whose callers may leave a name out: a castle of no nation, a ruler without successor.
+NAMES_THAT_CAN_BE_EMPTY = {30050: ["${nation2}"], 30051: ["${nation2}"], 30053: ["${human2}"]}
 VASSAL_CANDIDATES = 20
 
 SCENARIO_KEYS = {
@@ -129,8 +143,10 @@ class Checker:
             self.err("castles", "castle ids must be exactly 1 to 55")
         if not 10 <= len(data["nations"]) <= 14:
             self.err("nations", f"{len(data['nations'])} nations, expected 10 to 14")
-        if not 200 <= len(data["officers"]) <= 300:
-            self.err("officers", f"{len(data['officers'])} officers, expected 200 to 300")
+        begin = data["scenario"]["beginYear"]
+        at_start = sum(1 for o in data["officers"] if o["born"] <= begin)
+        if not 200 <= at_start <= 300:
+            self.err("officers", f"{at_start} officers born by the start, expected 200 to 300")
 
         officers = {o["humanID"]: o for o in data["officers"]}
         castles = {c["castleID"]: c for c in data["castles"]}
@@ -283,7 +299,149 @@ class Checker:
             rarities.add(it["rareRate"])
         if rarities != {1, 2, 3, 4, 5}:
             self.err("items", f"rarities {sorted(rarities)}: every rarity 1 to 5 must be in the shop")
-        return {"officers": set(officers), "castles": set(castles), "nations": set(nations), "items": ids["items"]}
+        neighbours = set()
+        for r in data["roads"]:
+            a, b = castles.get(r["castleID"], {}).get("nationID"), castles.get(r["castleID2"], {}).get("nationID")
+            if a and b and a != b:
+                neighbours |= {(a, b), (b, a)}
+        return {"officers": set(officers), "castles": set(castles), "nations": set(nations), "items": ids["items"],
+                "neighbours": neighbours}
+
+    # ---- the world in play ------------------------------------------------------------------
+
+    def check_world(self, data, refs, reserved_names):
+        """What only shows in play: feuds and alliances across no border, names two officers share, a ruling
+        house in another realm, a castle that lies outside the province it is named after, a world that
+        empties before the scenario ends."""
+        nations = {n["nationID"]: n for n in data["nations"]}
+        for d in data["relations"]:
+            a, b = d["nationID"], d["nationID2"]
+            if a not in nations or b not in nations:
+                continue
+            kind = "an alliance" if d["diplomacyState"] == 1 else "a feud" if d["value"] < 30 else None
+            if kind and (a, b) not in refs["neighbours"]:
+                self.err(f"relation {d['diplomacyID']}",
+                         f"{kind} between {nations[a]['name']} and {nations[b]['name']}, whose castles share no road")
+        officers = data["officers"]
+        by_id = {o["humanID"]: o for o in officers}
+        lives = defaultdict(list)
+        for o in officers:
+            w = f"officer {o['humanID']} ({o['familyName']} {o['firstName']})"
+            if o["firstName"] in reserved_names:
+                self.err(w, f'first name "{o["firstName"]}" is also a vassal candidate\'s')
+            for other in lives[o["firstName"]]:
+                if other["born"] < o["death"] and o["born"] < other["death"]:
+                    self.err(w, f'first name "{o["firstName"]}" is shown for officer {other["humanID"]} too, '
+                                "and their lives overlap")
+                    break
+            lives[o["firstName"]].append(o)
+        houses = {}
+        for n in data["nations"]:
+            if n["headID"] in by_id:
+                houses[by_id[n["headID"]]["familyName"]] = n["nationID"]
+
+        for o in officers:
+            house = houses.get(o["familyName"])
+            # A child without a lord yet bears his parent's name.
+            inherited = by_id.get(o["parentID"], {}).get("familyName") == o["familyName"]
+            if house and o["masterID"] != house and not (o["masterID"] == 0 and inherited):
+                self.err(f"officer {o['humanID']} ({o['familyName']} {o['firstName']})",
+                         f"bears the name of the ruling house of {nations[house]['name']} but does not serve it")
+        countries = {c["countryID"]: c["name"] for c in data["countries"]}
+        for c in data["castles"]:
+            for cid, name in countries.items():
+                a, b = c["castleName"], name
+                named = a == b or a.startswith(b + " ") or b.startswith(a + " ")
+                if named and c["countryID"] != cid:
+                    self.err(f"castle {c['castleID']} ({a})",
+                             f"named like the province {b} but lies in {countries.get(c['countryID'], '?')}")
+        begin, end = data["scenario"]["beginYear"], data["scenario"]["endYear"]
+        for year in range(begin, end + 1):
+            alive = sum(1 for o in officers if o["born"] <= year < o["death"] and o["state"] == 1)
+            if alive < MIN_ALIVE:
+                self.err(f"year {year}", f"{alive} officers alive by their life spans, expected at least {MIN_ALIVE}")
+                break
+        for n in data["nations"]:
+            if not any(o["parentID"] == n["headID"] for o in officers):
+                self.err(f"nation {n['nationID']} ({n['name']})", "the ruler has no child to succeed him")
+
+    def check_play_texts(self, files, refs):
+        """Texts as a player reads them: who they name, and what a choice or a fight asks of him."""
+        for name, doc in files.items():
+            for e in doc.get("root", []):
+                if isinstance(e.get("ID"), int):
+                    self.check_play_text(f"event {e['ID']} ({name})", e, refs)
+
+    def check_play_text(self, w, e, refs):
+        happen = e.get("Happen", [])
+        pages = e.get("Message", [])
+        texts = []
+        for p in pages:
+            value = p.get("Value", "")
+            texts += [p.get("Name", "")] + (value if isinstance(value, list) else [value])
+        texts = [t for t in texts if isinstance(t, str)]
+        posts = [c["Post"] for c in happen if "Post" in c]
+        serving = any(c.get("MemberOfNation") == -1 for c in happen) or any(p in POSTS for p in posts)
+
+        def excluded(post):
+            return {"NotPost": post} in happen or any(p in POSTS and p != post for p in posts)
+
+        eid = e.get("ID")
+        if e.get("Type") in ("TURN", "NORMAL") and not 0 <= eid <= 999 and eid not in OFFER_IDS:
+            for key, post in POST_HOLDER_KEYS.items():
+                if not any(key in t for t in texts):
+                    continue
+                if not serving:
+                    self.err(w, f'"{key}" names nobody for an officer without a lord; needs a post or MemberOfNation')
+                # A vacant post names the ruler, so the ruler is excluded with the holder.
+                for need in ([post] if post else []) + ["MASTER"]:
+                    if key == "${guardian}" and need != "MASTER" or not any("${player}" in t for t in texts):
+                        continue
+                    if not excluded(need):
+                        self.err(w, f'"{key}" would name the player\'s officer himself; needs NotPost {need}')
+            if "${guardian}" in " ".join(texts) and "NORMAL" not in posts:
+                self.err(w, 'only a NORMAL officer has a guardian; "${guardian}" needs {"Post": "NORMAL"}')
+        for key in NAMES_THAT_CAN_BE_EMPTY.get(eid, []):
+            if any(key in t for t in texts):
+                self.err(w, f'"{key}" can be empty when this message is shown')
+        results = [a for g in e.get("Result", []) for a in g]
+        for a in results:
+            if a.get("EffectType") == "HISTORY_LOG" and a.get("Value2") == "MESSAGE" and "${year}" not in str(a.get("Value")):
+                self.err(w, 'a history entry of type "MESSAGE" shows no date of its own; its text needs "${year}"')
+        if e.get("Type") == "TURN" and any(a.get("EffectType") == "HISTORY_LOG" for a in results):
+            sets = {a.get("Value") for a in results if a.get("EffectType") == "FLG_ON"}
+            if not any(c.get("Flg") in sets and c.get("NeedState") == "OFF" for c in happen):
+                self.err(w, "writes the play history every time it is drawn; guard it by a flag it sets")
+        if any(p.get("Type") == "MESSAGE_WITH_SELECTABLE" for p in pages) and eid not in OFFER_IDS + [30006]:
+            def chosen(sel):
+                return sorted(json.dumps({k: v for k, v in a.items() if k != "SelectType"}, sort_keys=True)
+                              for a in results if a.get("SelectType") == sel and a.get("EffectType"))
+            if chosen("SELECT1") == chosen("SELECT2"):
+                self.err(w, "the choices do the same; a question must offer a choice")
+        if e.get("SubType") in SEARCH_SUBTYPES:
+            guard = max([c.get("Value", 0) for c in happen if c.get("Status") == "HP_UPPER"] or [0])
+            for a in results:
+                if a.get("EffectType") != "BATTLE":
+                    continue
+                level = a.get("Value", 0)
+                if level == 0:
+                    if guard < MATCHED_FIGHT_LIFE or e.get("HappenRate", 100) > MATCHED_FIGHT_RATE:
+                        self.err(w, f"a fight against the officer's own level needs HP_UPPER {MATCHED_FIGHT_LIFE} "
+                                    f"and a HappenRate of at most {MATCHED_FIGHT_RATE}")
+                elif not 1 <= level <= MAX_SEARCH_FIGHT_LEVEL or guard < FIGHT_LIFE:
+                    self.err(w, f"a search fight has a level of 1 to {MAX_SEARCH_FIGHT_LEVEL} and needs HP_UPPER "
+                                f"{FIGHT_LIFE}: a lost fight ends the officer's life")
+        if eid == 20100:
+            for gi, g in enumerate(e.get("Result", [])):
+                if not any(a.get("EffectType") == "HISTORY_LOG" and a.get("Value2") == "RPGBATTLE_WIN" for a in g):
+                    self.err(f"event 20100 group {gi}", 'needs a HISTORY_LOG of type "RPGBATTLE_WIN"')
+        if eid is not None and 2000 <= eid < 3000 and any("border" in t for t in texts):
+            member = [c.get("NationID") for c in happen if c.get("MemberOfNation") == -1]
+            other = [p.get("Value") for p in e.get("Param", []) if p.get("Type") == "NATION"]
+            for a in member:
+                for b in other:
+                    if (a, b) not in refs["neighbours"]:
+                        self.err(w, f"speaks of the border of nations {a} and {b}, whose castles share no road")
 
     # ---- skills -----------------------------------------------------------------------------
 
@@ -305,9 +463,11 @@ class Checker:
             vassal |= s.get("Type") == "VASSAL"
             if s.get("Target") not in SKILL_TARGETS:
                 self.err(w, f'Target "{s.get("Target")}" is not a target word')
+            if s.get("Target") in UNREAD_SKILL_TARGETS:
+                self.err(w, f'no rule applies the target {s.get("Target")}: its promise is never kept')
             targets.add(s.get("Target"))
         for t in SKILL_TARGETS:
-            if t not in targets:
+            if t not in targets and t not in UNREAD_SKILL_TARGETS:
                 self.err("skills", f"no skill for target {t}")
         if not vassal:
             self.err("skills", 'no skill of Type "VASSAL"')
@@ -799,9 +959,15 @@ def main():
         doc = load(os.path.join(args.root, "res", "Data", name), c)
         if doc is not None:
             files[name] = doc
+    values = load(os.path.join(args.root, "res", "Objects", "Values.layout.json"), c)
     if refs:
         c.check_events(files, refs)
-    values = load(os.path.join(args.root, "res", "Objects", "Values.layout.json"), c)
+        c.check_play_texts(files, refs)
+        reserved = set()
+        for node in (values or {}).get("root", {}).get("children", []):
+            if node.get("name") in ("VassalMaleName", "VassalFeMaleName"):
+                reserved |= set(str(node.get("userData", "")).split(","))
+        c.check_world(scenario, refs, reserved)
     if values:
         c.check_values(values)
     for e in c.errors:

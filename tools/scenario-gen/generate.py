@@ -14,6 +14,7 @@ import random
 import sys
 
 sys.dont_write_bytecode = True
+import make_values  # noqa: E402
 import world  # noqa: E402
 
 SEED = 1352
@@ -51,6 +52,7 @@ class Builder:
         self.used_names = set()
         self.male_pool = []
         self.female_pool = []
+        self.reserved_names = set()
 
     # ---- geography -------------------------------------------------------------------------
 
@@ -402,6 +404,101 @@ class Builder:
                 self.relations.append({"diplomacyID": len(self.relations) + 1, "nationID": b, "nationID2": a,
                                        "value": v, "diplomacyState": state})
 
+    # ---- the generation born during play -------------------------------------------------------
+
+    def make_cohort(self):
+        """Officers born after the start year: they come of age (16) during play, masterless, and are hired
+        like any wanderer, so that the realms keep their people and the rulers their heirs for a whole career.
+        A draw of its own, so that the world at the start stays what it was."""
+        rng = random.Random(SEED * 31 + len(self.officers))
+        rulers = {n["headID"]: n["nationID"] for n in self.nations}
+        by_id = {o["humanID"]: o for o in self.officers}
+        has_heir = {o["parentID"] for o in self.officers if o["parentID"] in rulers}
+        serving = [o for o in self.officers if o["masterID"] and o["humanID"] not in rulers]
+        births = []
+        # Every ruler has children; one without an heir gets a first child within his first years.
+        for head in sorted(rulers):
+            first = self.begin + (rng.randint(1, 4) if head not in has_heir else rng.randint(2, 14))
+            births.append((first, head))
+            for _ in range(rng.randint(1, 2)):
+                births.append((first + rng.randint(2, 9), head))
+        # Children of the nobility, spread over the realms and over the years.
+        for _ in range(120):
+            parent = rng.choice(serving)
+            births.append((self.begin + rng.randint(1, 52), parent["humanID"]))
+        # Children of nobody in particular, at any castle.
+        for _ in range(60):
+            births.append((self.begin + rng.randint(1, 52), 0))
+        births.sort()
+        for born, parent_id in births:
+            parent = by_id.get(parent_id)
+            castle = parent["castleID"] if parent else rng.choice(sorted(self.pos))
+            female = rng.random() < 0.4
+            name_pool = (world.FEMALE_NAMES + world.MORE_FEMALE_NAMES) if female else (
+                world.MALE_NAMES + world.MORE_MALE_NAMES)
+            strength = world.NATIONS[parent["masterID"] - 1][3] if parent and parent["masterID"] else 2
+            values = {k: self.stat(42 + 4 * strength, 16) for k in ("power", "diplomacy", "intellect", "economy")}
+            officer = {
+                "humanID": len(self.officers) + 1,
+                "masterID": 0,
+                "factionID": 0,
+                "parentID": parent_id,
+                "familyName": parent["familyName"] if parent else rng.choice(world.FAMILY_NAMES),
+                "firstName": rng.choice(name_pool),
+                "born": born,
+                "death": born + rng.randint(55, 85),
+                "power": values["power"],
+                "diplomacy": values["diplomacy"],
+                "intellect": values["intellect"],
+                "economy": values["economy"],
+                "luck": rng.randint(5, 95),
+                "goodAndEvil": rng.randint(10, 90),
+                "militaryPower": 0,
+                "life": rng.randint(6, 10) * 100,
+                "equipment": rng.randint(0, 3),
+                "equipmentLevel": rng.randint(1, 20),
+                "allegiance": 0,
+                "officialPay": 0,
+                "money": 0,
+                "equipItem1": 0,
+                "equipItem2": 0,
+                "items": [],
+                "state": 1,
+                "post": 0,
+                "personality": rng.randint(0, 7),
+                "skill": rng.choice(self.normal_skills) if rng.random() < 0.3 else 0,
+                "castleID": castle,
+                "face": rng.choice(FEMALE_FACES if female else MALE_FACES),
+            }
+            self.officers.append(officer)
+            by_id[officer["humanID"]] = officer
+
+    def settle_names(self, reserved):
+        """The screens show first names, so two officers whose lives overlap never share one (nor one with a
+        vassal candidate); a ruling house's name is borne only by its realm and its own children; a castle
+        named like a province lies in it. Renames without a draw, in id order."""
+        rulers = {n["headID"]: n["nationID"] for n in self.nations}
+        by_id = {o["humanID"]: o for o in self.officers}
+        houses = {by_id[h]["familyName"]: n for h, n in rulers.items()}
+        plain = [f for f in world.FAMILY_NAMES if f not in houses]
+        lives = {}
+        for o in self.officers:
+            if o["parentID"]:
+                o["familyName"] = by_id[o["parentID"]]["familyName"]
+            elif o["familyName"] in houses and houses[o["familyName"]] != o["masterID"]:
+                o["familyName"] = plain[o["humanID"] % len(plain)]
+            female = o["face"] not in MALE_FACES
+            pool = (world.FEMALE_NAMES + world.MORE_FEMALE_NAMES) if female else (
+                world.MALE_NAMES + world.MORE_MALE_NAMES)
+
+            def free(name):
+                return name not in reserved and all(
+                    o["death"] <= b or d <= o["born"] for b, d in lives.get(name, []))
+
+            if not free(o["firstName"]):
+                o["firstName"] = next(n for n in pool if free(n))
+            lives.setdefault(o["firstName"], []).append((o["born"], o["death"]))
+
     def build(self):
         self.place_castles()
         self.make_roads()
@@ -412,6 +509,8 @@ class Builder:
         self.make_items()
         self.make_castles()
         self.make_relations()
+        self.make_cohort()
+        self.settle_names(self.reserved_names)
         return {
             "scenario": world.SCENARIO,
             "nations": self.nations,
@@ -453,6 +552,7 @@ def main():
     for seed in range(SEED, SEED + 1000):
         try:
             builder = Builder(args.skills, seed)
+            builder.reserved_names = set(make_values.LISTS["VassalMaleName"] + make_values.LISTS["VassalFeMaleName"])
             data = builder.build()
             break
         except LayoutRejected:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the layouts of the application's screens beside the main one: story, title, character creation,
-nation selection (its mini map from data/scenario1.map.json), ending, history and achievements, with the
-history detail, its row and the notices' tree.
+nation selection (its mini map from data/scenario1.map.json), ending, history, achievements and ranking, with
+the history detail, its row, the notices' tree and the supporter store.
 
 Usage: make_app_layouts.py [--map PATH] [--res DIR]
 
@@ -75,7 +75,7 @@ write("res/Scene/TitleScene.layout.json",
           text("PressStart", "TOUCH TO START", align="centre", pos=[540, 700]),
           N("panel", "Panel", [button("Button%d" % (i + 1), t, pos=[350, 700 - 150 * i], size=[600, 120]) for i, t in enumerate(["New Game", "Continue", "History", "Achievements", "Ranking"])], visible=False, pos=[540, 700], size=[700, 800]),
           N("include", "Info", file="res/Objects/35_Info.csb", visible=False),
-          N("node", "Purchase", visible=False),
+          N("include", "Purchase", file="res/Objects/30_Purchase.csb", visible=False),
           loading()] + box(), **FULL())]),
       {"fps": 30, "length": 15, "tracks": [{"node": "Panel/Panel", "prop": "opacity", "keys": [[0, 0], [15, 255]]}]})
 
@@ -170,3 +170,24 @@ write("res/Scene/AchievementScene.layout.json",
           N("panel", "DescriptionBack", [text("Text", "Touch an achievement you hold to read how it was won.", pos=[500, 100])], pos=[540, 350], size=[1000, 200]),
           button("Back", "Back", pos=[540, 150], size=[350, 120])] + box(), **FULL())]),
       inout("Panel/ListView"))
+write("res/Scene/RankingScene.layout.json",
+      N("node", "RankingScene", [N("panel", "Panel", [
+          text("Caption", "Ranking", align="centre", pos=[540, 1820]),
+          N("list", "ListView", pos=[540, 1000], size=[1000, 1400]),
+          button("TweetButton", "Share", pos=[800, 150], size=[350, 120]),
+          button("Back", "Back", pos=[280, 150], size=[350, 120]),
+          loading()] + box(), **FULL())]),
+      inout("Panel/ListView"))
+tiers = ["Free", "120", "250", "400", "600", "960", "1080", "1600", "2200", "5000", "7400", "9800"]
+write("res/Objects/30_Purchase.layout.json",
+      N("node", "Purchase", [N("panel", "Panel", [
+          N("panel", "Background", [
+              text("Caption", "Supporter Store", align="centre", pos=[500, 1450]),
+              N("scroll", "ScrollView", [text("Description", "Support the game. A purchase unlocks nothing; it only says thank you.", pos=[450, 150])], pos=[500, 1250], size=[900, 250], innerSize=[900, 300])] +
+            [button("Button%d" % (i + 1), t, pos=[200 + 300 * (i % 3), 1000 - 150 * (i // 3)], size=[260, 120]) for i, t in enumerate(tiers)] +
+            [button("Payment", "Payment", pos=[500, 250], size=[400, 120]),
+             text("Text", "Choose a tier, then Payment.", align="centre", pos=[500, 130]),
+             text("BuyText", "Thank you for your support!", align="centre", pos=[500, 1350], visible=False)],
+            pos=[540, 960], size=[1000, 1600]),
+          button("CloseButton", "Close", pos=[540, 100], size=[300, 100])], touch=True, **FULL())]),
+      dialog_timeline())

@@ -19,6 +19,10 @@ MALE_FACES = {1, 2, 6, 8, 9, 10, 11, 13, 14, 18, 20, 21, 22, 23, 25, 26, 27, 30,
 
 # Flags: 100 + nation id marks a seen opening event; 200 and up belong to the story.
 OPENING_FLAG_BASE = 100
+# Life a search needs before it can bring a fight, and before one against enemies of the officer's level.
+FIGHT_LIFE_GUARD = 300
+MATCHED_FIGHT_LIFE_GUARD = 800
+HERALD_FLAG = 208
 
 
 # ---- small builders ------------------------------------------------------------------------
@@ -156,17 +160,17 @@ def story_events(world):
     events = []
     flavour = {
         1: "The Empire is old and vast, and its Emperor older still. Hold the heartland, and the coast will kneel.",
-        2: "Arventh's knights are the pride of the north. Our old quarrel with Ostrel will not sleep for ever.",
+        2: "Arventh's knights are the pride of the north. Our old quarrel with Corvale will not sleep for ever.",
         3: "Corvale grows rich on the river trade, but the Duke's health fails and Marrowind sharpens its spears.",
         4: "The League is a council of merchant towns. Our coin buys what other realms must take by the sword.",
         5: "Marrowind is a land of hard winters and harder soldiers. Corvale's fat barges tempt us every spring.",
         6: "The Protector of Velmar is the oldest lord on the coast. Who follows him will decide our fate.",
         7: "Sundrath is young and restless, ruled by a young lord who means to be remembered.",
-        8: "Hallow Reach keeps the old shrines in the hills. The Brannoch raiders never let us pray in peace.",
-        9: "The Kethra Isles live by the sea. Our ships carry the coast's trade, and our friends in Sundrath guard the shore.",
-        10: "Dunmere is small and proud. Our alliance with Corvale is all that keeps the wolves from the gate.",
+        8: "Hallow Reach keeps the old shrines in the hills. Sundrath's riders never let us pray in peace.",
+        9: "The Kethra Isles live by the sea. Our ships carry the coast's trade, and our friends in Dunmere guard the shore.",
+        10: "Dunmere is small and proud. Our alliance with Kethra is all that keeps the wolves from the gate.",
         11: "The Brannoch Clans answer to no crown but their chief's. Our hills are poor, our blades are not.",
-        12: "The Ysolde Marches stand between greater powers. Velmar's friendship is our shield.",
+        12: "The Ysolde Marches stand between greater powers. Ostrel's friendship is our shield.",
     }
     for nation in world["nations"]:
         n = nation["nationID"]
@@ -177,13 +181,13 @@ def story_events(world):
                  name="${master}"),
             page(flavour.get(n, "Serve well, and you will rise."), face=ruler["face"], name="${master}"),
             page("I will not fail you, %s." % ("my lord" if ruler["face"] in MALE_FACES else "my lady")),
-        ], [[act("FLG_ON", f), history("${player} entered the service of %s." % nation["name"])]],
+        ], [[act("FLG_ON", f), history("In ${year} ${player} entered the service of %s." % nation["name"])]],
             happen=[flag(f, False)]))
     # The opening of a life without a lord.
     events.append(event(0, "NORMAL", [
         narrate("The Sundered Coast lies open before ${player}: twelve powers, fifty-five castles and no master."),
         page("No lord, no oath. I will find my own road."),
-    ], [[act("FLG_ON", OPENING_FLAG_BASE), history("${player} set out as a free wanderer.")]],
+    ], [[act("FLG_ON", OPENING_FLAG_BASE), history("In ${year} ${player} set out as a free wanderer.")]],
         happen=[flag(OPENING_FLAG_BASE, False)]))
     events.sort(key=lambda e: e["ID"])
 
@@ -197,7 +201,7 @@ def story_events(world):
         (1001, begin + 1, 202, [
             narrate("Word spreads from the capital of the old Lantern Throne: a claimant to the throne has been seen."),
             narrate("Rulers send riders to find her before their rivals do."),
-        ], [[act("FLG_ON", 202), diplomacy(1), history("Rumours of a claimant to the Lantern Throne.")]]),
+        ], [[act("FLG_ON", 202), diplomacy(1), history("Rumours of a claimant to the Lantern Throne in ${year}.")]]),
         (1002, begin + 2, 203, [
             narrate("A hard winter in ${year}. Rivers freeze and granaries run low."),
             narrate("${player} can share stores with the townsfolk.", select=["Share", "Keep them"]),
@@ -211,7 +215,7 @@ def story_events(world):
             narrate("In ${year} the claimant to the Lantern Throne is found in a fishing village. Every court argues over her."),
             narrate("Does ${player} speak for her?", select=["Support her", "Stay silent"]),
         ], [[act("FLG_ON", 205), diplomacy(3, "SELECT1"), merit(100, "SELECT1"), luck(1, "SELECT2"),
-             history("${player} spoke for the claimant to the Lantern Throne.", "SELECT1")]]),
+             history("In ${year} ${player} spoke for the claimant to the Lantern Throne.", "SELECT1")]]),
         (1005, begin + 8, 206, [
             narrate("A plague ship drifts into harbour in ${year}. Fear runs ahead of the sickness."),
         ], [[act("FLG_ON", 206), life(-120), luck(-2)]], [hp_at_least(300)]),
@@ -273,7 +277,7 @@ def random_turn_events(world):
                luck(1, "SELECT2")]],
              [hp_at_least(300)]))
     add(turn(1122, 40, [narrate("The harvest feast. ${master} pours the first cup.")],
-             [[life(80), luck(1)]], [SERVING]))
+             [[life(80), luck(1)]], [SERVING, {"NotPost": "MASTER"}]))
     add(turn(1123, 30, [narrate("Players perform an old tale of the Lantern Throne.")], [[intellect(1), luck(1)]]))
     add(turn(1124, 30, [narrate("A wedding in a noble house. ${player} is a guest of honour.")],
              [[diplomacy(2), money(-30)]], [SERVING]))
@@ -294,11 +298,13 @@ def random_turn_events(world):
     add(turn(1136, 25, [narrate("${guardian} asks ${player} to drill the garrison.")],
              [[power(1), merit(40), soldiers(100)]], [SERVING, {"Post": "NORMAL"}]))
     add(turn(1137, 25, [narrate("${gov_minister} sends for ${player} to audit the treasury.")],
-             [[economy(2), merit(50), life(-40)]], [SERVING, hp_at_least(200)]))
+             [[economy(2), merit(50), life(-40)]],
+             [SERVING, {"NotPost": "GOV_MINISTER"}, {"NotPost": "MASTER"}, hp_at_least(200)]))
     add(turn(1138, 25, [narrate("${dip_minister} takes ${player} along on an embassy.")],
-             [[diplomacy(2), merit(50)]], [SERVING]))
+             [[diplomacy(2), merit(50)]], [SERVING, {"NotPost": "DIPLO_MINISTER"}, {"NotPost": "MASTER"}]))
     add(turn(1139, 25, [narrate("${mil_minister} inspects the army and praises ${player}'s troops.")],
-             [[merit(60), soldiers(50)]], [SERVING, {"Status": "SOLDIER_UPPER", "Value": 500}]))
+             [[merit(60), soldiers(50)]],
+             [SERVING, {"NotPost": "MIL_MINISTER"}, {"NotPost": "MASTER"}, {"Status": "SOLDIER_UPPER", "Value": 500}]))
     add(turn(1140, 20, [narrate("Volunteers from the villages come to serve under ${player}.")],
              [[soldiers(200)]], [SERVING]))
     add(turn(1141, 20, [narrate("A deserter is caught. His fate is in ${player}'s hands.", select=["Pardon him", "Punish him"])],
@@ -328,7 +334,7 @@ def random_turn_events(world):
     add(turn(1164, 20, [narrate("${player} studies maps of the coast late into the night.")], [[intellect(2), life(-30)]],
              [hp_at_least(200)]))
     add(turn(1165, 20, [narrate("${master} gives ${player} a purse for loyal service.")], [[money(100), merit(20)]],
-             [SERVING, {"Status": "ALLEGIANCE_UPPER", "Value": 80}]))
+             [SERVING, {"NotPost": "MASTER"}, {"Status": "ALLEGIANCE_UPPER", "Value": 80}]))
     add(turn(1166, 15, [narrate("Rumour says ${player} speaks ill of ${master}.", select=["Deny it", "Say nothing"])],
              [[diplomacy(1, "SELECT1"), merit(-30, "SELECT2")]], [SERVING, {"NotPost": "MASTER"}]))
     # The life of a wanderer: post 0 is held only by officers without a lord.
@@ -406,16 +412,21 @@ def search_events(items_by_rarity):
            [{"Status": "LUCK_UPPER", "Value": 60}, tired])
     search(1405, normal, 10, [narrate("A hermit on the hill shares his wisdom with ${player}.")],
            [[intellect(2), life(-50)]], [tired])
+    # Fights: the common ones have fixed, modest enemies and wait for a rested officer (a lost fight ends his
+    # life); the one whose enemies match the officer's level is rare and waits for a strong one.
+    fit = hp_at_least(FIGHT_LIFE_GUARD)
     search(1406, normal, 10, [narrate("A pack of wolves circles ${player} in the forest!")],
-           [[act("BATTLE", 0)]])
+           [[act("BATTLE", 6)]], [fit])
     search(1407, normal, 10, [narrate("Villagers thank ${player} for driving off a wild boar.")],
            [[virtue(2), power(1), life(-40)]], [tired])
-    search(1450, robber, 40, [narrate("Bandits block the road. Their leader grins at ${player}."),
+    search(1450, robber, 35, [narrate("Bandits block the road. Their leader grins at ${player}."),
                               page("Stand aside, or fall where you stand.")],
-           [[act("BATTLE", 0)]])
-    search(1451, robber, 10, [narrate("${player} tracks the robber chief to his lair in the hills."),
-                              page("So you are the one they sent. Come, then.", face=27, name="Robber chief")],
-           [[act("BATTLE", 12)]], [{"Status": "POWER_UPPER", "Value": 50}])
+           [[act("BATTLE", 8)]], [fit])
+    search(1451, robber, 3, [narrate("${player} tracks the robber chief to his lair in the hills."),
+                             page("So you are the one they sent. Come, then.", face=27, name="Robber chief")],
+           [[act("BATTLE", 0)]], [hp_at_least(MATCHED_FIGHT_LIFE_GUARD), {"Status": "POWER_UPPER", "Value": 50}])
+    search(1455, robber, 30, [narrate("${player} rides the robbers' roads all day and finds only their cold fires.")],
+           [[line("The robbers have moved on.")]])
     search(1452, robber, 20, [narrate("The bandits flee at the sight of ${player} and leave their loot behind.")],
            [[money(120), virtue(2), life(-40)]], [tired])
     search(1453, robber, 8, [narrate("A captured bandit begs to serve ${player} instead of hanging.")],
@@ -437,12 +448,13 @@ def system_events(items_by_rarity):
                                     narrate("So ended a life on the Sundered Coast in the year ${year}.")], [[]]))
     # Skirmish reward: the item action must come last in every group.
     c, r2, r3 = items_by_rarity[1], items_by_rarity[2], items_by_rarity[3]
+    won = act("HISTORY_LOG", "${player} won a skirmish in ${year}.", value2="RPGBATTLE_WIN")
     E.append(event(20100, "NORMAL", [narrate("Victory! Among the spoils ${player} finds ${item1}.")], [
-        [weight(5), money(50), merit(30), act("GRANT_ITEM", c[1], "Got ${item1}", "YELLOW")],
-        [weight(4), money(80), merit(30), act("GRANT_ITEM", c[3], "Got ${item1}", "YELLOW")],
-        [weight(3), merit(40), act("GRANT_CUSTOM_ITEM", r2[0], "Got ${item1}", "YELLOW")],
-        [weight(2), merit(40), act("GRANT_CUSTOM_ITEM", r2[2], "Got ${item1}", "YELLOW")],
-        [weight(1), merit(60), act("GRANT_CUSTOM_ITEM", r3[2], "Got ${item1}", "YELLOW")],
+        [weight(5), money(50), merit(30), won, act("GRANT_ITEM", c[1], "Got ${item1}", "YELLOW")],
+        [weight(4), money(80), merit(30), won, act("GRANT_ITEM", c[3], "Got ${item1}", "YELLOW")],
+        [weight(3), merit(40), won, act("GRANT_CUSTOM_ITEM", r2[0], "Got ${item1}", "YELLOW")],
+        [weight(2), merit(40), won, act("GRANT_CUSTOM_ITEM", r2[2], "Got ${item1}", "YELLOW")],
+        [weight(1), merit(60), won, act("GRANT_CUSTOM_ITEM", r3[2], "Got ${item1}", "YELLOW")],
     ], params=[("ITEM", 1, -1)]))
 
     def offer(eid, post, new_post, words, accept, min_exp, extra=()):
@@ -456,7 +468,8 @@ def system_events(items_by_rarity):
     # 30000: a NORMAL officer of merit; most years a castle, sometimes a place at court.
     E.append(event(30000, "NORMAL", [
         page("Your service has not gone unnoticed, ${player}.", face=-1, name="${master}"),
-        narrate("An offer from ${master}. Will ${player} accept?", select=["Accept", "Decline"]),
+        narrate("${master} offers ${player} a greater charge: a castle to command, or a place in the court guard. "
+                "Will ${player} accept?", select=["Accept", "Decline"]),
     ], [
         [weight(3), line("Castle command offered", "YELLOW", "SELECT1"),
          act("GRANT_POST", "GUARDIAN", "New post: guardian", "YELLOW", "SELECT1"), merit(50, "SELECT1"),
@@ -487,14 +500,14 @@ def system_events(items_by_rarity):
     ], [[line("You swear fealty to ${nation1}.", "YELLOW", "SELECT1"),
          line("You send the rider away.", select="SELECT2")]], params=[("NATION", 1, -1)]))
     # Wars and succession: messages only.
-    E.append(event(30050, "NORMAL", [narrate("${nation1} has taken ${castle1} from ${nation2}!")], [[]],
+    E.append(event(30050, "NORMAL", [narrate("${castle1} has fallen to ${nation1}!")], [[]],
                    params=[("NATION", 1, -1), ("NATION", 2, -1), ("CASTLE", 1, -1)]))
-    E.append(event(30051, "NORMAL", [narrate("The attack of ${nation1} on ${castle1} has ended. ${nation2} holds the walls.")],
+    E.append(event(30051, "NORMAL", [narrate("The attack of ${nation1} on ${castle1} has ended. The walls still stand.")],
                    [[]], params=[("NATION", 1, -1), ("NATION", 2, -1), ("CASTLE", 1, -1)]))
     E.append(event(30052, "NORMAL", [narrate("${nation1} has lost its last castle and is no more.")], [[]],
                    params=[("NATION", 1, -1)]))
     E.append(event(30053, "NORMAL", [narrate("${human1}, ruler of ${nation1}, has died."),
-                                     narrate("The realm passes to a new ruler: ${human2}.")], [[]],
+                                     narrate("The lords of ${nation1} gather to settle the succession.")], [[]],
                    params=[("NATION", 1, -1), ("HUMAN", 1, -1), ("HUMAN", 2, -1)]))
     E.append(event(30070, "NORMAL", [page("We fall back. There will be another day."),
                                      narrate("${player} withdraws from the battle.")],
@@ -544,7 +557,11 @@ def command_events(rebel_names):
 
     train(50000, "I train hard with sword and lance.", power)
     train(50001, "I study the old histories and treatises.", intellect)
-    train(50002, "I practise the art of persuasion.", diplomacy)
+    cmd(50002, "I practise persuasion and the keeping of accounts.", [
+        [weight(3), life(-120), diplomacy(2), merit(10)],
+        [weight(3), life(-120), economy(2), merit(10)],
+        [weight(1), life(-120), diplomacy(2), economy(2), line("A breakthrough!", "YELLOW")],
+    ])
     # The analysis books its money itself; the money action here only tells the cost check, so it
     # belongs to a choice that a command never applies. The white line shows the cost.
     cmd(50004, "I watch the officer closely and learn what I can.", [
@@ -557,7 +574,7 @@ def command_events(rebel_names):
         narrate("${player} has struck against the house he served. All was staked on a single night."),
     ], [
         [act("REBELLION", rebel_names, "A new nation is founded", "YELLOW"), life(-200), merit(500),
-         history("${player} rebelled and founded a new realm.")],
+         history("In ${year} ${player} rebelled and founded a new realm.")],
         [act("HP", -200)],
     ]))
     # Both outcomes share the pages; the result lines tell them apart. The failure is never
@@ -572,8 +589,11 @@ def command_events(rebel_names):
     cmd(50015, "I set the policy of our castles.", [[life(-60), merit(30)]])
     cmd(50016, "I propose an alliance.", [[life(-150), money(-100), diplomacy(1), merit(50)]])
     cmd(50017, "I have the walls repaired.", [[life(-80), merit(20)]])
-    cmd(50018, "I draw up a plan for the realm's economy.", [[life(-100), economy(1), merit(50)]])
-    cmd(50019, "I draw up a plan for the realm's defence.", [[life(-100), power(1), merit(50)]])
+    # A commander plans for the whole realm: every officer of the nation gains by it.
+    cmd(50018, "I draw up a plan for the realm's economy.",
+        [[life(-100), act("ECONOMY", 1, "Economy of the realm +%d", "GREEN", rng="NATION"), merit(50)]])
+    cmd(50019, "I draw up a plan for the realm's defence.",
+        [[life(-100), act("SOLDIER", 100, "Soldiers of the castle +%d", "GREEN", rng="CASTLE"), merit(50)]])
     E.append(event(50020, "COMMAND", [page("${human1} enters the service of our realm.")],
                    [[act("APPOINTMENT", 0, "${human1} appointed", "GREEN"), life(-60), merit(30)]],
                    params=[("HUMAN", 1, -1)]))
@@ -606,13 +626,43 @@ def nation_events(world):
         5: ("Snow closes the passes around ${castle1}. The soldiers drill in the cold.", "Marrowind's smiths forge new spears."),
         6: ("The Protector receives petitioners at ${castle1}.", "The Protector falls asleep in council."),
         7: ("Young nobles of Sundrath race their horses outside ${castle1}.", "The young lord dreams of conquest."),
-        8: ("Pilgrims climb to the shrines above ${castle1}.", "Brannoch raiders are seen on the ridge."),
+        8: ("Pilgrims climb to the shrines above ${castle1}.", "Sundrath riders are seen on the ridge."),
         9: ("The fleet returns to ${castle1} with a rich cargo.", "A sea fog hides the harbour for a week."),
-        10: ("Dunmere's walls at ${castle1} are mended with Corvale's silver.", "The old lord of Dunmere names his heirs."),
+        10: ("Dunmere's walls at ${castle1} are mended with Kethra's silver.", "The old lord of Dunmere names his heirs."),
         11: ("The clans gather at ${castle1} to feast and boast.", "Two clan chiefs quarrel over a herd."),
         12: ("Border riders report to ${castle1} from the marches.", "Velmar sends a gift of horses."),
     }
-    rivals = {1: 2, 2: 1, 3: 5, 5: 3, 4: 1, 8: 11, 11: 8, 7: 6, 6: 7}
+    # Each realm's watchful neighbour (their castles share a road).
+    # What the ruler's news asks of the player's officer: the first choice costs more and gives more.
+    S1, S2 = "SELECT1", "SELECT2"
+    questions = {
+        1: ("The physicians want a costly remedy from the south. Will ${player} pay for it?",
+            ["Pay for it", "Leave it to them"], [money(-120, S1), merit(80, S1), virtue(2, S1)], [luck(1, S2)]),
+        2: ("The King asks ${player} to ride with the hunt. It is a hard ride.", ["Ride with him", "Stay behind"],
+            [life(-60, S1), merit(60, S1), power(1, S1)], [intellect(1, S2)]),
+        3: ("Shall ${player} send a healer of his own to the Duke, at his own cost?", ["Send a healer", "Wait"],
+            [money(-80, S1), merit(60, S1), virtue(1, S1)], [luck(-1, S2)]),
+        4: ("Will ${player} buy back the councillor's vote with his own coin?", ["Pay", "Expose the bribe"],
+            [money(-150, S1), merit(80, S1)], [life(-40, S2), merit(30, S2), virtue(2, S2)]),
+        5: ("The smiths are short of iron. Does ${player} give his own?", ["Give iron", "Keep it"],
+            [money(-80, S1), soldiers(100, S1), merit(30, S1)], [money(20, S2)]),
+        6: ("Will ${player} wake the Protector, or take the petitions himself?", ["Wake him", "Take the petitions"],
+            [merit(20, S1), virtue(1, S1)], [life(-60, S2), economy(1, S2), merit(60, S2)]),
+        7: ("The young lord asks who will ride at his side. Does ${player} volunteer?", ["Volunteer", "Hold back"],
+            [life(-50, S1), power(1, S1), merit(60, S1)], [intellect(1, S2)]),
+        8: ("Does ${player} lead the watch on the ridge through the night?", ["Lead the watch", "Sleep"],
+            [life(-80, S1), merit(70, S1), power(1, S1)], [luck(-1, S2)]),
+        9: ("Will ${player} take a boat out into the fog to find the overdue ships?", ["Take a boat", "Wait ashore"],
+            [life(-90, S1), merit(80, S1), luck(1, S1)], [intellect(1, S2)]),
+        10: ("The old lord asks ${player} to witness the naming of his heirs. The road is long.",
+             ["Go to witness", "Send a letter"], [life(-40, S1), diplomacy(1, S1), merit(50, S1)],
+             [money(-10, S2), merit(10, S2)]),
+        11: ("Both chiefs want ${player} to judge the quarrel. Will he?", ["Judge it", "Stay out of it"],
+             [life(-50, S1), diplomacy(2, S1), merit(40, S1)], [virtue(-1, S2)]),
+        12: ("The horses need riders to break them. Will ${player} take the work?", ["Take it", "Leave it"],
+             [life(-70, S1), power(1, S1), merit(50, S1)], [money(30, S2)]),
+    }
+    rivals = {1: 4, 2: 3, 3: 5, 5: 3, 4: 1, 8: 7, 11: 6, 7: 8, 6: 11}
     eid = 2000
     for n, nation in sorted(nations.items()):
         ruler = officers[nation["headID"]]
@@ -624,9 +674,9 @@ def nation_events(world):
                       [member, {"ControlCastle": capital, "NationID": n}], params=[("CASTLE", 1, capital)]))
         eid += 1
         # A word about the ruler, while he lives.
-        E.append(turn(eid, 20, [narrate(omen), narrate("How does ${player} answer it?", select=["Offer counsel", "Keep quiet"])],
-                      [[intellect(1, "SELECT1"), merit(40, "SELECT1"), luck(1, "SELECT2")]],
-                      [member, {"LiveHuman": ruler["humanID"]}]))
+        question, choices, first, second = questions[n]
+        E.append(turn(eid, 20, [narrate(omen), narrate(question, select=choices)], [first + second],
+                      [member, {"NotPost": "MASTER"}, {"LiveHuman": ruler["humanID"]}, hp_at_least(200)]))
         eid += 1
         # An empty chair at court.
         E.append(turn(eid, 25, [narrate("The court of ${nation1} has no military commander. Eyes turn to the ablest soldiers."),
@@ -650,8 +700,9 @@ def nation_events(world):
     eid += 1
     # The rider of the old throne visits every realm still standing.
     E.append(turn(eid, 10, [narrate("A herald of the Lantern Throne's claimant arrives at the court of ${master}.")],
-                  [[diplomacy(1), history("The claimant's herald came to the court of ${master}.")]],
-                  [{"LiveNation": -1}, SERVING, flag(205, True)]))
+                  [[act("FLG_ON", HERALD_FLAG), diplomacy(1),
+                    history("In ${year} the claimant's herald came to the court of ${master}.")]],
+                  [{"LiveNation": -1}, SERVING, flag(205, True), flag(HERALD_FLAG, False)]))
     return E
 
 

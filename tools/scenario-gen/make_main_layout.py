@@ -21,17 +21,17 @@ MAP_VIEW = {"pos": [0, 330], "size": [1080, 1200]}
 # tutorial above the war and skirmish dialogs that show them, the store and help above the options).
 # Value: the dialog's own layout file when it has one yet, else None (a hidden placeholder).
 DIALOGS = [
-    ("SelectCastle", None),
+    ("SelectCastle", "res/Objects/12_SelectCastle.csb"),
     ("SelectNation", None),
-    ("SelectHuman", None),
-    ("ChangeHuman", None),
+    ("SelectHuman", "res/Objects/09_SelectHuman.csb"),
+    ("ChangeHuman", "res/Objects/10_ChangeHuman.csb"),
     ("SelectVassal", None),
     ("TaxSetting", "res/Objects/14_TaxSetting.csb"),
     ("Government", "res/Objects/16_Government.csb"),
     ("CastleBuild", "res/Objects/13_Build.csb"),
     ("Trade", "res/Objects/15_Trade.csb"),
-    ("WarReserve", None),
-    ("Battle", None),
+    ("WarReserve", "res/Objects/11_WarReserve.csb"),
+    ("Battle", "res/Objects/28_Battle.csb"),
     ("RPGBattle", "res/Objects/26_RPGBattle.csb"),
     ("CastleDetail", "res/Objects/08_CastleDetail.csb"),
     ("HumanDetail", "res/Objects/07_HumanDetail.csb"),
@@ -50,30 +50,60 @@ def node(kind, name, **fields):
     return entry
 
 
-def castle_button(number, place):
-    return node("button", f"Castle{number}", pos=place, size=[90, 90], title="", children=[
-        node("include", "War", file="res/Objects/Common/War.csb", pos=[0, 60]),
-        node("image", "Zaiya", pos=[36, 36], size=[30, 30], file="res/Images/UI/Zaiya.png", visible=False),
+BUTTON = 90
+
+
+def castle_button(number, corner):
+    return node("button", f"Castle{number}", pos=corner, size=[BUTTON, BUTTON], title="", children=[
+        node("include", "War", file="res/Objects/Common/War.csb", pos=[-15, BUTTON]),
+        node("image", "Zaiya", pos=[BUTTON - 30, BUTTON - 30], size=[30, 30], file="res/Images/UI/Zaiya.png",
+             visible=False),
     ])
 
 
 def map_layer(size, castles):
+    # The map file counts y downwards from the top; a layout's pos is a lower-left corner, y upwards. Each
+    # button is centred on its castle's place, its name below it.
     numbers = sorted(castles, key=int)
-    children = [node("image", "SelfIcon", size=[120, 120], file="res/Images/UI/SelfIcon.png")]
-    children += [castle_button(int(n), castles[n]) for n in numbers]
-    children += [node("text", f"Name{int(n)}", pos=[castles[n][0], castles[n][1] - 62], text="")
+    corners = {n: [castles[n][0] - BUTTON // 2, size[1] - castles[n][1] - BUTTON // 2] for n in numbers}
+    children = [node("image", "SelfIcon", size=[BUTTON, BUTTON], file="res/Images/UI/SelfIcon.png")]
+    children += [castle_button(int(n), corners[n]) for n in numbers]
+    children += [node("text", f"Name{int(n)}", pos=[corners[n][0], corners[n][1] - 36], text="")
                  for n in numbers]
     scroll = node("scroll", "ScrollView", pos=MAP_VIEW["pos"], size=MAP_VIEW["size"], innerSize=size,
                   children=children)
     return node("node", "MapLayer", size=SCREEN, children=[scroll])
 
 
+# The sub-menu ids each opening menu button offers, four per post 0 to 8 (in post order).
+TRAINING = [[1, 2, 3, 4]] * 9
+CAREER = [[5, 6, 8, 25], [5, 6, 8, 7]] + [[5, 8, 7, 25]] * 6 + [[5, 6, 8, 25]]
+OFFICE = [[25, 4, 0, 0], [25, 4, 0, 0], [12, 9, 17, 20], [18, 15, 22, 21], [19, 11, 22, 21],
+          [10, 15, 23, 20], [11, 19, 23, 20], [13, 16, 23, 20], [14, 16, 24, 20]]
+MENU_IDS = {1: TRAINING, 3: CAREER, 4: OFFICE}
+# Sub-menu ids 0 to 25: each sub-menu button holds one command button per id, in id order.
+COMMAND_TITLES = ["", "Intellect", "Power", "Diplomacy", "Analysis", "Search", "Bandits", "Rebellion", "Move",
+                  "Build", "Trade", "Attack advice", "Tax", "Relations", "Attack", "Policy", "Alliance",
+                  "Walls", "Economy plan", "Defence plan", "Appoint", "Dismiss", "Guardian", "Commander",
+                  "Minister", "Vassals"]
+MENU_TITLES = {1: "Train", 2: "Rest", 3: "Act", 4: "Office"}
+
+
+def menu_button(i):
+    fields = {"pos": [135 + 270 * (i - 1), 110], "size": [250, 150], "title": MENU_TITLES[i]}
+    if i in MENU_IDS:
+        fields["userData"] = ",".join(str(n) for post in MENU_IDS[i] for n in post)
+    return node("button", f"MenuButton{i}", **fields)
+
+
 def main_node():
-    menu = node("node", "Menu", pos=[0, 0], children=[
-        node("button", f"MenuButton{i}", pos=[135 + 270 * (i - 1), 110], size=[250, 150], title="")
-        for i in range(1, 5)])
+    # A widget, so that disabling it locks its buttons.
+    menu = node("panel", "Menu", pos=[0, 0], children=[menu_button(i) for i in range(1, 5)])
     sub_buttons = [node("node", f"SubMenuButton{i}", pos=[135 + 270 * i, 120], children=[
-        node("button", "Panel", size=[250, 150], title="")]) for i in range(4)]
+        node("panel", "Panel", size=[250, 150], children=[
+            node("button", f"Command{n}", size=[250, 150], title=title)
+            for n, title in enumerate(COMMAND_TITLES)])])
+        for i in range(4)]
     # Closed it waits below the screen; "submenu_in" and "submenu_out" slide it up and down.
     sub_menu = node("panel", "SubMenu", pos=[0, -400], enabled=False, children=[
         node("button", "CloseButton", pos=[1000, 260], size=[120, 120], title="X")] + sub_buttons)
@@ -120,7 +150,53 @@ def help_tree():
         node("panel", "Panel", size=SCREEN, touch=True, children=[background])])
 
 
-TREES = {"Config": config_tree, "Help": help_tree}
+def picker_buttons():
+    return [node("button", "CancelButton", pos=[140, 160], size=[360, 120], title="Cancel"),
+            node("button", "SubmitButton", pos=[580, 160], size=[360, 120], title="OK")]
+
+
+def left_text(name, x, y, text=""):
+    return node("text", name, pos=[x, y], text=text, align="left")
+
+
+def select_nation_tree():
+    # Animated by the castle picker's timeline, which moves only "Panel".
+    texts = ["NationNameText", "NameText", "EquipText", "PowerText", "DiplomacyText", "IntellectText",
+             "EconomyText", "LuckText", "SoldierText", "NationCountText", "AvgStatusText"]
+    bars = ["PowerBar", "DiplomacyBar", "IntellectBar", "EconomyBar", "LuckBar", "SoldierBar"]
+    background = node("image", "Background", file="res/Images/UI/DialogBack.png", pos=[40, 320],
+                      size=[1000, 1400], children=[
+        node("include", "FaceIcon", file="res/Objects/Common/Face.csb", pos=[20, 1180]),
+        *[left_text(name, 200 + (i // 6) * 380, 1320 - (i % 6) * 50) for i, name in enumerate(texts)],
+        *[node("bar", name, pos=[400, 1170 - i * 50], size=[160, 20], percent=0) for i, name in enumerate(bars)],
+        left_text("DiplomacyStatusText", 600, 900),
+        node("list", "ListView", pos=[40, 40], size=[920, 780], scrollBar=False)])
+    return node("node", "SelectNation", visible=False, size=SCREEN, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background, *picker_buttons()])])
+
+
+def vassal_slot(name, x):
+    return node("node", name, pos=[x, 1000], children=[node("panel", "Panel", size=[300, 360], children=[
+        node("include", "Face", file="res/Objects/Common/Face.csb", pos=[70, 200]),
+        left_text("NameText", 20, 160), left_text("PowerText", 20, 120, "0"),
+        left_text("DiplomacyText", 20, 90, "0"), left_text("IntellectText", 20, 60, "0"),
+        left_text("EconomyText", 20, 30, "0"),
+        node("image", "Frame", file="res/Images/UI/SelectFrame.png", size=[300, 360], visible=False),
+        node("button", "ClearButton", pos=[240, 300], size=[60, 60], title="x")])])
+
+
+def select_vassal_tree():
+    # Animated by the officer exchange's timeline, which moves only "Panel".
+    background = node("image", "Background", file="res/Images/UI/DialogBack.png", pos=[40, 320],
+                      size=[1000, 1400], children=[
+        vassal_slot("HumanPanel1", 20), vassal_slot("HumanPanel2", 350), vassal_slot("HumanPanel3", 680),
+        node("list", "ListView", pos=[40, 40], size=[920, 920], scrollBar=False)])
+    return node("node", "SelectVassal", visible=False, size=SCREEN, children=[
+        node("panel", "Panel", size=SCREEN, touch=True, children=[background, *picker_buttons()])])
+
+
+TREES = {"Config": config_tree, "Help": help_tree, "SelectNation": select_nation_tree,
+         "SelectVassal": select_vassal_tree}
 
 
 def dialog(name, layout):

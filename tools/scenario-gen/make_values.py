@@ -16,7 +16,9 @@ LISTS = {
     # Status rank 0..6 (mean of the five values: >15, >30, >40, >60, >80, >90).
     "HumanAvgStatus": ["Hopeless", "Poor", "Ordinary", "Able", "Gifted", "Brilliant", "Legendary"],
     # Troop kind 0..3; kinds 0 to 2 fight in front.
-    "HumanEquip": ["Infantry", "Cavalry", "Spearmen", "Archers"],
+    # Kinds of troops 0..3, named after how they strike: 0 hard against every kind; 1 beats 2, 2 beats 3,
+    # 3 beats 1.
+    "HumanEquip": ["Knights", "Spearmen", "Cavalry", "Archers"],
     # Post 0..8.
     "HumanPost": ["Masterless", "Officer", "Guardian", "Commander of Government", "Military Commander",
                   "Minister of Government", "Minister of War", "Minister of Diplomacy", "Ruler"],
@@ -38,7 +40,7 @@ LISTS = {
         "Choose a command.",
         "Train your intellect.",
         "Train your power.",
-        "Train your diplomacy.",
+        "Train your diplomacy or your economy.",
         "Study an officer nearby.",
         "Search the land.",
         "Hunt down robbers.",
@@ -109,7 +111,7 @@ LISTS = {
     # War policy 0..3, in button order: attack, assault, trap, persuasion.
     "WarPolicy": [
         "Attack: meet the enemy head on.",
-        "Assault: storm the enemy at the cost of your own soldiers.",
+        "Assault: storm the enemy with extra force at the cost of your own life.",
         "Trap: lure the enemy into an ambush.",
         "Persuasion: talk the enemy's soldiers into joining you.",
     ],

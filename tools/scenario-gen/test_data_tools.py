@@ -40,8 +40,11 @@ class CommittedDataIsGenerated(unittest.TestCase):
 
     APP_LAYOUTS = ["Scene/" + n + ".layout.json" for n in (
         "StoryScene", "TitleScene", "CharacterMakeScene", "NationSelectScene", "DeathEndingScene", "HistoryScene",
-        "AchievementScene")] + ["Objects/" + n + ".layout.json" for n in (
-        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info")]
+        "AchievementScene", "RankingScene")] + ["Objects/" + n + ".layout.json" for n in (
+        "22_HistoryDetail", "HistoryDetailDescLayer", "35_Info", "30_Purchase")]
+    DIALOG_LAYOUTS = ["Objects/" + n + ".layout.json" for n in (
+        "26_RPGBattle", "EF00_MagicEffect", "EF01_SlashEffect", "EF02_SkillEffect", "EF03_PersuasionEffect",
+        "08_CastleDetail", "HumanListViewRow", "07_HumanDetail", "33_ItemInventory")]
 
     def test_scripts_reproduce_the_committed_files(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -54,12 +57,13 @@ class CommittedDataIsGenerated(unittest.TestCase):
             run_script("make_main_layout.py", "--map", os.path.join(tmp, "scenario1.map.json"),
                        "--out", os.path.join(tmp, "MainScene.layout.json"))
             run_script("make_app_layouts.py", "--map", os.path.join(tmp, "scenario1.map.json"), "--res", tmp)
+            run_script("make_dialog_layouts.py", "--res", tmp)
             outputs = {
                 "data/scenario1.json": scenario,
                 "data/scenario1.map.json": os.path.join(tmp, "scenario1.map.json"),
                 "res/Objects/Values.layout.json": os.path.join(tmp, "Objects", "Values.layout.json"),
                 "res/Scene/MainScene.layout.json": os.path.join(tmp, "MainScene.layout.json"),
-                **{"res/" + n: os.path.join(tmp, n) for n in self.APP_LAYOUTS},
+                **{"res/" + n: os.path.join(tmp, n) for n in self.APP_LAYOUTS + self.DIALOG_LAYOUTS},
                 **{"res/Data/" + n: os.path.join(tmp, "Data", n) for n in check_events.EVENT_FILES},
             }
             for committed, fresh in outputs.items():
@@ -170,14 +174,94 @@ class CheckerNamesTheBrokenRecord(unittest.TestCase):
             ("short value list", set_value("HumanPost", "a,b,c"), '"HumanPost"'),
             ("share template placeholders", set_value("TweetDescription", "%s %d"), '"TweetDescription"'),
             ("no vassal skill", lambda d: [s.update(Type="NORMAL") for s in d["skills"]["root"]], "VASSAL"),
+            ("a skill no rule applies", lambda d: d["skills"]["root"][0].update(Target="ITEM_GET_RATE_UP"),
+             "skill[0] (ID 1)"),
         ]
-        for label, mutate, named in cases:
+        for label, mutate, named in cases + self.play_cases(event):
             with self.subTest(label):
                 docs = copy.deepcopy(self.docs)
                 mutate(docs)
                 code, out = self.check(docs)
                 self.assertNotEqual(code, 0, f"{label}: not reported")
                 self.assertIn(named, out, f"{label}: the report does not name the record")
+
+    def play_cases(self, event):
+        """Faults that only show in play."""
+        world = self.docs["scenario"]
+        begin = world["scenario"]["beginYear"]
+
+        def relation(a, b, **change):
+            def mutate(d):
+                r = next(r for r in d["scenario"]["relations"] if (r["nationID"], r["nationID2"]) == (a, b))
+                r.update(change)
+            return mutate
+
+        def officer_by_id(d, hid):
+            return next(o for o in d["scenario"]["officers"] if o["humanID"] == hid)
+
+        ruler1, ruler2 = world["nations"][0]["headID"], world["nations"][1]["headID"]
+        second_in_2 = next(o["humanID"] for o in world["officers"] if o["masterID"] == 2 and o["humanID"] != ruler2
+                           and o["parentID"] == 0)
+        province = world["countries"][0]
+        elsewhere = next(c["castleID"] for c in world["castles"] if c["countryID"] != province["countryID"])
+        young = [o["humanID"] for o in world["officers"] if o["born"] > begin]
+
+        def without_cohort(d):
+            d["scenario"]["officers"] = [o for o in d["scenario"]["officers"] if o["born"] <= begin]
+
+        def orphan_heirs(d):
+            for o in d["scenario"]["officers"]:
+                if o["parentID"] == ruler1:
+                    o["parentID"] = 0
+
+        def drop_happen(file, eid, cond):
+            return lambda d: event(d, file, eid).update(Happen=[c for c in event(d, file, eid)["Happen"] if c != cond])
+
+        def battle(d, eid):
+            return next(a for g in event(d, "GameEvent.json", eid)["Result"] for a in g if a.get("EffectType") == "BATTLE")
+
+        return [
+            ("alliance across no border", relation(2, 8, nationID2=6), "relation "),
+            ("feud across no border", relation(2, 3, nationID2=12), "share no road"),
+            ("two officers of one time with one name",
+             lambda d: officer_by_id(d, 2).update(firstName=officer_by_id(d, 1)["firstName"]), "officer 2 ("),
+            ("an officer named like a vassal candidate",
+             lambda d: officer_by_id(d, 2).update(firstName="Abel"), "vassal candidate"),
+            ("a ruling house in another realm",
+             lambda d: officer_by_id(d, second_in_2).update(familyName=officer_by_id(d, ruler1)["familyName"]),
+             f"officer {second_in_2} ("),
+            ("castle named after another province",
+             lambda d: next(c for c in d["scenario"]["castles"] if c["castleID"] == elsewhere).update(
+                 castleName=province["name"]), f"castle {elsewhere} ("),
+            ("a world that empties", without_cohort, "officers alive by their life spans"),
+            ("a ruler without an heir", orphan_heirs, "nation 1 ("),
+            ("minister's errand for the minister himself",
+             drop_happen("GameEvent.json", 1137, {"NotPost": "GOV_MINISTER"}), "event 1137"),
+            ("the ruler's purse for the ruler", drop_happen("GameEvent.json", 1165, {"NotPost": "MASTER"}),
+             "event 1165"),
+            ("a castle taken from nobody",
+             lambda d: event(d, "GameEventSystem.json", 30050)["Message"][0].update(Value="${nation2} lost ${castle1}."),
+             "event 30050"),
+            ("a successor who may not exist",
+             lambda d: event(d, "GameEventSystem.json", 30053)["Message"][1].update(Value="Long live ${human2}!"),
+             "event 30053"),
+            ("history entry without a date",
+             lambda d: event(d, "GameEventStory.json", 1)["Result"][0][1].update(Value="${player} joined."),
+             "event 1 ("),
+            ("history written every month",
+             drop_happen("GameEventNation.json", 2046, {"Flg": 208, "NeedState": "OFF"}), "event 2046"),
+            ("a question whose answers do the same",
+             lambda d: event(d, "GameEventNation.json", 2001).update(Result=[[]]), "event 2001"),
+            ("a search fight without a life guard",
+             lambda d: event(d, "GameEvent.json", 1450).update(Happen=[]), "event 1450"),
+            ("a search fight too strong", lambda d: battle(d, 1406).update(Value=30), "event 1406"),
+            ("a common fight at the officer's own level",
+             lambda d: event(d, "GameEvent.json", 1451).update(HappenRate=40), "event 1451"),
+            ("a skirmish won without its history",
+             lambda d: [g.pop(-2) for g in event(d, "GameEventSystem.json", 20100)["Result"]], "event 20100"),
+            ("troops on a border that is not there",
+             lambda d: event(d, "GameEventNation.json", 2003)["Param"][0].update(Value=11), "event 2003"),
+        ] if young else []
 
 
 if __name__ == "__main__":

@@ -40,19 +40,20 @@ NATIONS = [
     ("ysolde", "Ysolde", 2, 1, 52, None, 20, 3500),
 ]
 
-# Relations between nations, by key: (a, b, value, state); state 1 = alliance, 0 = normal.
+# Relations between nations, by key: (a, b, value). Only nations whose castles share a road start allied or
+# at feud: an alliance restrains a war only between neighbours, and the texts of a feud speak of a border.
 ALLIANCES = [
-    ("arventh", "thessary", 88),
-    ("corvale", "dunmere", 84),
-    ("kethra", "sundrath", 82),
-    ("velmar", "ysolde", 90),
+    ("arventh", "hallow", 88),
+    ("kethra", "dunmere", 84),
+    ("sundrath", "brannoch", 82),
+    ("ostrel", "ysolde", 90),
 ]
 ENMITIES = [
-    ("ostrel", "arventh", 8),
+    ("arventh", "corvale", 8),
     ("corvale", "marrowind", 14),
     ("thessary", "ostrel", 18),
-    ("hallow", "brannoch", 11),
-    ("sundrath", "velmar", 20),
+    ("hallow", "sundrath", 11),
+    ("velmar", "brannoch", 20),
 ]
 
 # Countries (provinces). The first five are given to the provinces nearest the sea.
@@ -68,9 +69,9 @@ CASTLE_NAMES = [
     "Deepford", "Dunmere", "Eastwatch", "Elmridge", "Emberhall", "Fallowdene",
     "Farrowgate", "Fennick", "Frosthelm", "Galloway Tor", "Glimmerholt", "Greyhaven",
     "Hallowstone", "Harrowfield", "Hawksmoor", "Highcombe", "Ironvale", "Kestrel Point",
-    "Kethra", "Lanthorn", "Larkspur", "Lowmarch", "Marrowind", "Mistral Rock",
+    "Kethra", "Wickmoor", "Larkspur", "Lowmarch", "Marrowind", "Mistral Rock",
     "Northold", "Oakenshaw", "Ostrelburg", "Pellinor", "Thessary", "Ravenscar",
-    "Redbank", "Rookwall", "Saltcliff", "Silverbrook", "Skarrow", "Stormhaven",
+    "Redbank", "Rookwall", "Saltcliff", "Silverbrook", "Scarp Hold", "Stormhaven",
     "Sundrath", "Tamsin", "Thornbury", "Brannoch Hold", "Velmar", "Westfold", "Ysolde",
 ]
 
@@ -151,4 +152,30 @@ ITEMS = [
     ("Lantern Throne Sceptre", 5, 6000, 25, 25, 25, 26),
     ("Phoenix Feather", 5, 4800, 0, 10, 45, 27),
     ("Tidecaller's Trident", 5, 5500, 40, 15, 5, 28),
+]
+
+# More first names, for the officers born during play and for those whose drawn name is already taken: the
+# screens show first names only, so no two officers share one.
+MORE_MALE_NAMES = [
+    "Abram", "Adalric", "Aethan", "Albin", "Aldo", "Amund", "Ansel", "Arvid", "Athel", "Bardolf",
+    "Barnaby", "Benno", "Bertil", "Blaise", "Bors", "Brand", "Carrick", "Cato", "Cenric", "Clement",
+    "Colby", "Cuthbert", "Dagobert", "Dalton", "Denzil", "Drogo", "Dunric", "Eadric", "Egil", "Eldric",
+    "Ellard", "Emmet", "Ennis", "Eustace", "Evrard", "Ferris", "Fulk", "Galen", "Garth", "Gerrit",
+    "Gilbert", "Godfrey", "Goran", "Griffin", "Guthrie", "Halden", "Hamon", "Harlan", "Helmut", "Herrick",
+    "Hugo", "Ingolf", "Isembard", "Jago", "Jethro", "Jonas", "Jude", "Kaelan", "Kelmar", "Kenway",
+    "Lachlan", "Lavrans", "Lennart", "Linus", "Lothar", "Ludo", "Madoc", "Manfred", "Marius", "Mattock",
+    "Meinhard", "Mordaunt", "Nevin", "Nils", "Obert", "Odo", "Olwin", "Orlan", "Osbert", "Palmer",
+    "Peregrin", "Quinlan", "Rainer", "Ranulf", "Rickard", "Robard", "Rolf", "Rurik", "Sander", "Sebold",
+    "Sewell", "Sigurd", "Stig", "Sweyn", "Talmadge", "Tarquin", "Thibault", "Thorold", "Tiernan", "Torin",
+    "Ulmer", "Valdis", "Vaughn", "Vidar", "Waltheof", "Warner", "Wilfrid", "Wolfram", "Yvain", "Zeb",
+    "Anton", "Bastien", "Corrado", "Dietric", "Eberhard", "Fenwold", "Gervase", "Harvey", "Ignatz", "Joss",
+]
+MORE_FEMALE_NAMES = [
+    "Aldith", "Amice", "Annora", "Ariane", "Avice", "Bethan", "Blanche", "Branwen", "Cecily", "Clarimond",
+    "Constance", "Damaris", "Daria", "Ebba", "Edith", "Eleyne", "Emmot", "Estrid", "Eudora", "Felice",
+    "Gaela", "Godiva", "Gunhild", "Hawise", "Hildegard", "Idonea", "Ingrid", "Isaura", "Jehane", "Joan",
+    "Kaia", "Leofrun", "Lettice", "Lucette", "Mahault", "Margery", "Maud", "Melisende", "Muriel", "Nesta",
+    "Nicolette", "Oriel", "Osanna", "Petronel", "Philippa", "Quenby", "Ragna", "Richenza", "Rohesia", "Sabine",
+    "Sigrid", "Sunniva", "Svanhild", "Tiphaine", "Orabel", "Ulla", "Velma", "Winifred", "Yolande", "Ysmay",
+    "Alinor", "Brunhild", "Cristin", "Dervla", "Elfrida", "Frideswide", "Gytha", "Hesketh", "Isobel", "Jolenta",
 ]

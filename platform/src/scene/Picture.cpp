@@ -1,5 +1,7 @@
 #include "stage/scene/Picture.h"
 
+#include "stage/system/Files.h"
+
 namespace stage {
 
 Picture* Picture::create(const std::string& file, Rect rect) {
@@ -9,6 +11,9 @@ Picture* Picture::create(const std::string& file, Rect rect) {
         return nullptr;
     }
     picture->mFile = file;
+    if (!file.empty()) {
+        Files::instance().existsOrReport(file);
+    }
     picture->setRect(rect);
     picture->autorelease();
     return picture;

@@ -16,7 +16,7 @@ void AudioPlayer::reset() {
 }
 
 bool AudioPlayer::found(const std::string& path) const {
-    return Files::instance().exists(path);
+    return Files::instance().existsOrReport(path);
 }
 
 void AudioPlayer::record(const char* operation, const std::string& path, bool loop, unsigned id, bool found) {

@@ -74,11 +74,13 @@ void Files::reset() {
     mDataRoot.clear();
     mAdded.clear();
     mWritablePath = defaultWritablePath();
+    mReportedMissing.clear();
 }
 
 void Files::setDataRoot(const std::string& directory) {
     mDataRoot = directory;
     mAdded.clear();
+    mReportedMissing.clear();
 }
 
 void Files::addSearchPath(const std::string& path) {
@@ -118,6 +120,16 @@ std::string Files::fullPath(const std::string& name) const {
 bool Files::exists(const std::string& name) const {
     const std::string path = resolve(name, false);
     return !path.empty() && isFile(path);
+}
+
+bool Files::existsOrReport(const std::string& name) {
+    if (name.empty() || exists(name)) {
+        return !name.empty();
+    }
+    if (mReportedMissing.insert(name).second) {
+        Log::debug("Files: not found: " + name);
+    }
+    return false;
 }
 
 bool Files::directoryExists(const std::string& name) const {

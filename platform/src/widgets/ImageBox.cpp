@@ -1,5 +1,7 @@
 #include "stage/widgets/ImageBox.h"
 
+#include "stage/system/Files.h"
+
 namespace stage {
 
 ImageBox* ImageBox::create(const std::string& file) {
@@ -11,6 +13,13 @@ ImageBox* ImageBox::create(const std::string& file) {
     widget->setImage(file);
     widget->autorelease();
     return widget;
+}
+
+void ImageBox::setImage(const std::string& file) {
+    mFile = file;
+    if (!file.empty()) {
+        Files::instance().existsOrReport(file);
+    }
 }
 
 } // namespace stage

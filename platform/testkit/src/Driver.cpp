@@ -1,5 +1,7 @@
 #include "stage/testkit/Driver.h"
 
+#include "stage/scene/NodePath.h"
+
 #include "stage/testkit/LayerReset.h"
 
 #include "stage/layout/LayoutLoader.h"
@@ -322,40 +324,17 @@ Driver::Lookup Driver::resolve(const std::string& path) const {
         }
     }
 
-    size_t begin = 0;
-    while (begin <= rest.size() && !rest.empty()) {
-        size_t end = rest.find('/', begin);
-        if (end == std::string::npos) {
-            end = rest.size();
+    const NodePath::Step step = NodePath::walk(current, rest);
+    if (step.node == nullptr) {
+        std::string at = walked;
+        if (!step.walked.empty()) {
+            at += (at.empty() || at == "/" ? "" : "/") + step.walked;
         }
-        const std::string segment = rest.substr(begin, end - begin);
-        if (!segment.empty()) {
-            Node* next = nullptr;
-            if (segment.front() == '#') {
-                char* stop = nullptr;
-                errno = 0;
-                const long index = std::strtol(segment.c_str() + 1, &stop, 10);
-                // Only a plain index in int range: "#4294967296" must not wrap to the first child.
-                if (stop != nullptr && *stop == '\0' && segment.size() > 1 && errno == 0 && index >= 0 &&
-                    index < current->childCount()) {
-                    next = current->childAt(static_cast<int>(index));
-                }
-            } else {
-                next = current->child(segment);
-            }
-            if (next == nullptr) {
-                const std::string where = walked.empty() ? "the root" : inQuotes(walked);
-                return {nullptr, "no " + inQuotes(segment) + " under " + where + " (" + kindOf(current) +
-                                     "), which holds: " + childList(current)};
-            }
-            current = next;
-            walked += (walked.empty() || walked == "/" ? "" : "/") + segment;
-        }
-        if (end == rest.size()) {
-            break;
-        }
-        begin = end + 1;
+        const std::string where = at.empty() ? "the root" : inQuotes(at);
+        return {nullptr, "no " + inQuotes(step.segment) + " under " + where + " (" + kindOf(step.last) +
+                             "), which holds: " + childList(step.last)};
     }
+    current = step.node;
     return {current, ""};
 }
 

@@ -21,10 +21,15 @@ Castle* CastleDatabase::getCastle(unsigned index) const {
 }
 
 Castle* CastleDatabase::getCastleByID(int32_t castleID) const {
-    return mRecords.find([castleID](const Castle& c) { return c.getCastleID() == castleID; });
+    // Read without the virtual call (no record class overrides the getter): a hot lookup of the month.
+    return mRecords.find([castleID](const Castle& c) { return c.Castle::getCastleID() == castleID; });
 }
 
 Castle* CastleDatabase::getCastleByMasterID(int32_t humanID) const {
+    // Id 0 is "no officer": a castle without a master must not be found for it.
+    if (humanID == 0) {
+        return nullptr;
+    }
     return mRecords.find([humanID](const Castle& c) { return c.getCastleMasterID() == humanID; });
 }
 

@@ -32,7 +32,9 @@ Human* HumanDatabase::getHuman(int index) const {
 }
 
 Human* HumanDatabase::getHumanByID(int humanID) const {
-    return mRecords.find([humanID](const Human& human) { return human.getHumanID() == humanID; });
+    // The most frequent lookup of the month: the field read without the virtual call (no record class
+    // overrides the getter).
+    return mRecords.find([humanID](const Human& human) { return human.Human::getHumanID() == humanID; });
 }
 
 int HumanDatabase::getMaxID() const {

@@ -243,14 +243,27 @@ void HumanUtil::createListByNationIDAndCastleID(DatabasePipe* pipe, std::vector<
     });
 }
 
+namespace {
+
+bool isCountedRouninn(const Human& h) {
+    return h.isEnableHuman() && h.getMasterID() == 0 && h.getAge() > 15;
+}
+
+} // namespace
+
 void HumanUtil::createRouninnListByCastleID(DatabasePipe* pipe, std::vector<Human*>* list, int,
                                             int castleID) {
     if (list == nullptr || castles(pipe) == nullptr || castles(pipe)->getCastleByID(castleID) == nullptr) {
         return;
     }
-    collect(pipe, list, [&](const Human& h) {
-        return h.isEnableHuman() && h.getMasterID() == 0 && h.getAge() > 15 && h.getCastleID() == castleID;
-    });
+    collect(pipe, list, [&](const Human& h) { return isCountedRouninn(h) && h.getCastleID() == castleID; });
+}
+
+void HumanUtil::createRouninnList(DatabasePipe* pipe, std::vector<Human*>* list) {
+    if (list == nullptr) {
+        return;
+    }
+    collect(pipe, list, isCountedRouninn);
 }
 
 void HumanUtil::createHumanListByNeighborhoodCastleId(DatabasePipe* pipe, std::vector<Human*>* list,

@@ -47,6 +47,8 @@ public:
     // Appends the enabled masterless officers older than 15 at the castle; nothing for an unknown castle.
     static void createRouninnListByCastleID(DatabasePipe* pipe, std::vector<Human*>* list, int unused,
                                             int castleID);
+    // Appends the enabled masterless officers older than 15 wherever they stay (one pass for every castle).
+    static void createRouninnList(DatabasePipe* pipe, std::vector<Human*>* list);
     // Clears; officers of other nations than excludedNationID at the castles next to the castle, leaving out
     // rulers, rulers' children and officers of 15 or younger.
     static void createHumanListByNeighborhoodCastleId(DatabasePipe* pipe, std::vector<Human*>* list,

@@ -22,7 +22,8 @@ const rapidjson::Value* childNamed(const rapidjson::Value& node, const char* nam
     }
     for (const auto& child : children->value.GetArray()) {
         auto found = child.FindMember("name");
-        if (found != child.MemberEnd() && found->value.IsString() && std::string(found->value.GetString()) == name) {
+        if (found != child.MemberEnd() && found->value.IsString() &&
+            std::string(found->value.GetString()) == name) {
             return &child;
         }
     }
@@ -53,7 +54,8 @@ std::vector<std::string> helpProblems(const std::string& mainLayout, const std::
         const std::string name = item["name"].GetString();
         buttons.insert(name);
         auto text = help["root"].FindMember(name.c_str());
-        if (text == help["root"].MemberEnd() || !text->value.IsString() || text->value.GetStringLength() == 0) {
+        if (text == help["root"].MemberEnd() || !text->value.IsString() ||
+            text->value.GetStringLength() == 0) {
             problems.push_back("topic " + name + ": no text");
         }
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LocalService.h"
 #include "dialog/ConfigDialog.h"
 #include "dialog/HelpDialog.h"
 #include "shell/AppDelegate.h"
@@ -52,12 +53,18 @@ public:
 
     MainScene* start() {
         driver.launch<AppDelegate>();
+        service.pointClient();
         driver.step();
         EXPECT_TRUE(driver.tap("Panel"));
         if (driver.waitForScreen<TitleScene>() == nullptr) {
             return nullptr;
         }
         driver.run(1.1f);
+        driver.settle(); // the login's replies
+        if (driver.isShown("Panel/Purchase")) { // the store the first login opens
+            EXPECT_TRUE(driver.tap("Panel/Purchase/Panel/CloseButton"));
+            driver.settle();
+        }
         EXPECT_TRUE(driver.tap("Panel"));
         EXPECT_TRUE(driver.tap("Panel/Panel/Button1"));
         if (driver.waitForScreen<Holvaren::Qel::Scene::CharacterMakeScene>() == nullptr) {
@@ -93,6 +100,7 @@ public:
     }
 
     stage::testkit::Driver& driver;
+    qeltest::LocalService service;
 };
 
 class Options : public ::testing::Test {
@@ -153,7 +161,8 @@ TEST_F(Options, HelpReplacesTheOptionsAndClosesFromItsList) {
     EXPECT_FALSE(driver.isShown("Help/Panel/Background/ListView"));
     EXPECT_TRUE(driver.isShown("Help/Panel/Background/ScrollView"));
     EXPECT_FLOAT_EQ(view->verticalPercent(), 0.0f);
-    EXPECT_EQ(driver.text("Help/Panel/Background/ScrollView/Text"), main->getHelpDialog()->getTopicText("Turns"));
+    EXPECT_EQ(driver.text("Help/Panel/Background/ScrollView/Text"),
+              main->getHelpDialog()->getTopicText("Turns"));
     EXPECT_NE(driver.text("Help/Panel/Background/ScrollView/Text").find("four months"), std::string::npos);
     EXPECT_TRUE(driver.tap("Help/Panel/Background/CloseButton")); // back to the list
     EXPECT_TRUE(driver.isShown("Help/Panel/Background/ListView"));

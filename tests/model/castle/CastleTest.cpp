@@ -133,6 +133,8 @@ TEST_F(CastleDatabaseTest, LookupsReturnTheFirstMatchInOrder) {
     EXPECT_EQ(db.getCastleByID(9), nullptr);
     EXPECT_EQ(db.getCastleByMasterID(300), db.getCastle(2));
     EXPECT_EQ(db.getCastleByMasterID(999), nullptr);
+    // Castle 2 has no master; id 0 is "no officer" and finds none of them.
+    EXPECT_EQ(db.getCastleByMasterID(0), nullptr);
     EXPECT_TRUE(db.isCastleMaster(400));
     EXPECT_FALSE(db.isCastleMaster(999));
     EXPECT_EQ(db.getCountByNationID(5), 2);

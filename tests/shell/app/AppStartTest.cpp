@@ -10,7 +10,7 @@
 #include "model/PlayerAttribute.h"
 #include "model/human/Human.h"
 #include "shell/StoryScene.h"
-#include "stream/SaveData.h"
+#include "shell/RankingScene.h"
 #include "shell/TitleScene.h"
 #include "stage/layout/Timeline.h"
 #include "stage/loop/Runtime.h"
@@ -20,6 +20,7 @@
 #include "stage/system/AudioPlayer.h"
 #include "stage/system/Log.h"
 #include "stage/system/Settings.h"
+#include "stream/SaveData.h"
 #include "util/ResourceConstants.h"
 
 namespace {
@@ -140,8 +141,17 @@ TEST_F(Title, LogsInBehindItsOverlayForASecondThenStandsWithoutABox) {
     driver.run(0.9f);
     EXPECT_TRUE(driver.isShown("Panel/Loading"));
     driver.run(0.2f);
+    driver.settle(); // the login's replies
     EXPECT_FALSE(driver.isShown("Panel/Loading"));
-    EXPECT_TRUE(driver.log().contains("web service: not available"));
+    const auto requests = service.fake.requests();
+    // Registration, login, then the store's query of the player's purchases.
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].path.rfind("players/regist/", 0), 0u);
+    EXPECT_EQ(requests[1].path.rfind("players/login/", 0), 0u);
+    EXPECT_EQ(requests[2].path, "players/info");
+    EXPECT_TRUE(driver.isShown("Panel/Purchase"));
+    EXPECT_FALSE(driver.ads().isShown());
+    closeStore();
     EXPECT_FALSE(driver.exists("Panel/MessageBox") && driver.isShown("Panel/MessageBox"));
     EXPECT_TRUE(driver.isShown("Panel/PressStart"));
 }
@@ -159,22 +169,19 @@ TEST_F(Title, TheFirstTouchOpensTheMenuWithoutContinueWhenNothingIsSaved) {
     EXPECT_EQ(shown, (std::vector<std::string>{"New Game", "History", "Achievements", "Ranking"}));
 }
 
-TEST_F(Title, RankingOnlySoundsAndLeavesTheMenuUsable) {
+TEST_F(Title, RankingSoundsAndOpensTheRankingScreen) {
     TitleScene* title = toTitleMenu<TitleScene>();
     ASSERT_NE(title, nullptr);
     driver.audio().clearCalls();
     EXPECT_TRUE(driver.tap("Panel/Panel/Button5"));
-    driver.run(1.0f);
-    EXPECT_FALSE(title->isButtonPressed());
-    EXPECT_TRUE(driver.enabled("Panel/Panel/Button1"));
-    EXPECT_EQ(driver.opacity("Panel/Panel/Button5"), 255);
-    EXPECT_EQ(driver.runtime().activeScene(), Utility::getRunningScene());
-    EXPECT_EQ(dynamic_cast<CustomScene*>(Utility::getRunningScene())->getBaseLayer(), title);
+    EXPECT_TRUE(title->isButtonPressed());
+    EXPECT_FALSE(driver.enabled("Panel/Panel/Button1"));
     bool sounded = false;
     for (const auto& call : driver.audio().calls()) {
         sounded = sounded || call.path == Holvaren::SE_CURSOR1;
     }
     EXPECT_TRUE(sounded);
+    EXPECT_NE(driver.waitForScreen<Holvaren::Qel::Scene::RankingScene>(), nullptr);
 }
 
 TEST_F(Title, OnlyTheFirstMenuButtonActs) {
@@ -202,22 +209,31 @@ using Continue = apptest::AppTest;
 TEST_F(Continue, TheSavedGameComesBackAsItWasSaved) {
     Holvaren::Qel::Scene::MainScene* main = toMainScreen(3);
     ASSERT_NE(main, nullptr);
-    main->getPlayerAttr()->setMonth(3);
-    main->getPlayerAttr()->getSelfHuman()->setMoney(4321);
-    main->save();
-    driver.settings().setBool("IsEnableLoad", true);
+    // Two turns played; the third one's start saves the game.
+    for (int turn = 0; turn < 2; ++turn) {
+        ASSERT_TRUE(apptest::untilPlayersTurn(driver));
+        ASSERT_TRUE(driver.tap("Main/Menu/MenuButton2"));
+    }
+    ASSERT_TRUE(apptest::untilPlayersTurn(driver));
+    const int year = main->getPlayerAttr()->getYear();
+    const int month = main->getPlayerAttr()->getMonth();
+    const int life = main->getPlayerAttr()->getSelfHuman()->getLife();
+    const int money = main->getPlayerAttr()->getSelfHuman()->getMoney();
+    EXPECT_GT(year * 4 + month, 1352 * 4 + 1);
+    EXPECT_TRUE(driver.settings().getBool("IsEnableLoad", false));
     driver.restart();
     ASSERT_NE(toTitleMenu<TitleScene>(), nullptr);
     ASSERT_TRUE(driver.tap("Panel/Panel/Button2"));
     EXPECT_TRUE(driver.isShown("Panel/Loading/Panel/LoadingText"));
     auto* continued = driver.waitForScreen<Holvaren::Qel::Scene::MainScene>();
     ASSERT_NE(continued, nullptr);
-    EXPECT_EQ(continued->getPlayerAttr()->getYear(), 1352);
-    EXPECT_EQ(continued->getPlayerAttr()->getMonth(), 3);
+    EXPECT_EQ(continued->getPlayerAttr()->getYear(), year);
+    EXPECT_EQ(continued->getPlayerAttr()->getMonth(), month);
     const auto* officer = continued->getPlayerAttr()->getSelfHuman();
     ASSERT_NE(officer, nullptr);
     EXPECT_EQ(officer->getFirstName(), "Player");
-    EXPECT_EQ(officer->getMoney(), 4321);
+    EXPECT_EQ(officer->getLife(), life);
+    EXPECT_EQ(officer->getMoney(), money);
     EXPECT_EQ(continued->getPipe(), continued->getPlayerAttr()->getDatabasePipe());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LocalService.h"
 #include "history/History.h"
 #include "shell/AppDelegate.h"
 #include "shell/CharacterMakeScene.h"
@@ -15,6 +16,14 @@
 
 namespace apptest {
 
+// The widget at the path would take a tap now (shown, enabled, not covered).
+bool usable(stage::testkit::Driver& driver, const std::string& path);
+// Answers what the game shows as a player would: an event's first choice or its next page, a tutorial's
+// close; on his own turn he rests (unless rest is false). False when nothing waits for him.
+bool playOn(stage::testkit::Driver& driver, bool rest = true);
+// Plays on until the rest button takes a tap: the player's turn.
+bool untilPlayersTurn(stage::testkit::Driver& driver);
+
 // Writes play history n into the writable folder.
 bool writeHistory(int n, const Holvaren::Qel::History::History& record);
 
@@ -22,8 +31,20 @@ bool writeHistory(int n, const Holvaren::Qel::History::History& record);
 class AppTest : public ::testing::Test {
 protected:
     stage::testkit::Driver driver;
+    qeltest::LocalService service;
 
-    void launch() { driver.launch<AppDelegate>(); }
+    // The supporter store that the first login opens over the title.
+    void closeStore() {
+        if (driver.isShown("Panel/Purchase")) {
+            EXPECT_TRUE(driver.tap("Panel/Purchase/Panel/CloseButton"));
+            driver.settle();
+        }
+    }
+
+    void launch() {
+        driver.launch<AppDelegate>();
+        service.pointClient();
+    }
 
     // Launch, touch the story away, wait for the title and open its menu.
     template <class Title>
@@ -34,6 +55,8 @@ protected:
         Title* title = driver.waitForScreen<Title>();
         if (title != nullptr) {
             driver.run(1.1f); // the login's overlay comes and goes
+            driver.settle();
+            closeStore();
             EXPECT_TRUE(driver.tap("Panel"));
             driver.settle();
         }
@@ -51,7 +74,8 @@ protected:
 
     // Gives each of the five statuses `each` points by the plus buttons.
     void dealEvenly(int each) {
-        for (const char* panel : {"PowerPanel", "IntellectPanel", "DiplomacyPanel", "EconomyPanel", "LuckPanel"}) {
+        for (const char* panel :
+             {"PowerPanel", "IntellectPanel", "DiplomacyPanel", "EconomyPanel", "LuckPanel"}) {
             for (int i = 0; i < each; ++i) {
                 EXPECT_TRUE(driver.tap(std::string("Panel/BackPanel/StatusPanel/") + panel + "/Button_2"));
             }

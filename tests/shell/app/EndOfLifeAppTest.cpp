@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,15 +10,21 @@
 #include "dialog/EventMessageDialog.h"
 #include "history/History.h"
 #include "history/HistoryLoader.h"
+#include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
+#include "model/human/Human.h"
+#include "shell/AchievementScene.h"
 #include "shell/EndingScene.h"
 #include "shell/HistoryScene.h"
-#include "shell/AchievementScene.h"
+#include "stage/loop/TouchRouter.h"
 #include "stage/system/AudioPlayer.h"
 #include "stage/system/Settings.h"
 #include "stage/system/UrlSink.h"
+#include "stage/widgets/Control.h"
 #include "stage/widgets/ListBox.h"
 #include "stage/widgets/Pager.h"
+#include "stream/SaveData.h"
+#include "stream/SaveDataLoader.h"
 #include "util/ResourceConstants.h"
 
 namespace {
@@ -136,6 +143,94 @@ TEST_F(EndOfLife, TheEndingShowsTheLifeJustEndedAndTheListsKeepIt) {
     EXPECT_EQ(driver.text("Panel/DescriptionBack/Text"), "");
 }
 
+TEST_F(EndOfLife, AWholeLifeThroughTheScreens) {
+    MainScene* main = toMainScreen(3);
+    ASSERT_NE(main, nullptr);
+    for (int i = 0; i < 20 && !apptest::usable(driver, "Main/Menu/MenuButton2"); ++i) {
+        driver.settle();
+        if (!apptest::usable(driver, "Main/Menu/MenuButton2")) {
+            apptest::playOn(driver);
+        }
+    }
+    ASSERT_TRUE(apptest::usable(driver, "Main/Menu/MenuButton2"));
+    std::vector<std::string> shown = driver.visibleStrings();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Player"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Year 1352 Month 1"), shown.end());
+    // A training from the first menu button, paged through; the rests follow.
+    bool trained = false;
+    for (int i = 0; i < 20 && !trained; ++i) {
+        driver.settle();
+        if (apptest::usable(driver, "Main/SubMenu/SubMenuButton0/Panel/Command1")) {
+            trained = static_cast<bool>(driver.tap("Main/SubMenu/SubMenuButton0/Panel/Command1"));
+        } else if (apptest::usable(driver, "Main/Menu/MenuButton1")) {
+            driver.tap("Main/Menu/MenuButton1");
+        } else {
+            apptest::playOn(driver, false);
+        }
+    }
+    ASSERT_TRUE(trained);
+    for (int i = 0; i < 10 && !apptest::usable(driver, "Main/Menu/MenuButton2"); ++i) {
+        driver.settle();
+        apptest::playOn(driver, false);
+    }
+    // The test brings the end of his life near, once: the year after this one.
+    Holvaren::Qel::PlayerAttribute* attributes = main->getPlayerAttr();
+    attributes->getSelfHuman()->setDeath(static_cast<int16_t>(attributes->getYear() + 1));
+    for (int i = 0; i < 400 && Utility::runningScreen<EndingScene>() == nullptr; ++i) {
+        driver.settle();
+        apptest::playOn(driver);
+    }
+    ASSERT_NE(driver.waitForScreen<EndingScene>(), nullptr);
+    EXPECT_EQ(driver.settings().getInt("HistoryID", 0), 1);
+    History::History written;
+    ASSERT_TRUE(History::HistoryLoader().load(History::History::getSaveFullFileName(1), &written));
+    EXPECT_EQ(written.getPlayerName(), "Player");
+    EXPECT_EQ(driver.text("Panel/DetailPanel/NameText"), "Player");
+    EXPECT_EQ(driver.text("Panel/DetailPanel/ScoreText"), std::to_string(written.getScore()));
+    EXPECT_EQ(driver.text("Panel/DetailPanel/NationNameText"), written.getNationName());
+    EXPECT_FALSE(driver.settings().getBool("IsEnableLoad", true));
+}
+
+// The typed name, after the removal of "%", "$", "-" and "[", byte for byte on every way it goes.
+class NameOfALife : public EndOfLife,
+                    public ::testing::WithParamInterface<std::pair<std::string, std::string>> {};
+
+TEST_P(NameOfALife, ReachesTheBarTheSaveAContinueTheHistoryAndItsList) {
+    const std::string& kept = GetParam().second;
+    MainScene* main = toMainScreen(0, GetParam().first);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(apptest::untilPlayersTurn(driver));
+    EXPECT_EQ(driver.text("Main/Header/PlayerName"), kept);
+    Holvaren::Qel::DatabasePipe* pipe = Holvaren::Qel::DatabasePipe::create();
+    Holvaren::Qel::PlayerAttribute* attributes = Holvaren::Qel::PlayerAttribute::create(pipe);
+    ASSERT_TRUE(Holvaren::Qel::Stream::SaveDataLoader().load(
+        Holvaren::Qel::Stream::SaveData::getAutoSaveFullFilename(), attributes, pipe));
+    EXPECT_EQ(attributes->getSelfHuman()->getFirstName(), kept);
+
+    driver.restart();
+    ASSERT_NE(toTitleMenu<TitleScene>(), nullptr);
+    ASSERT_TRUE(driver.tap("Panel/Panel/Button2"));
+    MainScene* continued = driver.waitForScreen<MainScene>();
+    ASSERT_NE(continued, nullptr);
+    EXPECT_EQ(continued->getPlayerAttr()->getSelfHuman()->getFirstName(), kept);
+    ASSERT_NE(endLife(continued), nullptr);
+    History::History written;
+    ASSERT_TRUE(History::HistoryLoader().load(History::History::getSaveFullFileName(1), &written));
+    EXPECT_EQ(written.getPlayerName(), kept);
+    ASSERT_TRUE(driver.tap("Panel"));
+    ASSERT_NE(driver.waitForScreen<TitleScene>(), nullptr);
+    ASSERT_TRUE(driver.tap("Panel"));
+    ASSERT_TRUE(driver.tap("Panel/Panel/Button3"));
+    ASSERT_NE(driver.waitForScreen<HistoryScene>(), nullptr);
+    EXPECT_EQ(driver.text("Panel/ListView/#0/Panel/NameText"), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameOfALife,
+                         ::testing::Values(std::make_pair(std::string(), std::string()),
+                                           std::make_pair(std::string(10000, 'n'), std::string(10000, 'n')),
+                                           std::make_pair(std::string("\xff\xfe"), std::string("\xff\xfe")),
+                                           std::make_pair(std::string("%$-[x]"), std::string("x]"))));
+
 TEST_F(EndOfLife, AFailedHistoryWriteStillShowsThisLifeNotTheLastFilesLife) {
     ASSERT_TRUE(apptest::writeHistory(1, life("Old", 10)));
     driver.settings().setInt("HistoryID", 1);
@@ -233,8 +328,9 @@ TEST_F(EndOfLife, TheHistoryListsThePresentFilesNewestFirstWhateverTheNumber) {
     EXPECT_EQ(driver.text("Panel/HistoryDetail/Panel/Background/NameText"), "First");
     auto* entries = driver.get<stage::ListBox>("Panel/HistoryDetail/Panel/Background/ListView");
     ASSERT_EQ(entries->childCount(), 2);
-    EXPECT_NE(driver.text("Panel/HistoryDetail/Panel/Background/ListView/#0/Text").find("First took a castle."),
-              std::string::npos);
+    EXPECT_NE(
+        driver.text("Panel/HistoryDetail/Panel/Background/ListView/#0/Text").find("First took a castle."),
+        std::string::npos);
 }
 
 TEST_F(EndOfLife, DetailBarsHoldDamagedValuesToTheirRange) {

@@ -103,6 +103,8 @@ TEST_F(CharacterMake, DrawsAreTheFaceAtOpeningThenEachShuffleInTurn) {
     EXPECT_EQ(ranks[0] + ranks[1] + ranks[2] + ranks[3] + ranks[4], 25);
 
     srand48(424242);
+    lrand48(); // the title's login: the registration name's two numbers
+    lrand48();
     lrand48(); // the face of the opening
     EXPECT_EQ(face, static_cast<int>(lrand48() % 43) + 1);
     int replay[5] = {};
@@ -260,7 +262,8 @@ TEST_F(NewGameBytes, TheOfficerIsPlacedAtTheRulersCastleBornSixteenYearsBeforeTh
     EXPECT_EQ(officer->getPost(), Human::NORMAL);
     EXPECT_EQ(officer->getMilitaryPower(), 500);
     const auto* nation = pipe->getNationDatabase()->getNationByID(3);
-    EXPECT_EQ(officer->getCastleID(), pipe->getHumanDatabase()->getHumanByID(nation->getHeadID())->getCastleID());
+    EXPECT_EQ(officer->getCastleID(),
+              pipe->getHumanDatabase()->getHumanByID(nation->getHeadID())->getCastleID());
     EXPECT_EQ(attributes->getYear(), 1352);
     EXPECT_EQ(attributes->getMonth(), 1);
     EXPECT_EQ(officer->getBorn(), 1352 - 16);

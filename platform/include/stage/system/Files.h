@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // "" when a relative name is found nowhere.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // exists(), and a debug line the first time a name is looked up and missing (art named by the layouts
+    // and the sound calls may not be supplied yet: the game goes on without it).
+    bool existsOrReport(const std::string& name);
     bool directoryExists(const std::string& name) const;
     // Creates the directory and its missing parents; true when it exists afterwards.
     bool createDirectories(const std::string& path) const;
@@ -48,6 +52,7 @@ private:
     std::string mDataRoot;
     std::vector<std::string> mAdded;
     std::string mWritablePath;
+    std::set<std::string> mReportedMissing;
 };
 
 } // namespace stage

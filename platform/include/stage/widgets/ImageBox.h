@@ -11,7 +11,8 @@ class ImageBox : public Control {
 public:
     static ImageBox* create(const std::string& file = "");
 
-    void setImage(const std::string& file) { mFile = file; }
+    // A file that cannot be found is reported once and kept: nothing is drawn here anyway.
+    void setImage(const std::string& file);
     const std::string& getImage() const { return mFile; }
 
 protected:

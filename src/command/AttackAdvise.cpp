@@ -1,0 +1,130 @@
+#include "command/AttackAdvise.h"
+
+#include <cstdint>
+
+#include "model/DatabasePipe.h"
+#include "model/PlayerAttribute.h"
+#include "model/castle/Castle.h"
+#include "model/castle/CastleDatabase.h"
+#include "model/castle/CastleUtil.h"
+#include "model/castlepathway/CastlePathwayDatabase.h"
+#include "model/diplomacy/DiplomacyDatabase.h"
+#include "model/human/Human.h"
+#include "model/human/HumanDatabase.h"
+#include "model/nation/Nation.h"
+#include "model/nation/NationDatabase.h"
+#include "shell/MainScene.h"
+#include "stage/system/Log.h"
+#include "stream/Notification.h"
+#include "util/Utility.h"
+
+namespace Holvaren::Qel::Command {
+
+namespace {
+
+constexpr int kEventID = 50011;
+constexpr int kTargetValue = 6;
+
+} // namespace
+
+AttackAdvise* AttackAdvise::create() {
+    auto* command = new AttackAdvise();
+    if (command->init()) {
+        command->autorelease();
+        return command;
+    }
+    delete command;
+    return nullptr;
+}
+
+bool AttackAdvise::init() {
+    if (!Command::init()) {
+        return false;
+    }
+    mPhase = PHASE_FIRST;
+    return true;
+}
+
+GameEvent::GameEvent* AttackAdvise::getCommandEvent() {
+    return lookUpCommandEvent(kEventID);
+}
+
+void AttackAdvise::executeAI() {
+    DatabasePipe* pipe = runningPipe();
+    if (pipe == nullptr || mHuman == nullptr) {
+        return;
+    }
+    const int own = mHuman->getMasterID();
+    Castle::CastleDatabase* castles = pipe->getCastleDatabase();
+    Human::HumanDatabase* humans = pipe->getHumanDatabase();
+
+    std::vector<Castle::Castle*> border;
+    Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
+    Castle::Castle* strongest = nullptr;
+    int strongestSoldiers = 0;
+    for (Castle::Castle* castle : border) {
+        const int soldiers = humans->getCountMilitaryPowerByCastleID(castle->getCastleID());
+        if (soldiers > strongestSoldiers) {
+            strongest = castle;
+            strongestSoldiers = soldiers;
+        }
+    }
+    if (strongest == nullptr) {
+        return;
+    }
+
+    std::vector<int32_t> roads;
+    pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, strongest->getCastleID());
+    Castle::Castle* weakest = nullptr;
+    int weakestSoldiers = 0;
+    for (int32_t id : roads) {
+        Castle::Castle* castle = castles->getCastleByID(id);
+        if (castle == nullptr || castle->getNationID() == own ||
+            pipe->getDiplomacyDatabase()->isAliance(own, castle->getNationID())) {
+            continue;
+        }
+        const int soldiers = humans->getCountMilitaryPowerByCastleID(id);
+        // The last of equals in road order.
+        if (weakest == nullptr || soldiers <= weakestSoldiers) {
+            weakest = castle;
+            weakestSoldiers = soldiers;
+        }
+    }
+    if (weakest == nullptr || weakestSoldiers > strongestSoldiers) {
+        return;
+    }
+    mTargetCastle = weakest;
+    recordTarget(weakest);
+    commitCommand(getCommandEvent(), mHuman, nullptr);
+}
+
+void AttackAdvise::recordTarget(Castle::Castle* target) {
+    DatabasePipe* pipe = runningPipe();
+    Nation::Nation* nation = pipe->getNationDatabase()->getNationByID(mHuman->getMasterID());
+    if (nation != nullptr) {
+        nation->addTarget(target->getNationID(), target->getCastleID(), kTargetValue);
+    } else {
+        stage::Log::debug(
+            Util::Utility::format("AttackAdvise: officer %d serves no nation", mHuman->getHumanID()));
+    }
+    PlayerAttribute* attr = runningPlayerAttr();
+    Human::Human* player = attr != nullptr ? attr->getSelfHuman() : nullptr;
+    if (player != nullptr && player->getPost() == Human::MASTER) {
+        Stream::Notification notice;
+        notice.type = Stream::NOTIFICATION_TYPE_ATTACK_ADVICE;
+        attr->addNotification(notice);
+    }
+    if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+        screen->updateNotification();
+    }
+}
+
+void AttackAdvise::phaseFirst() {
+    abandon();
+}
+
+void AttackAdvise::phaseExecute() {
+    abandon();
+}
+
+} // namespace Holvaren::Qel::Command

@@ -1,0 +1,237 @@
+#include "command/AttackOrder.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "model/DatabasePipe.h"
+#include "model/PlayerAttribute.h"
+#include "model/castle/Castle.h"
+#include "model/castle/CastleDatabase.h"
+#include "model/castle/CastleUtil.h"
+#include "model/castlepathway/CastlePathwayDatabase.h"
+#include "model/diplomacy/DiplomacyDatabase.h"
+#include "model/human/Human.h"
+#include "model/human/HumanDatabase.h"
+#include "model/human/HumanUtil.h"
+#include "model/nation/Nation.h"
+#include "model/nation/NationDatabase.h"
+#include "model/war/War.h"
+#include "model/war/WarDatabase.h"
+#include "shell/MainScene.h"
+#include "stage/system/Log.h"
+#include "stream/Notification.h"
+#include "util/Utility.h"
+
+namespace Holvaren::Qel::Command {
+
+namespace {
+
+constexpr int kEventID = 50011;
+constexpr size_t kMaxAttackers = 4;
+constexpr size_t kDefenderPlaces = 4;
+constexpr double kAttackThreshold = 0.8;
+
+bool isOpenTarget(DatabasePipe* pipe, int own, const Castle::Castle* castle) {
+    return castle->getNationID() != own && !pipe->getWarDatabase()->isNowWar(castle->getCastleID()) &&
+           !pipe->getDiplomacyDatabase()->isAliance(own, castle->getNationID());
+}
+
+// The computer's attack on the command's target castle: the four strongest who can join, when their
+// soldiers reach 0.8 of the castle's.
+bool tryAttackCastle(AttackOrder* command, int castleID, int soldiers,
+                     std::vector<Human::Human*>* candidates) {
+    command->createCanJoinContainer(candidates);
+    if (candidates->empty()) {
+        return false;
+    }
+    std::stable_sort(candidates->begin(), candidates->end(), Human::HumanUtil::compareMilitaryPower);
+    const size_t n = std::min(candidates->size(), kMaxAttackers);
+    War::WarDatabase* wars = Util::Utility::runningSceneBase()->getPipe()->getWarDatabase();
+    std::vector<Human::Human*> free;
+    int sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Human::Human* human = (*candidates)[i];
+        if (!wars->isWar(human->getHumanID())) {
+            free.push_back(human);
+            sum += human->getMilitaryPower();
+        }
+    }
+    if (sum < static_cast<int>(static_cast<double>(soldiers) * kAttackThreshold)) {
+        return false;
+    }
+    *command->getAttackHumans() = free;
+    command->beginWar(castleID, command->getAttackHumans());
+    return true;
+}
+
+} // namespace
+
+AttackOrder* AttackOrder::create() {
+    auto* command = new AttackOrder();
+    if (command->init()) {
+        command->autorelease();
+        return command;
+    }
+    delete command;
+    return nullptr;
+}
+
+bool AttackOrder::init() {
+    if (!Command::init()) {
+        return false;
+    }
+    mPhase = PHASE_FIRST;
+    return true;
+}
+
+GameEvent::GameEvent* AttackOrder::getCommandEvent() {
+    return lookUpCommandEvent(kEventID);
+}
+
+void AttackOrder::createCanJoinContainer(std::vector<Human::Human*>* list) {
+    if (list == nullptr) {
+        return;
+    }
+    list->clear();
+    DatabasePipe* pipe = runningPipe();
+    if (pipe == nullptr || mHuman == nullptr || mTargetCastle == nullptr) {
+        return;
+    }
+    std::vector<int32_t> roads;
+    pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, mTargetCastle->getCastleID());
+    std::vector<Human::Human*> stationed;
+    for (int32_t id : roads) {
+        const Castle::Castle* castle = pipe->getCastleDatabase()->getCastleByID(id);
+        if (castle == nullptr || castle->getNationID() != mHuman->getMasterID()) {
+            continue;
+        }
+        Human::HumanUtil::createListFromCastleID(pipe, &stationed, id, false);
+        for (Human::Human* human : stationed) {
+            if (!pipe->getWarDatabase()->isWar(human->getHumanID())) {
+                list->push_back(human);
+            }
+        }
+    }
+}
+
+void AttackOrder::beginWar(int castleID, const std::vector<Human::Human*>* attackers) {
+    DatabasePipe* pipe = runningPipe();
+    if (pipe == nullptr || mHuman == nullptr || attackers == nullptr) {
+        return;
+    }
+    const Castle::Castle* target = pipe->getCastleDatabase()->getCastleByID(castleID);
+    auto first =
+        std::find_if(attackers->begin(), attackers->end(), [](Human::Human* h) { return h != nullptr; });
+    if (target == nullptr || first == attackers->end()) {
+        stage::Log::debug(
+            Util::Utility::format("AttackOrder: no war on castle %d without a castle or officer", castleID));
+        return;
+    }
+    War::WarDatabase* wars = pipe->getWarDatabase();
+    auto* war = new War::War();
+    war->setWarID(wars->getMaxWarID() + 1);
+    war->setCastleID(castleID);
+    war->setSrcCastleID((*first)->getCastleID());
+    war->setAttackerNationID(mHuman->getMasterID());
+    war->setDefenderNationID(target->getNationID());
+    for (Human::Human* human : *attackers) {
+        if (human != nullptr) {
+            war->getAttacker()->push_back(human->getHumanID());
+        }
+    }
+    std::vector<Human::Human*> defenders;
+    Human::HumanUtil::createListFromCastleID(pipe, &defenders, castleID, false);
+    std::stable_sort(defenders.begin(), defenders.end(), Human::HumanUtil::compareHumanPoint);
+    // An officer at war keeps his place: a fifth does not step up.
+    for (size_t i = 0; i < defenders.size() && i < kDefenderPlaces; ++i) {
+        if (!wars->isWar(defenders[i]->getHumanID())) {
+            war->getDefender()->push_back(defenders[i]->getHumanID());
+        }
+    }
+    wars->add(war);
+
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    PlayerAttribute* attr = runningPlayerAttr();
+    if (attr != nullptr && war->isJoin(attr->getSelfHumanID())) {
+        Stream::Notification notice;
+        notice.type = Stream::NOTIFICATION_TYPE_WAR_JOINED;
+        notice.param1 = war->getWarID();
+        attr->addNotification(notice);
+        if (screen != nullptr) {
+            screen->updateNotification();
+        }
+        attr->addCount(PlayerAttribute::JOIN_BATTLE_COUNT);
+    }
+    if (screen != nullptr) {
+        screen->updateMap();
+    }
+}
+
+void AttackOrder::executeAI() {
+    DatabasePipe* pipe = runningPipe();
+    if (pipe == nullptr || mHuman == nullptr) {
+        return;
+    }
+    const int own = mHuman->getMasterID();
+    Castle::CastleDatabase* castles = pipe->getCastleDatabase();
+    Human::HumanDatabase* humans = pipe->getHumanDatabase();
+    Nation::Nation* nation = pipe->getNationDatabase()->getNationByID(own);
+    std::vector<Human::Human*> candidates;
+
+    std::vector<Nation::NATION_ATTACK_TARGET>* targets =
+        nation != nullptr ? nation->getTargetContainer() : nullptr;
+    if (targets != nullptr && !targets->empty()) {
+        for (size_t i = 0; i < targets->size();) {
+            const int castleID = (*targets)[i].castleID;
+            Castle::Castle* castle = castles->getCastleByID(castleID);
+            if (castle == nullptr) {
+                stage::Log::debug(Util::Utility::format(
+                    "AttackOrder: nation %d drops target castle %d, which is gone", own, castleID));
+                targets->erase(targets->begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            if (!isOpenTarget(pipe, own, castle)) {
+                ++i;
+                continue;
+            }
+            mTargetCastle = castle;
+            if (tryAttackCastle(this, castleID, humans->getCountMilitaryPowerByCastleID(castleID),
+                                &candidates)) {
+                targets->erase(targets->begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    } else {
+        std::vector<Castle::Castle*> border;
+        Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
+        std::vector<int32_t> roads;
+        for (Castle::Castle* from : border) {
+            roads.clear();
+            pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, from->getCastleID());
+            for (int32_t id : roads) {
+                Castle::Castle* castle = castles->getCastleByID(id);
+                if (castle == nullptr || !isOpenTarget(pipe, own, castle)) {
+                    continue;
+                }
+                mTargetCastle = castle;
+                tryAttackCastle(this, id, humans->getCountMilitaryPowerByCastleID(id), &candidates);
+            }
+        }
+    }
+    commitCommand(getCommandEvent(), mHuman, nullptr);
+}
+
+void AttackOrder::phaseFirst() {
+    abandon();
+}
+
+void AttackOrder::phaseSecond() {
+    abandon();
+}
+
+void AttackOrder::phaseExecute() {
+    abandon();
+}
+
+} // namespace Holvaren::Qel::Command

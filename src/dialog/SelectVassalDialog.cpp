@@ -1,0 +1,147 @@
+#include "dialog/SelectVassalDialog.h"
+
+#include "dialog/DialogUtil.h"
+#include "stage/scene/Node.h"
+#include "stage/scene/Watch.h"
+#include "stage/widgets/Panel.h"
+#include "ui/ListViewMiniPlate.h"
+#include "ui/MultiChangeHumanPlate.h"
+#include "util/ResourceConstants.h"
+#include "util/WidgetUtility.h"
+
+namespace Holvaren::Qel::Dialog {
+
+using Util::WidgetUtility;
+
+SelectVassalDialog* SelectVassalDialog::create(stage::Node* node) {
+    auto* dialog = new SelectVassalDialog();
+    if (dialog->init(node)) {
+        dialog->autorelease();
+        return dialog;
+    }
+    delete dialog;
+    return nullptr;
+}
+
+bool SelectVassalDialog::init(stage::Node* node) {
+    if (!Object::init() || !bindLayout(node, CSB_CHANGE_HUMAN)) {
+        return false;
+    }
+    mContainer = nullptr;
+    stage::Node* background = WidgetUtility::find(mRoot, "Panel/Background");
+    mPlayerPlate =
+        Plate::MultiChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel1"), nullptr);
+    mFirstPlate =
+        Plate::MultiChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel2"), nullptr);
+    mSecondPlate =
+        Plate::MultiChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel3"), nullptr);
+    for (Plate::MultiChangeHumanPlate* plate : {mPlayerPlate, mFirstPlate, mSecondPlate}) {
+        if (plate != nullptr) {
+            attach(plate);
+        }
+    }
+    if (mFirstPlate != nullptr) {
+        mFirstPlate->setVisible(false);
+    }
+    if (mSecondPlate != nullptr) {
+        mSecondPlate->setVisible(false);
+    }
+    stage::Watch<SelectVassalDialog> self(this);
+    touch(
+        WidgetUtility::find(mRoot, "Panel/CancelButton"),
+        [self](stage::Node*, stage::TouchPhase phase) {
+            if (self && phase == stage::TouchPhase::Ended) {
+                self->setVisible(false);
+            }
+        },
+        SEType::CANCEL);
+    touch(
+        WidgetUtility::find(mRoot, "Panel/SubmitButton"),
+        [self](stage::Node*, stage::TouchPhase phase) {
+            SelectVassalDialog* dialog = self.get();
+            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
+                return;
+            }
+            if (dialog->mCallback) {
+                Callback callback = dialog->mCallback;
+                callback(dialog->mFirstPlate != nullptr ? dialog->mFirstPlate->getHuman() : nullptr,
+                         dialog->mSecondPlate != nullptr ? dialog->mSecondPlate->getHuman() : nullptr);
+            }
+            dialog->setVisible(false);
+        },
+        SEType::DECISION9);
+    for (bool first : {true, false}) {
+        Plate::MultiChangeHumanPlate* plate = first ? mFirstPlate : mSecondPlate;
+        touch(
+            plate != nullptr ? plate->getPanel() : nullptr,
+            [self, first](stage::Node*, stage::TouchPhase phase) {
+                if (self && phase == stage::TouchPhase::Ended) {
+                    self->selectPlace(first);
+                }
+            },
+            SEType::CURSOR);
+    }
+    createListView();
+    selectPlace(true);
+    return true;
+}
+
+void SelectVassalDialog::initDialog(Human::Human* player, Human::Human* first, Human::Human* second) {
+    if (mPlayerPlate != nullptr) {
+        mPlayerPlate->setInfo(player);
+        mPlayerPlate->setVisible(true);
+        mPlayerPlate->setVisibleClearButton(false);
+    }
+    if (mFirstPlate != nullptr) {
+        mFirstPlate->setInfo(first);
+        mFirstPlate->setVisible(true);
+    }
+    if (mSecondPlate != nullptr) {
+        mSecondPlate->setInfo(second);
+        mSecondPlate->setVisible(true);
+    }
+}
+
+void SelectVassalDialog::setHumanContainer(std::vector<Human::Human*>* humans) {
+    mContainer = humans;
+    createListView();
+    mContainer = nullptr;
+}
+
+void SelectVassalDialog::createListView() {
+    stage::Watch<SelectVassalDialog> self(this);
+    DialogUtil::rebuildRows(WidgetUtility::find(mRoot, "Panel/Background/ListView"), &mRows, mContainer,
+                            [self](Human::Human* human) {
+                                if (self) {
+                                    self->onRowTouched(human);
+                                }
+                            });
+}
+
+void SelectVassalDialog::selectPlace(bool first) {
+    if (mFirstPlate != nullptr) {
+        mFirstPlate->setVisibleFrame(first);
+    }
+    if (mSecondPlate != nullptr) {
+        mSecondPlate->setVisibleFrame(!first);
+    }
+}
+
+void SelectVassalDialog::onRowTouched(Human::Human* human) {
+    DialogUtil::markRow(&mRows, human);
+    DialogUtil::setEnabled(WidgetUtility::find(mRoot, "Panel/SubmitButton"), true);
+    if (mFirstPlate == nullptr || mSecondPlate == nullptr || mFirstPlate->getHuman() == human ||
+        mSecondPlate->getHuman() == human) {
+        return;
+    }
+    (mFirstPlate->isVisibleFrame() ? mFirstPlate : mSecondPlate)->setInfo(human);
+}
+
+void SelectVassalDialog::setVisible(bool visible) {
+    if (visible && mRoot != nullptr && !mRoot->isVisible()) {
+        DialogUtil::setEnabled(WidgetUtility::find(mRoot, "Panel/SubmitButton"), false);
+    }
+    DialogBase::setVisible(visible);
+}
+
+} // namespace Holvaren::Qel::Dialog
