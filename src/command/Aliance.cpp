@@ -1,6 +1,9 @@
 #include "command/Aliance.h"
 
 #include "command/Diplomacy.h"
+#include "dialog/EventMessageDialog.h"
+#include "dialog/SelectNationDialog.h"
+#include "gameevent/EventOptionParams.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
@@ -11,6 +14,7 @@
 #include "model/nation/NationDatabase.h"
 #include "model/war/WarDatabase.h"
 #include "shell/MainScene.h"
+#include "stage/scene/Watch.h"
 #include "stream/Notification.h"
 #include "util/Utility.h"
 
@@ -121,11 +125,61 @@ void Aliance::executeAI() {
 }
 
 void Aliance::phaseFirst() {
-    abandon();
+    DatabasePipe* pipe = runningPipe();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectNationDialog* dialog = screen != nullptr ? screen->getSelectNationDialog() : nullptr;
+    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    const int own = mHuman->getMasterID();
+    mNations.clear();
+    Nation::NationDatabase* nations = pipe->getNationDatabase();
+    for (int i = 0; i < nations->getCount(); ++i) {
+        Nation::Nation* nation = nations->getNation(static_cast<unsigned>(i));
+        if (nation->getNationID() != own &&
+            pipe->getDiplomacyDatabase()->getRelationValue(own, nation->getNationID()) > kProposable) {
+            mNations.push_back(nation);
+        }
+    }
+    dialog->initDialog(&mNations);
+    stage::Watch<Aliance> self(this);
+    dialog->setCallback([self](Nation::Nation* nation) {
+        if (Aliance* command = self.get()) {
+            // In force from the pick, whatever the event's choice.
+            command->mTarget = nation;
+            command->executeAliance(nation->getNationID());
+            command->mPhase = PHASE_EXECUTE;
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_SECOND;
 }
 
 void Aliance::phaseExecute() {
-    abandon();
+    mPhase = PHASE_SECOND;
+    GameEvent::GameEvent* event = getCommandEvent();
+    auto closed = [this, event](GameEvent::EventResultSelectType option) {
+        if (option == GameEvent::EventResultSelectType::SELECT1) {
+            if (mTarget != nullptr) {
+                executeAliance(mTarget->getNationID());
+            }
+        } else {
+            commitCommand(event, mHuman, nullptr);
+        }
+        if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+            screen->updateHeader();
+        }
+        endCommand();
+    };
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::EventMessageDialog* dialog = screen != nullptr ? screen->getMessageDialog() : nullptr;
+    if (event == nullptr || dialog == nullptr) {
+        closed(GameEvent::EventResultSelectType::NORMAL);
+        return;
+    }
+    dialog->initDialog(event, GameEvent::EventOptionParams(), closed);
+    dialog->setVisible(true);
 }
 
 } // namespace Holvaren::Qel::Command

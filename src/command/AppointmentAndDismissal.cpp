@@ -1,11 +1,14 @@
 #include "command/AppointmentAndDismissal.h"
 
+#include "dialog/SelectHumanDialog.h"
+#include "gameevent/EventOptionParams.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
 #include "model/human/Human.h"
 #include "model/human/HumanUtil.h"
 #include "shell/MainScene.h"
+#include "stage/scene/Watch.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel::Command {
@@ -81,11 +84,38 @@ void AppointmentAndDismissal::executeAI() {
 }
 
 void AppointmentAndDismissal::phaseFirst() {
-    abandon();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectHumanDialog* dialog = screen != nullptr ? screen->getSelectHumanDialog() : nullptr;
+    if (mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    createCandidates(&mCandidates);
+    dialog->initDialog(&mCandidates);
+    stage::Watch<AppointmentAndDismissal> self(this);
+    dialog->setCallback([self](Human::Human* human) {
+        if (AppointmentAndDismissal* command = self.get()) {
+            command->mChosenHuman = human;
+            command->mPhase = PHASE_EXECUTE;
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_SECOND;
 }
 
 void AppointmentAndDismissal::phaseExecute() {
-    abandon();
+    mPhase = PHASE_SECOND;
+    GameEvent::GameEvent* event = getCommandEvent();
+    GameEvent::EventOptionParams params;
+    params.humans.push_back(mChosenHuman);
+    openEventDialog(event, std::move(params), [this, event] {
+        commitCommand(event, mHuman, mChosenHuman);
+        if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+            screen->updateHeader();
+            screen->updateMap();
+        }
+        endCommand();
+    });
 }
 
 } // namespace Holvaren::Qel::Command

@@ -1,7 +1,9 @@
 #include "command/AttackAdvise.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "dialog/SelectCastleDialog.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
@@ -14,6 +16,7 @@
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "shell/MainScene.h"
+#include "stage/scene/Watch.h"
 #include "stage/system/Log.h"
 #include "stream/Notification.h"
 #include "util/Utility.h"
@@ -120,11 +123,39 @@ void AttackAdvise::recordTarget(Castle::Castle* target) {
 }
 
 void AttackAdvise::phaseFirst() {
-    abandon();
+    DatabasePipe* pipe = runningPipe();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectCastleDialog* dialog = screen != nullptr ? screen->getSelectCastleDialog() : nullptr;
+    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    const int own = mHuman->getMasterID();
+    Castle::CastleUtil::createListNeighborhoodBySelfArea(pipe, &mCastles, own);
+    mCastles.erase(std::remove_if(mCastles.begin(), mCastles.end(),
+                                  [pipe, own](Castle::Castle* c) {
+                                      return pipe->getDiplomacyDatabase()->isAliance(own, c->getNationID());
+                                  }),
+                   mCastles.end());
+    dialog->initDialog(&mCastles);
+    stage::Watch<AttackAdvise> self(this);
+    dialog->setCallback([self](Castle::Castle* castle) {
+        AttackAdvise* command = self.get();
+        if (command == nullptr) {
+            return;
+        }
+        command->mTargetCastle = castle;
+        command->recordTarget(castle);
+        command->mPhase = PHASE_EXECUTE;
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_SECOND;
 }
 
 void AttackAdvise::phaseExecute() {
-    abandon();
+    mPhase = PHASE_SECOND;
+    GameEvent::GameEvent* event = getCommandEvent();
+    openEventDialog(event, [this, event] { finishCommand(event, nullptr); });
 }
 
 } // namespace Holvaren::Qel::Command

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "dialog/ReserveWarDialog.h"
+#include "dialog/SelectCastleDialog.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
@@ -18,6 +20,7 @@
 #include "model/war/War.h"
 #include "model/war/WarDatabase.h"
 #include "shell/MainScene.h"
+#include "stage/scene/Watch.h"
 #include "stage/system/Log.h"
 #include "stream/Notification.h"
 #include "util/Utility.h"
@@ -223,15 +226,70 @@ void AttackOrder::executeAI() {
 }
 
 void AttackOrder::phaseFirst() {
-    abandon();
+    DatabasePipe* pipe = runningPipe();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectCastleDialog* dialog = screen != nullptr ? screen->getSelectCastleDialog() : nullptr;
+    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    const int own = mHuman->getMasterID();
+    Castle::CastleUtil::createListNeighborhoodBySelfArea(pipe, &mCastles, own);
+    mCastles.erase(std::remove_if(mCastles.begin(), mCastles.end(),
+                                  [pipe, own](Castle::Castle* c) { return !isOpenTarget(pipe, own, c); }),
+                   mCastles.end());
+    dialog->initDialog(&mCastles);
+    stage::Watch<AttackOrder> self(this);
+    dialog->setCallback([self](Castle::Castle* castle) {
+        if (AttackOrder* command = self.get()) {
+            command->mTargetCastle = castle;
+            command->mPhase = PHASE_SECOND;
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_WAIT;
 }
 
 void AttackOrder::phaseSecond() {
-    abandon();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::ReserveWarDialog* dialog = screen != nullptr ? screen->getReserveWarDialog() : nullptr;
+    if (dialog == nullptr) {
+        abandon();
+        return;
+    }
+    createCanJoinContainer(&mCandidates);
+    dialog->initDialog(mCandidates);
+    dialog->setHumanContainer(&mCandidates);
+    stage::Watch<AttackOrder> self(this);
+    dialog->setCallback([self](std::vector<Human::Human*> humans) {
+        if (AttackOrder* command = self.get()) {
+            command->mAttackHumans = std::move(humans);
+            command->mPhase = PHASE_EXECUTE;
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_WAIT;
 }
 
 void AttackOrder::phaseExecute() {
-    abandon();
+    mPhase = PHASE_WAIT;
+    GameEvent::GameEvent* event = getCommandEvent();
+    openEventDialog(event, [this, event] {
+        // The war opens even when the commit has ended the game.
+        commitCommand(event, mHuman, nullptr);
+        if (mTargetCastle != nullptr) {
+            const int castleID = mTargetCastle->getCastleID();
+            beginWar(castleID, &mAttackHumans);
+            DatabasePipe* pipe = runningPipe();
+            if (Nation::Nation* nation = pipe->getNationDatabase()->getNationByID(mHuman->getMasterID())) {
+                nation->removeAttackTarget(castleID);
+            }
+        }
+        if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+            screen->updateHeader();
+        }
+        endCommand();
+    });
 }
 
 } // namespace Holvaren::Qel::Command

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "dialog/ChangeHumanDialog.h"
+#include "dialog/SelectCastleDialog.h"
+#include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventUtil.h"
 #include "model/DatabasePipe.h"
@@ -14,6 +17,7 @@
 #include "model/human/HumanDatabase.h"
 #include "model/human/HumanUtil.h"
 #include "shell/MainScene.h"
+#include "stage/scene/Watch.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel::Command {
@@ -260,15 +264,93 @@ void ChangeMaster::executeChangeMinister(ChangeMinisterType kind) {
 }
 
 void ChangeMaster::phaseFirst() {
-    abandon();
+    DatabasePipe* pipe = runningPipe();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectCastleDialog* dialog = screen != nullptr ? screen->getSelectCastleDialog() : nullptr;
+    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    mCastleList.clear();
+    Castle::CastleUtil::getAreaByNationID(mHuman->getMasterID(), &mCastleList, pipe->getCastleDatabase());
+    dialog->initDialog(&mCastleList);
+    stage::Watch<ChangeMaster> self(this);
+    dialog->setCallback([self](Castle::Castle* castle) {
+        if (ChangeMaster* command = self.get()) {
+            command->mSelectedCastle = castle;
+            command->mPhase = PHASE_SECOND;
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_WAIT;
 }
 
 void ChangeMaster::phaseSecond() {
-    abandon();
+    DatabasePipe* pipe = runningPipe();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::ChangeHumanDialog* dialog = screen != nullptr ? screen->getChangeHumanDialog() : nullptr;
+    if (pipe == nullptr || mSelectedCastle == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    std::vector<Human::Human*> active;
+    Human::HumanUtil::createListFromNationID(pipe, &active, mHuman->getMasterID(), false);
+    Human::Human* govCommander = nullptr;
+    Human::Human* milCommander = nullptr;
+    for (Human::Human* human : active) {
+        if (human->getPost() == Human::GOV_COMMANDER) {
+            govCommander = human;
+        } else if (human->getPost() == Human::MIL_COMMANDER) {
+            milCommander = human;
+        }
+    }
+    Human::HumanPost candidatePost = Human::NORMAL;
+    Human::Human* holder = nullptr;
+    switch (mChangeType) {
+    case ChangeMasterType::CASTLE_MASTER:
+        holder = pipe->getHumanDatabase()->getHumanByID(mSelectedCastle->getCastleMasterID());
+        break;
+    case ChangeMasterType::COMMANDER:
+        candidatePost = Human::GUARDIAN;
+        holder = isGovSide(mHuman) ? govCommander : milCommander;
+        break;
+    case ChangeMasterType::MINISTER:
+        candidatePost = isGovSide(mHuman) ? Human::GOV_COMMANDER : Human::MIL_COMMANDER;
+        holder = isGovSide(mHuman) ? govCommander : milCommander;
+        break;
+    }
+    Human::HumanUtil::createListFromCastleIDAndPost(pipe, &mCandidateList, mSelectedCastle->getCastleID(),
+                                                    candidatePost);
+    if (holder != nullptr) {
+        Human::HumanUtil::removeHumanFromList(&mCandidateList, holder);
+    }
+    dialog->initDialog(holder, nullptr);
+    dialog->setHumanContainer(&mCandidateList);
+    stage::Watch<ChangeMaster> self(this);
+    dialog->setTouchCallback([self](Human::Human* current, Human::Human* chosen) {
+        if (ChangeMaster* command = self.get()) {
+            command->mCurrentHuman = current;
+            command->mChosenHuman = chosen;
+            command->mPhase = PHASE_EXECUTE;
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_WAIT;
 }
 
 void ChangeMaster::phaseExecute() {
-    abandon();
+    mPhase = PHASE_WAIT;
+    GameEvent::GameEvent* event = getCommandEvent();
+    GameEvent::EventOptionParams params;
+    params.humans.push_back(mChosenHuman);
+    openEventDialog(event, std::move(params), [this, event] {
+        // The event's first officer is the new holder, its second the one replaced.
+        commitCommand(event, mChosenHuman, mCurrentHuman);
+        if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+            screen->updateHeader();
+        }
+        endCommand();
+    });
 }
 
 } // namespace Holvaren::Qel::Command

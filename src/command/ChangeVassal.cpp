@@ -1,5 +1,6 @@
 #include "command/ChangeVassal.h"
 
+#include "dialog/SelectVassalDialog.h"
 #include "model/DatabasePipe.h"
 #include "model/human/Human.h"
 #include "model/human/HumanDatabase.h"
@@ -47,7 +48,29 @@ void ChangeVassal::applyVassals(Human::Human* first, Human::Human* second) {
 }
 
 void ChangeVassal::phaseFirst() {
-    abandon();
+    DatabasePipe* pipe = runningPipe();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectVassalDialog* dialog = screen != nullptr ? screen->getSelectVassalDialog() : nullptr;
+    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    Human::HumanDatabase* humans = pipe->getHumanDatabase();
+    mVassalList.clear();
+    // A vassal's master is the officer he follows.
+    Human::HumanUtil::createHaveVassalHuman(pipe, &mVassalList, mHuman->getHumanID());
+    dialog->initDialog(mHuman, humans->getHumanByID(mHuman->getFirstVassal()),
+                       humans->getHumanByID(mHuman->getSecondVassal()));
+    dialog->setHumanContainer(&mVassalList);
+    stage::Watch<ChangeVassal> self(this);
+    dialog->setTouchCallback([self](Human::Human* first, Human::Human* second) {
+        if (ChangeVassal* command = self.get()) {
+            command->applyVassals(first, second);
+            command->endCommand();
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_WAIT;
 }
 
 } // namespace Holvaren::Qel::Command

@@ -135,13 +135,18 @@ GameEvent::GameEvent* Command::lookUpCommandEvent(int eventID) {
 }
 
 void Command::openEventDialog(GameEvent::GameEvent* event, std::function<void()> closed) {
+    openEventDialog(event, GameEvent::EventOptionParams(), std::move(closed));
+}
+
+void Command::openEventDialog(GameEvent::GameEvent* event, GameEvent::EventOptionParams params,
+                              std::function<void()> closed) {
     Scene::MainScene* screen = Util::Utility::runningMainScene();
     Dialog::EventMessageDialog* dialog = screen != nullptr ? screen->getMessageDialog() : nullptr;
     if (event == nullptr || dialog == nullptr) {
         closed();
         return;
     }
-    dialog->initDialog(event, GameEvent::EventOptionParams(),
+    dialog->initDialog(event, std::move(params),
                        [closed = std::move(closed)](GameEvent::EventResultSelectType) { closed(); });
     dialog->setVisible(true);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEventTypes.h"
 #include "model/ModelForward.h"
 #include "ui/Object.h"
@@ -84,6 +85,9 @@ protected:
     // The event dialog step: shows the event with empty options and runs closed when the player closes it.
     // Without the event or the dialog, closed runs at once: the command still ends as usual.
     void openEventDialog(GameEvent::GameEvent* event, std::function<void()> closed);
+    // The same with the records the event's texts name.
+    void openEventDialog(GameEvent::GameEvent* event, GameEvent::EventOptionParams params,
+                         std::function<void()> closed);
     // The usual end of the event dialog: commit with the acting officer and target, refresh the header, end.
     void finishCommand(GameEvent::GameEvent* event, Human::Human* target);
     // The castle the acting officer is master of, or null.

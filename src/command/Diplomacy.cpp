@@ -1,5 +1,6 @@
 #include "command/Diplomacy.h"
 
+#include "dialog/SelectNationDialog.h"
 #include "model/DatabasePipe.h"
 #include "model/diplomacy/DiplomacyDatabase.h"
 #include "model/human/Human.h"
@@ -9,6 +10,7 @@
 #include "model/skill/Skill.h"
 #include "model/skill/SkillDatabase.h"
 #include "shell/MainScene.h"
+#include "stage/scene/Watch.h"
 #include "util/Utility.h"
 
 namespace Relations = Holvaren::Qel::Diplomacy;
@@ -110,11 +112,39 @@ void Diplomacy::executeAI() {
 }
 
 void Diplomacy::phaseFirst() {
-    abandon();
+    DatabasePipe* pipe = runningPipe();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectNationDialog* dialog = screen != nullptr ? screen->getSelectNationDialog() : nullptr;
+    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    const int own = mHuman->getMasterID();
+    mNations.clear();
+    Nation::NationDatabase* nations = pipe->getNationDatabase();
+    for (int i = 0; i < nations->getCount(); ++i) {
+        Nation::Nation* nation = nations->getNation(static_cast<unsigned>(i));
+        if (nation->getNationID() != own) {
+            mNations.push_back(nation);
+        }
+    }
+    dialog->initDialog(&mNations);
+    stage::Watch<Diplomacy> self(this);
+    dialog->setCallback([self, own](Nation::Nation* nation) {
+        if (Diplomacy* command = self.get()) {
+            command->mTarget = nation;
+            command->executeDiplomacy(own, nation->getNationID());
+            command->mPhase = PHASE_EXECUTE;
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_SECOND;
 }
 
 void Diplomacy::phaseExecute() {
-    abandon();
+    mPhase = PHASE_SECOND;
+    GameEvent::GameEvent* event = getCommandEvent();
+    openEventDialog(event, [this, event] { finishCommand(event, nullptr); });
 }
 
 } // namespace Holvaren::Qel::Command

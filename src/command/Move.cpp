@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "dialog/SelectCastleDialog.h"
 #include "gameevent/GameEvent.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
@@ -16,6 +17,7 @@
 #include "model/nation/NationDatabase.h"
 #include "model/war/WarDatabase.h"
 #include "shell/MainScene.h"
+#include "stage/scene/Watch.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel::Command {
@@ -190,11 +192,39 @@ void Move::executeAI() {
 }
 
 void Move::phaseFirst() {
-    abandon();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectCastleDialog* dialog = screen != nullptr ? screen->getSelectCastleDialog() : nullptr;
+    if (mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    getCanMoveCastle();
+    dialog->initDialog(&mCanMoveCastles);
+    stage::Watch<Move> self(this);
+    dialog->setCallback([self](Castle::Castle* castle) {
+        if (Move* command = self.get()) {
+            command->mMoveCastle = castle;
+            command->mPhase = PHASE_SECOND;
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_WAIT;
 }
 
 void Move::phaseSecond() {
-    abandon();
+    mPhase = PHASE_WAIT;
+    GameEvent::GameEvent* event = getCommandEvent();
+    openEventDialog(event, [this, event] {
+        if (mMoveCastle != nullptr) {
+            mHuman->setCastleID(mMoveCastle->getCastleID());
+        }
+        commitCommand(event, mHuman, nullptr);
+        if (Scene::MainScene* screen = Util::Utility::runningMainScene()) {
+            screen->updateHeader();
+            screen->updateMap();
+        }
+        endCommand();
+    });
 }
 
 } // namespace Holvaren::Qel::Command

@@ -40,6 +40,9 @@ TEST_F(GameEventUtilTest, FillsThePlayersPlaceholders) {
     // Bel is the minister of government; the other two minister posts are empty and name the ruler.
     EXPECT_EQ(convert("${guardian}|${mil_minister}|${gov_minister}|${dip_minister}|${master}"),
               "Cato|Aren|Bel|Aren|Aren");
+    world.human(5)->setGuardianID(0); // no guardian: the ruler
+    EXPECT_EQ(convert("${guardian}"), "Aren");
+    world.human(5)->setGuardianID(3);
     EXPECT_EQ(convert("${unknown} ${castle1}"), "${unknown} ${castle1}");
     // A replacement is not searched again.
     world.human(5)->setFirstName("${player}");

@@ -28,6 +28,7 @@
 #include "stage/loop/Runtime.h"
 #include "stage/loop/TouchRouter.h"
 #include "stage/scene/NodePath.h"
+#include "stage/scene/ReleasePool.h"
 #include "stage/scene/Watch.h"
 #include "stage/system/Files.h"
 #include "stage/widgets/Control.h"
@@ -584,8 +585,15 @@ int Session::run() {
 } // namespace
 
 int Autoplay::run(const Options& options) {
-    Session session(options);
-    return session.run();
+    int code = 0;
+    {
+        Session session(options);
+        code = session.run();
+    }
+    // The scenes go before the process ends, the next screen that the game over made among them.
+    stage::Runtime::instance().reset();
+    stage::TouchRouter::instance().reset();
+    return code;
 }
 
 } // namespace QelTool

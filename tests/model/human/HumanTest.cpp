@@ -126,6 +126,11 @@ TEST(HumanRecordTest, EquipmentExperienceRaisesLevelUpTo100) {
 
     EXPECT_FALSE(h.addExp(89));
     EXPECT_EQ(h.getEquipmentExp(), 99);
+    EXPECT_TRUE(h.addExp(1)); // exactly 100 is a level
+    EXPECT_EQ(h.getEquipmentLevel(), 7);
+    EXPECT_EQ(h.getEquipmentExp(), 0);
+    h.setEquipmentLevel(6);
+    h.setEquipmentExp(99);
 
     h.setEquipmentLevel(98);
     EXPECT_TRUE(h.addExp(501));

@@ -196,6 +196,15 @@ TEST(NationUtilEconomyTest, OfficialPayIsPaidCheapestFirstAndUnpaidOfficersLoseA
     EXPECT_EQ(world.nation(3)->getMoney(), 100);
 }
 
+TEST(NationUtilEconomyTest, MoneyEqualToThePayDoesNotPay) {
+    FixtureWorld world;
+    HumanUtil::updateOfficialPay(world.pipe());
+    world.nation(2)->setMoney(20); // 10 comes first, with a pay of 20
+    NationUtil::paymentOfficialpay(world.pipe());
+    EXPECT_EQ(world.nation(2)->getMoney(), 20);
+    EXPECT_EQ(world.human(10)->getAllegiance(), 65);
+}
+
 TEST(NationUtilEconomyTest, OfficersWithoutAParentArePaidWhileANationLacksARuler) {
     FixtureWorld world;
     HumanUtil::updateOfficialPay(world.pipe());
@@ -214,6 +223,12 @@ TEST(NationUtilEconomyTest, PointsAndIncome) {
     EXPECT_EQ(world.nation(1)->getPoint(), 100 + 3 + 5 + 7 + 1);
     EXPECT_EQ(world.nation(2)->getPoint(), 999);
     EXPECT_EQ(world.nation(3)->getPoint(), 30 + 3 + 0 + 2 + 0);
+    // A fame below 7 still gives a point; 6 officers count 1, 3 count none.
+    world.nation(3)->setFame(6);
+    world.nation(1)->setPoint(0);
+    NationUtil::addPoint(nullptr, world.pipe());
+    EXPECT_EQ(world.nation(3)->getPoint(), 35 + 3 + 0 + 1 + 0);
+    EXPECT_EQ(world.nation(1)->getPoint(), 3 + 5 + 7 + 1);
 
     EXPECT_EQ(NationUtil::getIncomeCastleTotal(world.pipe(), nullptr, 1), 10 + 4);
     EXPECT_EQ(NationUtil::getIncomeMineTotal(nullptr, world.pipe(), 1), 11 + 11);

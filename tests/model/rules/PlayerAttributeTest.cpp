@@ -227,9 +227,11 @@ TEST_F(OutputHistoryTest, ExistingFilesAreNeverOverwritten) {
     stage::Settings::instance().setInt("HistoryID", 1);
     fs::create_directories(home.path() + "History");
     std::ofstream(home.path() + "History/history2.qhd") << "an older life";
+    std::ofstream(home.path() + "History/history3.qhd") << "another";
     attributes->outputHistory();
-    EXPECT_EQ(historyID(), 3);
-    EXPECT_TRUE(fs::exists(home.path() + "History/history3.qhd"));
+    EXPECT_EQ(historyID(), 4);
+    EXPECT_TRUE(fs::exists(home.path() + "History/history4.qhd"));
+    EXPECT_EQ(fs::file_size(home.path() + "History/history3.qhd"), 7u);
     std::ifstream older(home.path() + "History/history2.qhd");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "an older life");
 }

@@ -35,6 +35,9 @@ TEST_F(ScoreTest, KnownLife) {
     const int statusValues = 85 + 20 + 50 + 30 + 45;
     const int lifeSpan = 2 * (120 * 100 / ((252 - 172) * 4)); // 37 % of a life played
     EXPECT_EQ(score(), 2 + 50 + statusValues + 3 + 4 + 400 + 2 * 2 + 1 + 1 + 2 + lifeSpan);
+    // Only the rarest kind counts: a rarity of 4 adds nothing.
+    world.pipe()->getItemDatabase()->getItemByID(2)->setRareRate(4);
+    EXPECT_EQ(score(), 2 + 50 + statusValues + 3 + 4 + 400 + 2 * 2 + 1 + 1 + 2 + lifeSpan);
 }
 
 TEST_F(ScoreTest, OfficerWithoutLordScoresNoPostAndNoCastles) {
