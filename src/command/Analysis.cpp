@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialog/SelectHumanDialog.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventTypes.h"
 #include "model/DatabasePipe.h"
@@ -82,7 +83,20 @@ void Analysis::phaseFirst() {
     PlayerAttribute* attr = runningPlayerAttr();
     createCandidates(runningPipe(), attr != nullptr ? attr->getSelfHuman() : nullptr, &mCandidates);
     mPhase = PHASE_SECOND;
-    // The officer pick list opens here; it reports through choose().
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectHumanDialog* list = screen != nullptr ? screen->getSelectHumanDialog() : nullptr;
+    if (list == nullptr) {
+        return;
+    }
+    // An empty list opens all the same; Submit then reports nobody and the command waits as after Cancel.
+    list->initDialog(&mCandidates);
+    stage::Watch<Analysis> self(this);
+    list->setCallback([self](Human::Human* target) {
+        if (Analysis* analysis = self.get()) {
+            analysis->choose(target);
+        }
+    });
+    list->setVisible(true);
 }
 
 void Analysis::choose(Human::Human* target) {

@@ -1,6 +1,7 @@
 #include "dialog/ConfigDialog.h"
 
 #include "dialog/HelpDialog.h"
+#include "dialog/PurchaseDialog.h"
 #include "shell/MainScene.h"
 #include "stage/scene/Watch.h"
 #include "stage/system/Settings.h"
@@ -50,9 +51,12 @@ bool ConfigDialog::init(stage::Node* node) {
     touch(WidgetUtility::find(background, "Button1"),
           onEnded(self,
                   [](ConfigDialog*) {
-                      // The store comes with the web service; until then the button only sounds.
+                      // The store opens over this sheet, which stays shown.
                       Scene::MainScene* main = Util::Utility::runningMainScene();
-                      (void)main;
+                      if (main != nullptr && main->getPurchaseDialog() != nullptr) {
+                          main->getPurchaseDialog()->initDialog(Scene::SceneBase::storeBuyCallback(), true);
+                          main->getPurchaseDialog()->setVisible(true);
+                      }
                   }),
           SEType::CURSOR);
     touch(WidgetUtility::find(background, "Button4"),

@@ -136,11 +136,12 @@ void EventMessageDialog::onSelector(EventResultSelectType select) {
         return;
     }
     mSelect = select;
-    nextPage();
+    // Put away before the page turns: a choice page that follows shows its own buttons.
     stage::Node* panel = mRoot->child("Panel");
     for (int i = 1; i <= kSelectorCount; ++i) {
         WidgetUtility::setVisible(WidgetUtility::find(panel, Utility::format("Selector%d", i)), false);
     }
+    nextPage();
 }
 
 void EventMessageDialog::setMessageFromEvent() {

@@ -14,6 +14,7 @@
 #include "dialog/HelpDialog.h"
 #include "dialog/HumanDetailDialog.h"
 #include "dialog/ItemInventoryDialog.h"
+#include "dialog/PurchaseDialog.h"
 #include "dialog/RPGBattleDialog.h"
 #include "dialog/ReserveWarDialog.h"
 #include "dialog/SelectCastleDialog.h"
@@ -99,8 +100,15 @@ bool MainScene::init(stage::Node* root) {
     mPlayerAttr = attributes;
     attach(attributes);
     mNextScene = NEXT_SCENE_NONE;
+    initPurchase(false);
+    refresh();
     hiddenAd();
     return true;
+}
+
+void MainScene::onPurchase(Util::Purchase::PurchaseType type, std::vector<Product> products, std::string,
+                           bool) {
+    reportPurchase(type, products);
 }
 
 void MainScene::setDatabasePipe(DatabasePipe* pipe) {
@@ -186,6 +194,7 @@ void MainScene::onEntryFinished() {
 
     mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
     mConfigDialog = adoptDialog(Dialog::ConfigDialog::create(WidgetUtility::find(root, "Config")));
+    mPurchaseDialog = adoptDialog(Dialog::PurchaseDialog::create(WidgetUtility::find(root, "Purchase")));
     mHelpDialog = adoptDialog(Dialog::HelpDialog::create(WidgetUtility::find(root, "Help")));
 
     buildMap();

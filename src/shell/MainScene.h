@@ -7,6 +7,7 @@
 #include "model/Achievement.h"
 #include "stage/scene/RetainVector.h"
 #include "ui/SceneBase.h"
+#include "util/Purchase.h"
 
 namespace stage {
 class Timeline;
@@ -64,7 +65,7 @@ enum NextScene : int32_t {
 // The screen is built when its entry transition has finished: its dialogs, status bar, map and turn manager
 // exist from then on. Before that (and for a dialog whose class is not built yet) the getters give null and
 // the services do nothing.
-class MainScene : public SceneBase {
+class MainScene : public SceneBase, public Util::Purchase::Purchase {
 public:
     static MainScene* create(stage::Node* root);
     MainScene();
@@ -77,6 +78,9 @@ public:
 
     virtual NextScene getNextScene() { return mNextScene; }
     virtual void setNextScene(NextScene next) { mNextScene = next; }
+    // The purchase listener's events while the screen is shown (SceneBase::reportPurchase).
+    void onPurchase(Util::Purchase::PurchaseType type, std::vector<Product> products, std::string message,
+                    bool flag) override;
 
     // Stores the registry and hands it to the player's attributes; the caller adds it as a child.
     void setDatabasePipe(DatabasePipe* pipe);

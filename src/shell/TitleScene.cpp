@@ -223,58 +223,15 @@ void TitleScene::connect() {
             }
         } else if (mPurchaseDialog != nullptr) {
             hiddenAd();
-            mPurchaseDialog->initDialog(buyCallback(), false);
+            mPurchaseDialog->initDialog(storeBuyCallback(), false);
             mPurchaseDialog->setVisible(true);
         }
     });
 }
 
-Dialog::PurchaseDialog::BuyCallback TitleScene::buyCallback() {
-    return [](std::string productId) {
-        SceneBase* screen = Util::Utility::runningSceneBase();
-        if (screen == nullptr) {
-            return false;
-        }
-        stage::Watch<SceneBase> self(screen);
-        screen->setVisibleLoading(true, LoadingType::CONNECT, [self, productId] {
-            SceneBase* shown = self.get();
-            if (shown == nullptr) {
-                return;
-            }
-            if (productId == PRODUCT_ID_FREE) {
-                shown->buyItem(productId);
-            } else if (auto* seller = dynamic_cast<Util::Purchase::Purchase*>(shown); seller != nullptr) {
-                seller->executePurchase(productId);
-            }
-        });
-        return false;
-    };
-}
-
-void TitleScene::onPurchase(Util::Purchase::PurchaseType type, std::vector<Product> products, std::string, bool) {
-    using Util::Purchase::PurchaseType;
-    if (type == PurchaseType::SUCCESS) {
-        if (!products.empty()) {
-            buyItem(products.front().name);
-        }
-        return;
-    }
-    if (type != PurchaseType::FAILURE && type != PurchaseType::CANCELED) {
-        return;
-    }
-    if (type == PurchaseType::CANCELED) {
-        setVisibleLoading(false, LoadingType::CONNECT, nullptr);
-    }
-    std::vector<std::string> texts;
-    Util::WidgetUtility::getUserDataContainer(Util::WidgetUtility::find(mValues, "PurchaseDescription"), &texts,
-                                              ",");
-    stage::Watch<TitleScene> self(this);
-    pushMessageBox("Buy Failed", Util::Utility::itemAt(texts, 1), Dialog::MessageBoxType::OK,
-                   [self](Dialog::MessageBoxResult) {
-                       if (TitleScene* title = self.get()) {
-                           title->setVisibleLoading(false, LoadingType::CONNECT, nullptr);
-                       }
-                   });
+void TitleScene::onPurchase(Util::Purchase::PurchaseType type, std::vector<Product> products, std::string,
+                            bool) {
+    reportPurchase(type, products);
 }
 
 } // namespace Holvaren::Qel::Scene

@@ -43,9 +43,6 @@ public:
     // A success registers the product with the service; a failure or a cancel shows "Buy Failed".
     void onPurchase(Util::Purchase::PurchaseType type, std::vector<Product> products, std::string message,
                     bool flag) override;
-    // The store's buy callback: the connecting overlay, then 1.0 s later the free tier registered with the
-    // service or any other bought through the package; the store stays open.
-    static Dialog::PurchaseDialog::BuyCallback buyCallback();
 
     bool isButtonPressed() const { return mButtonPressed; }
     Dialog::InfoDialog* getInfoDialog() { return mInfoDialog; }

@@ -12,6 +12,7 @@
 #include "stage/system/Log.h"
 #include "stage/system/Settings.h"
 #include "ui/MessageBoxQueue.h"
+#include "util/Purchase.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"
 
@@ -348,6 +349,55 @@ void SceneBase::closeStore() {
     if (mPurchaseDialog != nullptr) {
         mPurchaseDialog->setVisible(false);
     }
+}
+
+std::function<bool(std::string)> SceneBase::storeBuyCallback() {
+    return [](std::string productId) {
+        SceneBase* screen = Util::Utility::runningSceneBase();
+        if (screen == nullptr) {
+            return false;
+        }
+        stage::Watch<SceneBase> self(screen);
+        screen->setVisibleLoading(true, LoadingType::CONNECT, [self, productId] {
+            SceneBase* shown = self.get();
+            if (shown == nullptr) {
+                return;
+            }
+            if (productId == PRODUCT_ID_FREE) {
+                shown->buyItem(productId);
+            } else if (auto* seller = dynamic_cast<Util::Purchase::Purchase*>(shown); seller != nullptr) {
+                seller->executePurchase(productId);
+            }
+        });
+        return false;
+    };
+}
+
+void SceneBase::reportPurchase(Util::Purchase::PurchaseType type,
+                               const std::vector<stage::StoreProduct>& products) {
+    using Util::Purchase::PurchaseType;
+    if (type == PurchaseType::SUCCESS) {
+        if (!products.empty()) {
+            buyItem(products.front().name);
+        }
+        return;
+    }
+    if (type != PurchaseType::FAILURE && type != PurchaseType::CANCELED) {
+        return;
+    }
+    if (type == PurchaseType::CANCELED) {
+        setVisibleLoading(false, LoadingType::CONNECT, nullptr);
+    }
+    std::vector<std::string> texts;
+    Util::WidgetUtility::getUserDataContainer(Util::WidgetUtility::find(mValues, "PurchaseDescription"),
+                                              &texts, ",");
+    stage::Watch<SceneBase> self(this);
+    pushMessageBox("Buy Failed", Util::Utility::itemAt(texts, 1), Dialog::MessageBoxType::OK,
+                   [self](Dialog::MessageBoxResult) {
+                       if (SceneBase* screen = self.get()) {
+                           screen->setVisibleLoading(false, LoadingType::CONNECT, nullptr);
+                       }
+                   });
 }
 
 } // namespace Holvaren::Qel::Scene

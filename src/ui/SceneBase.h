@@ -27,6 +27,14 @@ class PurchaseDialog;
 } // namespace Dialog
 } // namespace Holvaren::Qel
 
+namespace stage {
+struct StoreProduct;
+}
+
+namespace Holvaren::Util::Purchase {
+enum class PurchaseType : int32_t;
+}
+
 namespace Holvaren::Syndrel {
 struct Player;
 }
@@ -128,6 +136,14 @@ public:
     void connectLogin(std::function<void()> callback);
     void connectAppInfoAndPlayerInfo(std::function<void(Syndrel::Player)> callback);
     void buyItem(std::string productId);
+    // The buy callback the store dialog gets from the title and the options: the running screen's connecting
+    // overlay, then 1.0 s later the free tier registered with the service or any other bought through the
+    // screen's purchase listener; the store stays open.
+    static std::function<bool(std::string)> storeBuyCallback();
+    // What the selling screens do with the package's events: a success registers the first product with the
+    // service; a failure shows "Buy Failed" over the overlay until it is closed, a cancel hides the overlay
+    // first; the other events nothing.
+    void reportPurchase(Util::Purchase::PurchaseType type, const std::vector<stage::StoreProduct>& products);
 
 protected:
     stage::Node* mUIObject = nullptr;

@@ -117,6 +117,30 @@ TEST_F(EventMessageScreenTest, ChoicePagesWaitForAButtonAndTheResultPageMayBeEmp
     EXPECT_FALSE(driver.isShown("EventMessage"));
 }
 
+// The buttons of a choice are put away before the page turns: a choice that follows a choice keeps its own.
+TEST_F(EventMessageScreenTest, AChoiceRightAfterAChoiceStillWaitsForItsButton) {
+    GameEvent::GameEvent event;
+    event.addEventMessageObject(choice("Open the gate?", {"Yes", "No"}));
+    event.addEventMessageObject(choice("Feed him?", {"Bread", "Meat", "Nothing"}));
+    event.addEventMessageObject(page("He leaves at dawn."));
+    show(&event);
+
+    ASSERT_TRUE(tap("EventMessage/Panel/Selector1"));
+    EXPECT_EQ(text(), "Feed him?");
+    EXPECT_TRUE(driver.isShown("EventMessage/Panel/Selector3"));
+    EXPECT_EQ(driver.text("EventMessage/Panel/Selector3"), "Nothing");
+    tap("EventMessage/Panel");
+    EXPECT_EQ(text(), "Feed him?");
+
+    ASSERT_TRUE(tap("EventMessage/Panel/Selector3"));
+    EXPECT_EQ(text(), "He leaves at dawn.");
+    EXPECT_FALSE(driver.isShown("EventMessage/Panel/Selector1"));
+    for (int taps = 0; taps < 4 && driver.isShown("EventMessage"); ++taps) {
+        tap("EventMessage/Panel");
+    }
+    EXPECT_EQ(answers, std::vector<int>{3});
+}
+
 TEST_F(EventMessageScreenTest, ResultLinesShowAmountsWithoutSignAndTheLifeTheEffectTakes) {
     player()->setSkill(3); // lessens life costs
     GameEvent::GameEvent event;

@@ -38,15 +38,50 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
+    // As the menu starts it, then its first phase, which opens the officer pick list.
+    stage::Watch<Analysis> start() {
+        Analysis* analysis = Analysis::create();
+        analysis->setHuman(player());
+        EXPECT_EQ(analysis->getError(), 0);
+        screen->attach(analysis);
+        stage::Watch<Analysis> watch(analysis);
+        driver.step();
+        driver.settle();
+        EXPECT_TRUE(driver.isShown("SelectHuman"));
+        return watch;
+    }
+    static std::string row(int n) {
+        return "SelectHuman/Panel/Background/ListView/#" + std::to_string(n) + "/Panel/Panel";
+    }
+    // The names of the pick list's rows, sorted.
+    std::vector<std::string> offered() const {
+        std::vector<std::string> names;
+        for (int n = 0; driver.exists(row(n)); ++n) {
+            names.push_back(driver.text(row(n) + "/NameText"));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    ::testing::AssertionResult pick(const std::string& name) {
+        for (int n = 0; driver.exists(row(n)); ++n) {
+            if (driver.text(row(n) + "/NameText") == name) {
+                return driver.tap(row(n));
+            }
+        }
+        return ::testing::AssertionFailure() << name << " is not offered";
+    }
 };
 
-TEST_F(AnalysisTest, CandidatesAreTheHiddenOfficersOfTheCastleAndItsNeighbours) {
+TEST_F(AnalysisTest, PickListOffersTheHiddenOfficersOfTheCastleAndItsNeighbours) {
     player()->addHumanRelation(5, 40);                                        // Edo's details are known
     player()->addHumanRelation(3, 0);                                         // Cato's are still hidden
     world.addHuman(24, "Ulf", 0, 3, Human::NONE, 170, 40, 40, 40, 40, 40, 0); // masterless next door
     // Castle 2 holds Cato, Edo, Yara and Zed besides Wren; its neighbours 1, 3 and 4 their serving adults who
     // are neither rulers (1, 7) nor their children (6), and not Kai, who is 15.
     EXPECT_EQ(candidateIDs(), (std::vector<int>{2, 3, 4, 8, 9, 10, 12, 22, 23}));
+    start();
+    EXPECT_EQ(offered(),
+              (std::vector<std::string>{"Bel", "Cato", "Dara", "Hest", "Ivo", "Jor", "Lys", "Yara", "Zed"}));
 }
 
 TEST_F(AnalysisTest, AnalysisSkillLowersTheCostAndTheCheckAgrees) {
@@ -75,36 +110,50 @@ TEST_F(AnalysisTest, AnalysisSkillLowersTheCostAndTheCheckAgrees) {
     EXPECT_EQ(Analysis::getBookedMoney(world.pipe(), player(), 100), 120);
 }
 
-TEST_F(AnalysisTest, ChosenOfficerIsAnalysedOnceAndTheMoneyBookedOnce) {
+TEST_F(AnalysisTest, CancelLeavesTheAnalysisWaitingAndChangesNothing) {
+    screen->save();
+    const std::vector<uint8_t> before = saveBytes();
+    stage::Watch<Analysis> analysis = start();
+    ASSERT_TRUE(driver.tap("SelectHuman/Panel/CancelButton"));
+    driver.settle();
+    EXPECT_FALSE(driver.isShown("SelectHuman"));
+    ASSERT_NE(analysis.get(), nullptr);
+    EXPECT_EQ(analysis->getPhase(), Command::PHASE_SECOND);
+    EXPECT_EQ(analysis->parent(), screen);
+    EXPECT_FALSE(driver.isShown("EventMessage"));
+    EXPECT_EQ(saveBytes(), before);
+    EXPECT_EQ(player()->getMoney(), 1000);
+
+    // Nobody to pick: Submit is Cancel.
+    for (Human::Human* officer : {human(2), human(3), human(4), human(8), human(9), human(10), human(12),
+                                  human(kVassal1), human(kVassal2), human(5)}) {
+        player()->addHumanRelation(officer->getHumanID(), 1);
+    }
+    stage::Watch<Analysis> empty = start();
+    EXPECT_TRUE(offered().empty());
+    ASSERT_TRUE(driver.tap("SelectHuman/Panel/SubmitButton"));
+    driver.settle();
+    ASSERT_NE(empty.get(), nullptr);
+    EXPECT_EQ(empty->getPhase(), Command::PHASE_SECOND);
+    EXPECT_EQ(saveBytes(), before);
+}
+
+TEST_F(AnalysisTest, PickedOfficerIsAnalysedOnceAndTheMoneyBookedOnce) {
     for (const int skill : {0, 106}) {
         SCOPED_TRACE(skill);
         player()->setSkill(skill);
         player()->setMoney(1000);
         Human::Human* target = human(8);
         const std::vector<uint8_t> before = saveBytes();
-        Analysis* analysis = Analysis::create();
-        analysis->setHuman(player());
-        ASSERT_EQ(analysis->getError(), 0);
-        screen->attach(analysis);
-        stage::Watch<Analysis> alive(analysis);
-        driver.step();
-        EXPECT_EQ(analysis->getPhase(), Command::PHASE_SECOND);
-        const std::vector<Human::Human*>& offered = analysis->getCandidates();
-        ASSERT_NE(std::find(offered.begin(), offered.end(), target), offered.end());
-
-        // The pick list's Cancel reports nothing; its Submit with nobody reports null: both leave it waiting.
-        analysis->choose(nullptr);
-        driver.frames(3);
-        EXPECT_EQ(analysis->getPhase(), Command::PHASE_SECOND);
-        EXPECT_EQ(saveBytes(), before);
-
-        analysis->choose(target);
+        stage::Watch<Analysis> analysis = start();
+        ASSERT_TRUE(pick("Hest"));
+        ASSERT_TRUE(driver.tap("SelectHuman/Panel/SubmitButton"));
         driver.step();
         driver.settle();
         ASSERT_EQ(driver.text("EventMessage/Panel/MessageBox/Text"), "Wren watches closely.");
         closeEventDialog();
         EXPECT_EQ(player()->getMoney(), skill == 0 ? 700 : 760);
-        EXPECT_EQ(alive.get(), nullptr);
+        EXPECT_EQ(analysis.get(), nullptr);
         EXPECT_NE(saveBytes(), before);
         EXPECT_FALSE(player()->isHumanBlind(target));
         const std::vector<int> ids = candidateIDs();

@@ -40,7 +40,7 @@ DIALOGS = [
     ("Tutorial", "res/Objects/34_Tutorial.csb"),
     ("Config", None),
     ("Help", None),
-    ("Purchase", None),
+    ("Purchase", "res/Objects/30_Purchase.csb"),
 ]
 
 

@@ -13,6 +13,7 @@
 #include "shell/MainScene.h"
 #include "shell/NationSelectScene.h"
 #include "shell/TitleScene.h"
+#include "stage/store/PurchaseStore.h"
 #include "stage/system/Log.h"
 #include "stage/system/Settings.h"
 #include "stage/testkit/Driver.h"
@@ -60,8 +61,9 @@ public:
             return nullptr;
         }
         driver.run(1.1f);
-        driver.settle(); // the login's replies
-        if (driver.isShown("Panel/Purchase")) { // the store the first login opens
+        // The login's replies, then the store the first login opens.
+        driver.settle();
+        if (driver.isShown("Panel/Purchase")) {
             EXPECT_TRUE(driver.tap("Panel/Purchase/Panel/CloseButton"));
             driver.settle();
         }
@@ -109,6 +111,40 @@ protected:
     OnTheMainScreen game{driver};
 };
 
+// The options' store sells as the title's does: the free tier straight to the service, the others through the
+// purchase package, whose success the main screen registers.
+TEST_F(Options, TheStoreBuysTheFreeTierAndAPaidOne) {
+    ASSERT_NE(game.start(), nullptr);
+    game.openOptions();
+    EXPECT_TRUE(driver.tap("Config/Panel/Background/Button1"));
+    driver.settle();
+    const std::string store = "Purchase/Panel/Background/";
+    EXPECT_TRUE(driver.tap(store + "Button1"));
+    EXPECT_TRUE(driver.tap(store + "Payment"));
+    driver.run(1.1f);
+    driver.settle();
+    EXPECT_TRUE(driver.settings().getBool("CachePayment", false));
+    EXPECT_TRUE(driver.isShown(store + "BuyText"));
+    EXPECT_TRUE(driver.tap("Panel/MessageBox/OKButton"));
+    driver.settle();
+    EXPECT_FALSE(driver.isShown("Purchase"));
+    EXPECT_TRUE(driver.isShown("Config/Panel"));
+
+    EXPECT_TRUE(driver.tap("Config/Panel/Background/Button1"));
+    driver.settle();
+    EXPECT_TRUE(driver.tap(store + "Button2"));
+    driver.store().clearCalls();
+    EXPECT_TRUE(driver.tap(store + "Payment"));
+    driver.run(1.1f);
+    driver.settle();
+    EXPECT_EQ(driver.store().calls(), std::vector<std::string>{"purchase qel_content120"});
+    driver.store().deliverSuccess("qel_content120");
+    driver.settle();
+    const auto requests = game.service.fake.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().body, "param1=qel_content120&param2=GOLD");
+}
+
 TEST_F(Options, TheBattleSwitchStoresAndShowsTheSetting) {
     ASSERT_NE(game.start(), nullptr);
     game.openOptions();
@@ -123,7 +159,12 @@ TEST_F(Options, TheBattleSwitchStoresAndShowsTheSetting) {
     EXPECT_FALSE(driver.settings().getBool("FastRPGBattle", true));
     // The options cover the map while they show.
     EXPECT_FALSE(driver.tap("MapLayer/ScrollView/Castle1"));
-    EXPECT_TRUE(driver.tap("Config/Panel/Background/Button1")); // the store is not there yet: a sound
+    // The store opens over the options, its "Text" hidden; closing it leaves the options shown.
+    EXPECT_TRUE(driver.tap("Config/Panel/Background/Button1"));
+    driver.settle();
+    EXPECT_TRUE(driver.isShown("Purchase"));
+    EXPECT_FALSE(driver.isShown("Purchase/Panel/Background/Text"));
+    EXPECT_TRUE(driver.tap("Purchase/Panel/CloseButton"));
     driver.settle();
     EXPECT_TRUE(driver.isShown("Config/Panel"));
     EXPECT_TRUE(driver.tap("Config/Panel/Background/CloseButton"));
