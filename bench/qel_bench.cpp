@@ -511,6 +511,23 @@ double monthInstructions(const char* self) {
     return total;
 }
 
+// One automatic save as the game writes it (synced), into the folder; the mean of a few, in seconds.
+double saveSecondsIn(const std::string& folder) {
+    constexpr int kSaves = 20;
+    const std::string path = folder + "/qel-bench-save.qls";
+    Stream::SaveDataWriter writer;
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSaves; ++i) {
+        if (!writer.write(path, gWorld.attribute, gWorld.pipe)) {
+            return -1;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return seconds / kSaves;
+}
+
 // The soak's century of autoplay, its saves on a memory file system.
 struct Century {
     ChildRun run;
@@ -641,14 +658,15 @@ int report(const Recorder& recorder, const char* self) {
         std::printf("%-58s %12s  (valgrind not available)\n", "  the same in instructions", "-");
     }
     const Century century = playCentury();
-    const double saveSeconds = find("autosave") > 0 ? century.saves * find("autosave") : -1;
+    const double oneSave = saveSecondsIn(fs::is_directory("/dev/shm") ? "/dev/shm" : gWorld.home);
+    const double saveSeconds = oneSave > 0 ? century.saves * oneSave : -1;
     const bool centuryOk = century.run.ok && century.run.seconds <= 1.0;
     std::printf("%-58s %12s %12s %12s %7s %8s  %s\n",
                 "100 years of the soak's autoplay, saves on a memory disk",
                 century.run.ok ? showTime(century.run.seconds).c_str() : "-", "<= 1.000 s", "-", "-", "-",
                 centuryOk ? "ok" : (century.run.ok ? "MISSED target" : "NOT MEASURED"));
     if (century.run.ok && saveSeconds > 0) {
-        std::printf("%-58s %12s %12s %12s %7s %8s  (%d saves at the autosave's time, %.0f%%)\n",
+        std::printf("%-58s %12s %12s %12s %7s %8s  (%d saves at a save's time there, %.0f%%)\n",
                     "  of which the automatic saves", showTime(saveSeconds).c_str(), "-", "-", "-", "-",
                     century.saves, 100.0 * saveSeconds / century.run.seconds);
     }
