@@ -600,6 +600,23 @@ double monthInstructions(const char* self) {
     return total;
 }
 
+// One automatic save as the game writes it (synced), into the folder; the mean of a few, in seconds.
+double saveSecondsIn(const std::string& folder) {
+    constexpr int kSaves = 20;
+    const std::string path = folder + "/qel-bench-save.qls";
+    Stream::SaveDataWriter writer;
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSaves; ++i) {
+        if (!writer.write(path, gWorld.attribute, gWorld.pipe)) {
+            return -1;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return seconds / kSaves;
+}
+
 // The soak's century of autoplay, its saves on a memory file system.
 struct Century {
     ChildRun run;
@@ -644,6 +661,9 @@ public:
     std::map<std::string, double> seconds;
 };
 
+// Loads and saves may cost at most this much more than their floor.
+constexpr double kRatioTarget = 1.5;
+
 struct Figure {
     const char* label;
     const char* name;
@@ -684,8 +704,8 @@ int report(const Recorder& recorder, const char* self) {
         return found != recorder.seconds.end() ? found->second : -1.0;
     };
     int missed = 0;
-    std::printf("\n%-58s %12s %12s %12s %7s  %s\n", "figure", "measured", "target", "floor", "ratio",
-                "verdict");
+    std::printf("\n%-58s %12s %12s %12s %7s %8s  %s\n", "figure", "measured", "target", "floor", "ratio",
+                "target", "verdict");
     for (const Figure& figure : figures) {
         const double measured = find(figure.name);
         const double floor = find(figure.floor);
@@ -696,8 +716,9 @@ int report(const Recorder& recorder, const char* self) {
         } else if (figure.target > 0 && measured > figure.target) {
             faults.push_back("MISSED target");
         }
-        if (figure.target > 0 && figure.floor != nullptr && ratio > 1.5) {
-            faults.push_back("ratio above 1.5");
+        const bool ratioTarget = figure.target > 0 && figure.floor != nullptr;
+        if (ratioTarget && ratio > kRatioTarget) {
+            faults.push_back("ratio above its target");
         }
         std::string verdict = faults.empty() ? (figure.target > 0 ? "ok" : "") : faults[0];
         for (size_t i = 1; i < faults.size(); ++i) {
@@ -708,14 +729,18 @@ int report(const Recorder& recorder, const char* self) {
         if (ratio > 0) {
             std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
         }
-        std::printf("%-58s %12s %12s %12s %7s  %s\n", figure.label, showTime(measured).c_str(),
+        char ratioTargetText[16] = "-";
+        if (ratioTarget) {
+            std::snprintf(ratioTargetText, sizeof ratioTargetText, "<= %.2f", kRatioTarget);
+        }
+        std::printf("%-58s %12s %12s %12s %7s %8s  %s\n", figure.label, showTime(measured).c_str(),
                     figure.target > 0 ? ("<= " + showTime(figure.target)).c_str() : "-",
-                    showTime(floor).c_str(), ratioText, verdict.c_str());
+                    showTime(floor).c_str(), ratioText, ratioTargetText, verdict.c_str());
     }
     const double megabytes = newGamePeakMegabytes();
     const bool memoryOk = megabytes > 0 && megabytes <= 16.0;
-    std::printf("%-58s %9.1f MB %12s %12s %7s  %s\n", "peak memory of qel-tool new-game (resident)",
-                megabytes, "<= 16 MB", "-", "-", memoryOk ? "ok" : "MISSED target");
+    std::printf("%-58s %9.1f MB %12s %12s %7s %8s  %s\n", "peak memory of qel-tool new-game (resident)",
+                megabytes, "<= 16 MB", "-", "-", "-", memoryOk ? "ok" : "MISSED target");
     const double instructions = monthInstructions(self);
     if (instructions > 0) {
         std::printf("%-58s %9.2f M  (callgrind, one month)\n", "  the same in instructions",
@@ -724,20 +749,22 @@ int report(const Recorder& recorder, const char* self) {
         std::printf("%-58s %12s  (valgrind not available)\n", "  the same in instructions", "-");
     }
     const Century century = playCentury();
-    const double saveSeconds = find("autosave") > 0 ? century.saves * find("autosave") : -1;
+    const double oneSave = saveSecondsIn(fs::is_directory("/dev/shm") ? "/dev/shm" : gWorld.home);
+    const double saveSeconds = oneSave > 0 ? century.saves * oneSave : -1;
     const bool centuryOk = century.run.ok && century.run.seconds <= 1.0;
-    std::printf("%-58s %12s %12s %12s %7s  %s\n", "100 years of the soak's autoplay, saves on a memory disk",
-                century.run.ok ? showTime(century.run.seconds).c_str() : "-", "<= 1.000 s", "-", "-",
+    std::printf("%-58s %12s %12s %12s %7s %8s  %s\n",
+                "100 years of the soak's autoplay, saves on a memory disk",
+                century.run.ok ? showTime(century.run.seconds).c_str() : "-", "<= 1.000 s", "-", "-", "-",
                 centuryOk ? "ok" : (century.run.ok ? "MISSED target" : "NOT MEASURED"));
     if (century.run.ok && saveSeconds > 0) {
-        std::printf("%-58s %12s %12s %12s %7s  (%d saves at the autosave's time, %.0f%%)\n",
-                    "  of which the automatic saves", showTime(saveSeconds).c_str(), "-", "-", "-",
+        std::printf("%-58s %12s %12s %12s %7s %8s  (%d saves at a save's time there, %.0f%%)\n",
+                    "  of which the automatic saves", showTime(saveSeconds).c_str(), "-", "-", "-", "-",
                     century.saves, 100.0 * saveSeconds / century.run.seconds);
     }
     const bool centuryMemoryOk = century.run.ok && century.run.megabytes <= 16.0;
-    std::printf("%-58s %9.1f MB %12s %12s %7s  %s\n", "peak memory of the century (resident)",
-                century.run.megabytes, "<= 16 MB", "-", "-", centuryMemoryOk ? "ok" : "MISSED target");
-    std::printf("(ratio = measured / floor; target ratio for loads and saves <= 1.5; save of %zu bytes)\n",
+    std::printf("%-58s %9.1f MB %12s %12s %7s %8s  %s\n", "peak memory of the century (resident)",
+                century.run.megabytes, "<= 16 MB", "-", "-", "-", centuryMemoryOk ? "ok" : "MISSED target");
+    std::printf("(ratio = measured / floor, measured in the same run; save of %zu bytes)\n",
                 gWorld.saveBytes);
     return missed + (memoryOk ? 0 : 1) + (centuryOk ? 0 : 1) + (centuryMemoryOk ? 0 : 1);
 }

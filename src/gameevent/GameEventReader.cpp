@@ -1,13 +1,21 @@
 #include "gameevent/GameEventReader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
-#include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -18,9 +26,7 @@ namespace Holvaren::Qel::GameEvent {
 
 namespace {
 
-using Json = rapidjson::Value;
-
-// Deeper documents are refused before parsing: the parsed tree is released recursively.
+// Deeper documents are refused, as they always were; the parse itself is iterative and builds no tree.
 constexpr int kMaxDepth = 64;
 
 template <class T>
@@ -29,14 +35,31 @@ struct Word {
     T value;
 };
 
+// One scalar as the parser reports it, reduced to what the records read: a 32-bit integer, a text, or
+// anything else (which every field treats as absent).
+struct Scalar {
+    enum Kind : uint8_t { Other, Int, Text };
+    Kind kind = Other;
+    int32_t number = 0;
+    std::string_view text;
+
+    bool isInt() const { return kind == Int; }
+    bool isText() const { return kind == Text; }
+};
+
+// Most names of a table differ in their length or first letter: those are compared before the bytes.
+bool same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+}
+
 template <class T, size_t N>
-T lookup(const Word<T> (&table)[N], const Json& value, T fallback) {
-    if (!value.IsString()) {
+T lookup(const Word<T> (&table)[N], const Scalar& value, T fallback) {
+    if (!value.isText()) {
         return fallback;
     }
-    const std::string_view text(value.GetString(), value.GetStringLength());
     for (const Word<T>& word : table) {
-        if (word.text == text) {
+        if (same(word.text, value.text)) {
             return word.value;
         }
     }
@@ -139,99 +162,29 @@ constexpr Word<EventColor> kColors[] = {
     {"YELLOW", {255, 255, 0}}, {"WHITE", {255, 255, 255}}, {"BLACK", {0, 0, 0}},
 };
 
-// The values of the keys one kind of object reads, found in a single walk over its members. Each slot holds
-// the first member of that name, as a search by name would find it; absent keys stay null.
+// Index of a key in its object kind's table; kNoKey for a key the kind does not read.
+constexpr uint8_t kNoKey = 0xff;
+
 template <size_t N>
-class Members {
-public:
-    Members(const Json& object, const std::string_view (&keys)[N]) {
-        size_t missing = N;
-        for (const auto& entry : object.GetObject()) {
-            const std::string_view name(entry.name.GetString(), entry.name.GetStringLength());
-            for (size_t i = 0; i < N; ++i) {
-                if (keys[i] != name) {
-                    continue;
-                }
-                if (mValues[i] == nullptr) {
-                    mValues[i] = &entry.value;
-                    if (--missing == 0) {
-                        return; // what follows can only repeat a key already taken
-                    }
-                }
-                break;
-            }
+uint8_t keyIndex(const std::string_view (&keys)[N], std::string_view name) {
+    for (size_t i = 0; i < N; ++i) {
+        if (same(keys[i], name)) {
+            return static_cast<uint8_t>(i);
         }
     }
-    const Json* operator[](size_t key) const { return mValues[key]; }
-
-private:
-    const Json* mValues[N] = {};
-};
-
-void readInt(const Json* value, int32_t* field) {
-    if (value != nullptr && value->IsInt()) {
-        *field = value->GetInt();
-    }
+    return kNoKey;
 }
 
-void readString(const Json* value, std::string* field) {
-    if (value != nullptr && value->IsString()) {
-        field->assign(value->GetString(), value->GetStringLength());
-    }
-}
-
-bool isText(const Json* value, std::string_view text) {
-    return value != nullptr && value->IsString() &&
-           std::string_view(value->GetString(), value->GetStringLength()) == text;
-}
-
-template <class T, size_t N>
-void readWord(const Json* value, const Word<T> (&table)[N], T* field, T fallback) {
-    if (value != nullptr) {
-        *field = lookup(table, *value, fallback);
-    }
-}
-
-// Walks an array value; anything else counts as empty.
-template <class F>
-void forEach(const Json* value, F visit) {
-    if (value == nullptr || !value->IsArray()) {
-        return;
-    }
-    for (const Json& element : value->GetArray()) {
-        visit(element);
-    }
-}
-
-// How many elements of an array value have the type, to size a list without trusting anything but the
-// document itself.
-size_t countOf(const Json* value, rapidjson::Type type) {
-    size_t count = 0;
-    if (value != nullptr && value->IsArray()) {
-        for (const Json& element : value->GetArray()) {
-            count += element.GetType() == type ? 1 : 0;
-        }
-    }
-    return count;
-}
+constexpr std::string_view kTopKeys[] = {"root"};
 
 struct ParamKey {
-    enum : size_t { Type, ID, Value, Count };
+    enum : uint8_t { Type, ID, Value, Count };
 };
 constexpr std::string_view kParamKeys[] = {"Type", "ID", "Value"};
 static_assert(std::size(kParamKeys) == ParamKey::Count);
 
-PARAM readParam(const Json& object) {
-    const Members<ParamKey::Count> in(object, kParamKeys);
-    PARAM param;
-    readWord(in[ParamKey::Type], kParamTypes, &param.type, EventParamType::NONE);
-    readInt(in[ParamKey::ID], &param.id);
-    readInt(in[ParamKey::Value], &param.value);
-    return param;
-}
-
 struct ConditionKey {
-    enum : size_t {
+    enum : uint8_t {
         BeginYear,
         BeginMonth,
         EndYear,
@@ -263,114 +216,15 @@ constexpr std::string_view kConditionKeys[] = {
 };
 static_assert(std::size(kConditionKeys) == ConditionKey::Count);
 
-// The first deciding key present gives the kind; false when the object has none of them.
-bool readCondition(const Json& object, HAPPEN_CONDITION* c) {
-    using K = ConditionKey;
-    const Members<K::Count> in(object, kConditionKeys);
-    if (in[K::BeginYear] != nullptr) {
-        c->type = HappenConditionType::DATE;
-        readInt(in[K::BeginYear], &c->beginYear);
-        readInt(in[K::BeginMonth], &c->beginMonth);
-        readInt(in[K::EndYear], &c->endYear);
-        readInt(in[K::EndMonth], &c->endMonth);
-    } else if (in[K::Flg] != nullptr) {
-        c->type = HappenConditionType::FLAG;
-        readInt(in[K::Flg], &c->flagID);
-        c->needState = isText(in[K::NeedState], "ON");
-    } else if (in[K::Status] != nullptr) {
-        c->type = HappenConditionType::STATUS;
-        readWord(in[K::Status], kStatusTypes, &c->statusType, HappenStatusType::NONE);
-        readInt(in[K::Value], &c->value);
-    } else if (in[K::StayCastle] != nullptr) {
-        c->type = HappenConditionType::STAY_CASTLE;
-        readInt(in[K::StayCastle], &c->castleID);
-    } else if (in[K::Post] != nullptr) {
-        c->type = HappenConditionType::POST;
-        readWord(in[K::Post], kPosts, &c->post, 0);
-    } else if (in[K::NotPost] != nullptr) {
-        c->type = HappenConditionType::NOT_POST;
-        readWord(in[K::NotPost], kPosts, &c->post, 0);
-    } else if (in[K::NowMission] != nullptr) {
-        c->type = HappenConditionType::NOW_MISSION;
-        c->nowMission = isText(in[K::NowMission], "TRUE");
-        readString(in[K::MissionType], &c->text);
-    } else if (in[K::EmptyPost] != nullptr) {
-        c->type = HappenConditionType::EMPTY_POST;
-        readString(in[K::EmptyPost], &c->text);
-        readInt(in[K::NationID], &c->value);
-    } else if (in[K::LiveHuman] != nullptr) {
-        c->type = HappenConditionType::LIVE_HUMAN;
-        readInt(in[K::LiveHuman], &c->value);
-    } else if (in[K::LiveNation] != nullptr) {
-        c->type = HappenConditionType::LIVE_NATION;
-        readInt(in[K::LiveNation], &c->value);
-    } else if (in[K::ControlCastle] != nullptr) {
-        c->type = HappenConditionType::CONTROL_CASTLE;
-        readInt(in[K::ControlCastle], &c->castleID);
-        readInt(in[K::NationID], &c->value);
-    } else if (in[K::MemberOfNation] != nullptr) {
-        c->type = HappenConditionType::MEMBER_OF_NATION;
-        readInt(in[K::MemberOfNation], &c->humanID);
-        readInt(in[K::NationID], &c->value);
-    } else if (in[K::EmptyVassal] != nullptr) {
-        c->type = HappenConditionType::EMPTY_VASSAL;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 struct PageKey {
-    enum : size_t { Type, Value, Name, Face, Back, Selector, Count };
+    enum : uint8_t { Type, Value, Name, Face, Back, Selector, Count };
 };
 constexpr std::string_view kPageKeys[] = {"Type", "Value", "Name", "Face", "Back", "Selector"};
 static_assert(std::size(kPageKeys) == PageKey::Count);
 
-EVENT_MESSAGE_OBJECT readPage(const Json& object) {
-    const Members<PageKey::Count> in(object, kPageKeys);
-    EVENT_MESSAGE_OBJECT page;
-    readWord(in[PageKey::Type], kMessageTypes, &page.type, EventMessageType::NONE);
-    const Json* value = in[PageKey::Value];
-    if (value != nullptr && value->IsString()) {
-        page.text.assign(value->GetString(), value->GetStringLength());
-    } else if (value != nullptr && value->IsArray()) {
-        const auto texts = value->GetArray();
-        if (texts.Size() > 0 && texts[0].IsString()) {
-            page.text.assign(texts[0].GetString(), texts[0].GetStringLength());
-        }
-        if (texts.Size() > 1 && texts[1].IsString()) {
-            page.femaleText.assign(texts[1].GetString(), texts[1].GetStringLength());
-        }
-    }
-    readString(in[PageKey::Name], &page.name);
-    readInt(in[PageKey::Face], &page.face);
-    readInt(in[PageKey::Back], &page.back);
-    if (page.type == EventMessageType::MESSAGE_WITH_SELECTABLE) {
-        page.selectors.reserve(countOf(in[PageKey::Selector], rapidjson::kStringType));
-        forEach(in[PageKey::Selector], [&page](const Json& selector) {
-            if (selector.IsString()) {
-                page.selectors.emplace_back(selector.GetString(), selector.GetStringLength());
-            }
-        });
-    }
-    return page;
-}
-
-// An integer goes to the number, a text to the text; any other type is passed over.
-void readIntOrText(const Json* value, int32_t* number, std::string* text) {
-    if (value == nullptr) {
-        return;
-    }
-    if (value->IsInt()) {
-        *number = value->GetInt();
-    } else if (value->IsString()) {
-        text->assign(value->GetString(), value->GetStringLength());
-    }
-}
-
 // A group element is either its group's weight or one action.
 struct ActionKey {
-    enum : size_t {
+    enum : uint8_t {
         HappenRate,
         SelectType,
         EffectType,
@@ -387,87 +241,579 @@ constexpr std::string_view kActionKeys[] = {"HappenRate", "SelectType", "EffectT
                                             "Value2",     "Color",      "Template",   "EffectRange"};
 static_assert(std::size(kActionKeys) == ActionKey::Count);
 
-EVENT_RESULT_ACTION readAction(const Members<ActionKey::Count>& in) {
-    using K = ActionKey;
-    EVENT_RESULT_ACTION action;
-    readWord(in[K::SelectType], kSelectTypes, &action.selectType, EventResultSelectType::NORMAL);
-    readWord(in[K::EffectType], kEffectTypes, &action.effectType, EventEffectType::NONE);
-    readInt(in[K::TargetID], &action.targetID);
-    readIntOrText(in[K::Value], &action.value, &action.valueText);
-    readIntOrText(in[K::Value2], &action.value2, &action.value2Text);
-    readWord(in[K::Color], kColors, &action.color, EventColor{});
-    readString(in[K::Template], &action.resultTemplate);
-    readWord(in[K::EffectRange], kRanges, &action.effectRange, EventEffectRange::SELF);
-    return action;
-}
-
-EVENT_RESULT_ACTIONS readGroup(const Json& value) {
-    EVENT_RESULT_ACTIONS group;
-    if (!value.IsArray()) {
-        return group; // kept as an empty group, so the positions of the others do not move
-    }
-    group.actions.reserve(countOf(&value, rapidjson::kObjectType));
-    for (const Json& element : value.GetArray()) {
-        if (!element.IsObject()) {
-            continue;
-        }
-        const Members<ActionKey::Count> in(element, kActionKeys);
-        if (in[ActionKey::HappenRate] != nullptr) {
-            readInt(in[ActionKey::HappenRate], &group.happenRate);
-        } else {
-            group.actions.push_back(readAction(in));
-        }
-    }
-    return group;
-}
-
 struct EventKey {
-    enum : size_t { ID, Type, SubType, HappenRate, Param, Happen, Message, Result, Count };
+    enum : uint8_t { ID, Type, SubType, HappenRate, Param, Happen, Message, Result, Count };
 };
 constexpr std::string_view kEventKeys[] = {"ID",    "Type",   "SubType", "HappenRate",
                                            "Param", "Happen", "Message", "Result"};
 static_assert(std::size(kEventKeys) == EventKey::Count);
 
-GameEvent* readEvent(const Json& object) {
-    using K = EventKey;
-    const Members<K::Count> in(object, kEventKeys);
-    const Json* id = in[K::ID];
-    if (id == nullptr || !id->IsInt()) {
-        return nullptr;
+// What a happen condition's keys held: which were present (whatever their value), their integers (0 when
+// not integers, the fields' default) and the words and texts the kinds read.
+struct ConditionInput {
+    uint32_t present = 0;
+    int32_t numbers[ConditionKey::Count] = {};
+    bool needStateOn = false;
+    bool nowMissionTrue = false;
+    HappenStatusType status = HappenStatusType::NONE;
+    int32_t post = 0;
+    int32_t notPost = 0;
+    std::string missionType;
+    std::string emptyPost;
+
+    bool has(uint8_t key) const { return (present & (1u << key)) != 0; }
+};
+
+// The first deciding key present gives the kind; false when the object has none of them.
+bool makeCondition(const ConditionInput& in, HAPPEN_CONDITION* c) {
+    using K = ConditionKey;
+    const int32_t* n = in.numbers;
+    if (in.has(K::BeginYear)) {
+        c->type = HappenConditionType::DATE;
+        c->beginYear = n[K::BeginYear];
+        c->beginMonth = n[K::BeginMonth];
+        c->endYear = n[K::EndYear];
+        c->endMonth = n[K::EndMonth];
+    } else if (in.has(K::Flg)) {
+        c->type = HappenConditionType::FLAG;
+        c->flagID = n[K::Flg];
+        c->needState = in.needStateOn;
+    } else if (in.has(K::Status)) {
+        c->type = HappenConditionType::STATUS;
+        c->statusType = in.status;
+        c->value = n[K::Value];
+    } else if (in.has(K::StayCastle)) {
+        c->type = HappenConditionType::STAY_CASTLE;
+        c->castleID = n[K::StayCastle];
+    } else if (in.has(K::Post)) {
+        c->type = HappenConditionType::POST;
+        c->post = in.post;
+    } else if (in.has(K::NotPost)) {
+        c->type = HappenConditionType::NOT_POST;
+        c->post = in.notPost;
+    } else if (in.has(K::NowMission)) {
+        c->type = HappenConditionType::NOW_MISSION;
+        c->nowMission = in.nowMissionTrue;
+        c->text = in.missionType;
+    } else if (in.has(K::EmptyPost)) {
+        c->type = HappenConditionType::EMPTY_POST;
+        c->text = in.emptyPost;
+        c->value = n[K::NationID];
+    } else if (in.has(K::LiveHuman)) {
+        c->type = HappenConditionType::LIVE_HUMAN;
+        c->value = n[K::LiveHuman];
+    } else if (in.has(K::LiveNation)) {
+        c->type = HappenConditionType::LIVE_NATION;
+        c->value = n[K::LiveNation];
+    } else if (in.has(K::ControlCastle)) {
+        c->type = HappenConditionType::CONTROL_CASTLE;
+        c->castleID = n[K::ControlCastle];
+        c->value = n[K::NationID];
+    } else if (in.has(K::MemberOfNation)) {
+        c->type = HappenConditionType::MEMBER_OF_NATION;
+        c->humanID = n[K::MemberOfNation];
+        c->value = n[K::NationID];
+    } else if (in.has(K::EmptyVassal)) {
+        c->type = HappenConditionType::EMPTY_VASSAL;
+    } else {
+        return false;
     }
-    auto* event = new GameEvent();
-    event->setGameEventID(id->GetInt());
-    const Json* type = in[K::Type];
-    if (type != nullptr) {
-        event->setGameEventType(lookup(kEventTypes, *type, GameEventType::NONE));
-    }
-    const Json* subType = in[K::SubType];
-    if (subType != nullptr && subType->IsString()) {
-        event->setGameEventSubType(std::string(subType->GetString(), subType->GetStringLength()));
-    }
-    const Json* rate = in[K::HappenRate];
-    if (rate != nullptr && rate->IsInt()) {
-        event->setHappenRate(static_cast<float>(rate->GetInt()));
-    }
-    forEach(in[K::Param], [event](const Json& element) {
-        if (element.IsObject()) {
-            event->addParam(readParam(element));
-        }
-    });
-    forEach(in[K::Happen], [event](const Json& element) {
-        HAPPEN_CONDITION condition;
-        if (element.IsObject() && readCondition(element, &condition)) {
-            event->addEventHappenCondition(std::move(condition));
-        }
-    });
-    forEach(in[K::Message], [event](const Json& element) {
-        if (element.IsObject()) {
-            event->addEventMessageObject(readPage(element));
-        }
-    });
-    forEach(in[K::Result], [event](const Json& element) { event->addResultAction(readGroup(element)); });
-    return event;
+    return true;
 }
+
+// Builds the events straight from the parser's events, in one pass. Objects take the first member of each
+// name they read (later repeats are passed over, as a search by name would); values of keys a kind does
+// not read, and containers where a kind expects something else, are skipped whole. Where the document
+// is an object, its first member "root" decides: an array is read, anything else refuses the file.
+class EventHandler {
+public:
+    enum class Root { Absent, NotArray, Array };
+
+    explicit EventHandler(std::vector<std::unique_ptr<GameEvent>>* events) : mEvents(events) {
+        mFrames.reserve(kMaxDepth);
+    }
+
+    bool Null() { return scalar(Scalar{}); }
+    bool Bool(bool) { return scalar(Scalar{}); }
+    bool Int(int value) { return scalar(Scalar{Scalar::Int, value, {}}); }
+    bool Uint(unsigned value) { return number(value <= kIntMax, static_cast<int32_t>(value)); }
+    bool Int64(int64_t value) {
+        return number(value >= std::numeric_limits<int32_t>::min() && value <= kIntMax,
+                      static_cast<int32_t>(value));
+    }
+    bool Uint64(uint64_t value) { return number(value <= kIntMax, static_cast<int32_t>(value)); }
+    bool Double(double) { return scalar(Scalar{}); }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return scalar(Scalar{}); }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return scalar(Scalar{Scalar::Text, 0, std::string_view(text, length)});
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (mSkip == 0) {
+            key(std::string_view(text, length));
+        }
+        return true;
+    }
+    bool StartObject() { return open(true); }
+    bool StartArray() { return open(false); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    bool tooDeep() const { return mTooDeep; }
+    Root root() const { return mRoot; }
+
+private:
+    static constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+
+    enum class Kind : uint8_t {
+        Top,
+        Root,
+        Event,
+        Params,
+        Param,
+        Happens,
+        Condition,
+        Messages,
+        Page,
+        PageValue,
+        Selectors,
+        Results,
+        Group,
+        Action,
+    };
+
+    // An open container that is read: its kind, the key whose value comes next (objects), the keys taken
+    // so far (objects) and the elements seen so far (arrays).
+    struct Frame {
+        Kind kind;
+        uint8_t key = kNoKey;
+        uint32_t seen = 0;
+        uint32_t index = 0;
+    };
+
+    bool number(bool fits, int32_t value) { return scalar(fits ? Scalar{Scalar::Int, value, {}} : Scalar{}); }
+
+    template <size_t N>
+    void take(Frame& frame, const std::string_view (&keys)[N], std::string_view name) {
+        const uint8_t index = keyIndex(keys, name);
+        if (index != kNoKey && (frame.seen & (1u << index)) == 0) {
+            frame.seen |= 1u << index;
+            frame.key = index;
+        } else {
+            frame.key = kNoKey;
+        }
+    }
+
+    void key(std::string_view name) {
+        Frame& frame = mFrames.back();
+        switch (frame.kind) {
+        case Kind::Top:
+            take(frame, kTopKeys, name);
+            break;
+        case Kind::Event:
+            take(frame, kEventKeys, name);
+            break;
+        case Kind::Param:
+            take(frame, kParamKeys, name);
+            break;
+        case Kind::Condition:
+            take(frame, kConditionKeys, name);
+            if (frame.key != kNoKey) {
+                mCondition.present |= 1u << frame.key;
+            }
+            break;
+        case Kind::Page:
+            take(frame, kPageKeys, name);
+            break;
+        case Kind::Action:
+            take(frame, kActionKeys, name);
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool scalar(const Scalar& value) {
+        if (mSkip > 0) {
+            return true;
+        }
+        if (mFrames.empty()) {
+            return true; // a document that is a single scalar has no "root"
+        }
+        Frame& frame = mFrames.back();
+        switch (frame.kind) {
+        case Kind::Top:
+            if (frame.key == 0) {
+                mRoot = Root::NotArray;
+            }
+            break;
+        case Kind::Event:
+            eventScalar(frame.key, value);
+            break;
+        case Kind::Param:
+            paramScalar(frame.key, value);
+            break;
+        case Kind::Condition:
+            conditionScalar(frame.key, value);
+            break;
+        case Kind::Page:
+            pageScalar(frame.key, value);
+            break;
+        case Kind::PageValue:
+            if (value.isText() && frame.index < 2) {
+                (frame.index == 0 ? mPage.text : mPage.femaleText).assign(value.text);
+            }
+            ++frame.index;
+            break;
+        case Kind::Selectors:
+            if (value.isText()) {
+                mPage.selectors.emplace_back(value.text);
+            }
+            break;
+        case Kind::Results:
+            mEvent->addResultAction(EVENT_RESULT_ACTIONS{}); // kept as an empty group, so the positions of
+            break;                                           // the others do not move
+        case Kind::Action:
+            actionScalar(frame.key, value);
+            break;
+        default:
+            break; // elements of the wrong type in a list are passed over
+        }
+        return true;
+    }
+
+    void eventScalar(uint8_t key, const Scalar& value) {
+        switch (key) {
+        case EventKey::ID:
+            if (value.isInt()) {
+                mHasID = true;
+                mID = value.number;
+            }
+            break;
+        case EventKey::Type:
+            mEvent->setGameEventType(lookup(kEventTypes, value, GameEventType::NONE));
+            break;
+        case EventKey::SubType:
+            if (value.isText()) {
+                mEvent->setGameEventSubType(std::string(value.text));
+            }
+            break;
+        case EventKey::HappenRate:
+            if (value.isInt()) {
+                mEvent->setHappenRate(static_cast<float>(value.number));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void paramScalar(uint8_t key, const Scalar& value) {
+        switch (key) {
+        case ParamKey::Type:
+            mParam.type = lookup(kParamTypes, value, EventParamType::NONE);
+            break;
+        case ParamKey::ID:
+            mParam.id = value.isInt() ? value.number : mParam.id;
+            break;
+        case ParamKey::Value:
+            mParam.value = value.isInt() ? value.number : mParam.value;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void conditionScalar(uint8_t key, const Scalar& value) {
+        using K = ConditionKey;
+        if (key == kNoKey) {
+            return;
+        }
+        if (value.isInt()) {
+            mCondition.numbers[key] = value.number;
+        }
+        switch (key) {
+        case K::NeedState:
+            mCondition.needStateOn = value.isText() && same(value.text, "ON");
+            break;
+        case K::Status:
+            mCondition.status = lookup(kStatusTypes, value, HappenStatusType::NONE);
+            break;
+        case K::Post:
+            mCondition.post = lookup(kPosts, value, 0);
+            break;
+        case K::NotPost:
+            mCondition.notPost = lookup(kPosts, value, 0);
+            break;
+        case K::NowMission:
+            mCondition.nowMissionTrue = value.isText() && same(value.text, "TRUE");
+            break;
+        case K::MissionType:
+            if (value.isText()) {
+                mCondition.missionType.assign(value.text);
+            }
+            break;
+        case K::EmptyPost:
+            if (value.isText()) {
+                mCondition.emptyPost.assign(value.text);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void pageScalar(uint8_t key, const Scalar& value) {
+        switch (key) {
+        case PageKey::Type:
+            mPage.type = lookup(kMessageTypes, value, EventMessageType::NONE);
+            break;
+        case PageKey::Value:
+            if (value.isText()) {
+                mPage.text.assign(value.text);
+            }
+            break;
+        case PageKey::Name:
+            if (value.isText()) {
+                mPage.name.assign(value.text);
+            }
+            break;
+        case PageKey::Face:
+            mPage.face = value.isInt() ? value.number : mPage.face;
+            break;
+        case PageKey::Back:
+            mPage.back = value.isInt() ? value.number : mPage.back;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // An integer goes to the number, a text to the text; any other type is passed over.
+    static void intOrText(const Scalar& value, int32_t* number, std::string* text) {
+        if (value.isInt()) {
+            *number = value.number;
+        } else if (value.isText()) {
+            text->assign(value.text);
+        }
+    }
+
+    void actionScalar(uint8_t key, const Scalar& value) {
+        using K = ActionKey;
+        switch (key) {
+        case K::HappenRate:
+            mWeight = value.isInt() ? std::optional<int32_t>(value.number) : std::nullopt;
+            break;
+        case K::SelectType:
+            mAction.selectType = lookup(kSelectTypes, value, EventResultSelectType::NORMAL);
+            break;
+        case K::EffectType:
+            mAction.effectType = lookup(kEffectTypes, value, EventEffectType::NONE);
+            break;
+        case K::TargetID:
+            mAction.targetID = value.isInt() ? value.number : mAction.targetID;
+            break;
+        case K::Value:
+            intOrText(value, &mAction.value, &mAction.valueText);
+            break;
+        case K::Value2:
+            intOrText(value, &mAction.value2, &mAction.value2Text);
+            break;
+        case K::Color:
+            mAction.color = lookup(kColors, value, EventColor{});
+            break;
+        case K::Template:
+            if (value.isText()) {
+                mAction.resultTemplate.assign(value.text);
+            }
+            break;
+        case K::EffectRange:
+            mAction.effectRange = lookup(kRanges, value, EventEffectRange::SELF);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The kind a container opened at this point is read as; false when it is skipped.
+    bool childKind(bool isObject, Kind* kind) {
+        if (mFrames.empty()) {
+            *kind = Kind::Top;
+            return isObject;
+        }
+        Frame& parent = mFrames.back();
+        switch (parent.kind) {
+        case Kind::Top:
+            if (parent.key != 0) {
+                return false;
+            }
+            mRoot = isObject ? Root::NotArray : Root::Array;
+            *kind = Kind::Root;
+            return !isObject;
+        case Kind::Root:
+            *kind = Kind::Event;
+            return isObject;
+        case Kind::Event:
+            if (isObject) {
+                return false;
+            }
+            switch (parent.key) {
+            case EventKey::Param:
+                *kind = Kind::Params;
+                return true;
+            case EventKey::Happen:
+                *kind = Kind::Happens;
+                return true;
+            case EventKey::Message:
+                *kind = Kind::Messages;
+                return true;
+            case EventKey::Result:
+                *kind = Kind::Results;
+                return true;
+            default:
+                return false;
+            }
+        case Kind::Params:
+            *kind = Kind::Param;
+            return isObject;
+        case Kind::Happens:
+            *kind = Kind::Condition;
+            return isObject;
+        case Kind::Messages:
+            *kind = Kind::Page;
+            return isObject;
+        case Kind::Page:
+            if (isObject) {
+                return false;
+            }
+            *kind = parent.key == PageKey::Value ? Kind::PageValue : Kind::Selectors;
+            return parent.key == PageKey::Value || parent.key == PageKey::Selector;
+        case Kind::PageValue:
+            ++parent.index;
+            return false;
+        case Kind::Results:
+            if (isObject) {
+                mEvent->addResultAction(EVENT_RESULT_ACTIONS{});
+                return false;
+            }
+            *kind = Kind::Group;
+            return true;
+        case Kind::Group:
+            *kind = Kind::Action;
+            return isObject;
+        default:
+            return false;
+        }
+    }
+
+    bool open(bool isObject) {
+        if (++mDepth > kMaxDepth) {
+            mTooDeep = true;
+            return false; // stops the parse
+        }
+        if (mSkip > 0) {
+            ++mSkip;
+            return true;
+        }
+        Kind kind = Kind::Top;
+        if (!childKind(isObject, &kind)) {
+            mSkip = 1;
+            return true;
+        }
+        switch (kind) {
+        case Kind::Event:
+            mEvent = std::make_unique<GameEvent>();
+            mHasID = false;
+            break;
+        case Kind::Param:
+            mParam = PARAM{};
+            break;
+        case Kind::Condition:
+            mCondition = ConditionInput{};
+            break;
+        case Kind::Page:
+            mPage = EVENT_MESSAGE_OBJECT{};
+            break;
+        case Kind::Group:
+            mGroup = EVENT_RESULT_ACTIONS{};
+            break;
+        case Kind::Action:
+            mAction = EVENT_RESULT_ACTION{};
+            mWeight.reset();
+            break;
+        default:
+            break;
+        }
+        mFrames.push_back(Frame{kind});
+        return true;
+    }
+
+    bool close() {
+        --mDepth;
+        if (mSkip > 0) {
+            --mSkip;
+            return true;
+        }
+        const Frame frame = mFrames.back();
+        mFrames.pop_back();
+        switch (frame.kind) {
+        case Kind::Event:
+            if (mHasID) {
+                mEvent->setGameEventID(mID);
+                mEvents->push_back(std::move(mEvent));
+            }
+            mEvent.reset();
+            break;
+        case Kind::Param:
+            mEvent->addParam(mParam);
+            break;
+        case Kind::Condition: {
+            HAPPEN_CONDITION condition;
+            if (makeCondition(mCondition, &condition)) {
+                mEvent->addEventHappenCondition(std::move(condition));
+            }
+            break;
+        }
+        case Kind::Page:
+            if (mPage.type != EventMessageType::MESSAGE_WITH_SELECTABLE) {
+                std::vector<std::string>().swap(mPage.selectors);
+            }
+            mEvent->addEventMessageObject(std::move(mPage));
+            break;
+        case Kind::Group:
+            mEvent->addResultAction(std::move(mGroup));
+            break;
+        case Kind::Action:
+            if ((frame.seen & (1u << ActionKey::HappenRate)) != 0) {
+                if (mWeight) {
+                    mGroup.happenRate = *mWeight;
+                }
+            } else {
+                mGroup.actions.push_back(std::move(mAction));
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    std::vector<std::unique_ptr<GameEvent>>* mEvents;
+    std::vector<Frame> mFrames;
+    int mDepth = 0;
+    int mSkip = 0; // open containers being skipped
+    bool mTooDeep = false;
+    Root mRoot = Root::Absent;
+
+    std::unique_ptr<GameEvent> mEvent;
+    bool mHasID = false;
+    int32_t mID = 0;
+    PARAM mParam;
+    ConditionInput mCondition;
+    EVENT_MESSAGE_OBJECT mPage;
+    EVENT_RESULT_ACTIONS mGroup;
+    EVENT_RESULT_ACTION mAction;
+    std::optional<int32_t> mWeight;
+};
 
 // Nesting depth of arrays and objects, strings skipped; stops counting once beyond the limit. Strings are
 // jumped over by searching for their closing quote (one preceded by an even run of backslashes), which keeps
@@ -506,6 +852,43 @@ bool tooDeep(const std::string& text) {
     return false;
 }
 
+constexpr unsigned kFlags = rapidjson::kParseIterativeFlag;
+
+// Parses the source (in place for an in-place stream) and, on success, hands the events to the database.
+// A damaged file counts as too deeply nested when its whole text is, as with the depth check that once ran
+// before the parse: `originalTooDeep` answers that for the text as it was before the parse.
+template <class Source, class DepthCheck>
+bool readEvents(GameEventDatabase* db, Source& source, bool append, const std::string& name,
+                DepthCheck originalTooDeep) {
+    std::vector<std::unique_ptr<GameEvent>> events;
+    EventHandler handler(&events);
+    rapidjson::Reader reader;
+    constexpr unsigned flags =
+        std::is_same_v<Source, rapidjson::InsituStringStream> ? kFlags | rapidjson::kParseInsituFlag : kFlags;
+    const rapidjson::ParseResult result = reader.Parse<flags>(source, handler);
+    if (handler.tooDeep() || (result.IsError() && originalTooDeep())) {
+        stage::Log::debug("GameEventReader: " + name + ": nested too deeply, not read");
+        return false;
+    }
+    if (result.IsError()) {
+        stage::Log::debug("GameEventReader: " + name + ": not valid JSON (" +
+                          rapidjson::GetParseError_En(result.Code()) + " at " +
+                          std::to_string(result.Offset()) + ")");
+        return false;
+    }
+    if (handler.root() != EventHandler::Root::Array) {
+        stage::Log::debug("GameEventReader: " + name + ": no array \"root\", not read");
+        return false;
+    }
+    if (!append) {
+        db->clear();
+    }
+    for (std::unique_ptr<GameEvent>& event : events) {
+        db->add(event.release());
+    }
+    return true;
+}
+
 } // namespace
 
 bool GameEventReader::parse(GameEventDatabase* db, const std::string& text, bool append,
@@ -513,51 +896,28 @@ bool GameEventReader::parse(GameEventDatabase* db, const std::string& text, bool
     if (db == nullptr) {
         return false;
     }
-    if (tooDeep(text)) {
-        stage::Log::debug("GameEventReader: " + name + ": nested too deeply, not read");
-        return false;
-    }
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
-        stage::Log::debug("GameEventReader: " + name + ": not valid JSON (" +
-                          rapidjson::GetParseError_En(document.GetParseError()) + " at " +
-                          std::to_string(document.GetErrorOffset()) + ")");
-        return false;
-    }
-    const Json* root = nullptr;
-    if (document.IsObject()) {
-        const auto found = document.FindMember("root");
-        root = found != document.MemberEnd() ? &found->value : nullptr;
-    }
-    if (root == nullptr || !root->IsArray()) {
-        stage::Log::debug("GameEventReader: " + name + ": no array \"root\", not read");
-        return false;
-    }
-    if (!append) {
-        db->clear();
-    }
-    for (const Json& element : root->GetArray()) {
-        if (!element.IsObject()) {
-            continue;
-        }
-        if (GameEvent* event = readEvent(element)) {
-            db->add(event);
-        }
-    }
-    return true;
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> source(bytes);
+    return readEvents(db, source, append, name, [&text] { return tooDeep(text); });
 }
 
 bool GameEventReader::read(GameEventDatabase* db, const std::string& path, bool append) {
     if (db == nullptr) {
         return false;
     }
-    const std::optional<std::string> text = stage::Files::instance().readText(path);
-    if (!text) {
+    std::optional<std::vector<uint8_t>> bytes = stage::Files::instance().readBytes(path);
+    if (!bytes) {
         stage::Log::debug("GameEventReader: " + path + ": cannot be read");
         return false;
     }
-    return parse(db, *text, append, path);
+    // The buffer is ours: parsed in place (up to its first zero byte, where a text in memory ends too), its
+    // texts are not copied once more. A damaged file is read again only to word the debug line.
+    bytes->push_back(0);
+    rapidjson::InsituStringStream source(reinterpret_cast<char*>(bytes->data()));
+    return readEvents(db, source, append, path, [&path] {
+        const std::optional<std::string> again = stage::Files::instance().readText(path);
+        return again && tooDeep(*again);
+    });
 }
 
 bool GameEventReader::readAll(GameEventDatabase* db) {

@@ -1,7 +1,12 @@
 #include "stream/Loader.h"
 
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +38,8 @@
 #include "stage/system/Log.h"
 #include "stream/SaveData.h"
 
+#include <rapidjson/reader.h>
+
 namespace Holvaren::Qel::Stream {
 
 namespace {
@@ -50,28 +57,7 @@ constexpr std::pair<const char*, Skill::SkillTarget> kTargetWords[] = {
     {"RPG_ALL_REPAIR", Skill::RPG_ALL_REPAIR},       {"RPG_AVOID", Skill::RPG_AVOID},
 };
 
-const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
-    const auto found = object.FindMember(key);
-    return found != object.MemberEnd() ? &found->value : nullptr;
-}
-
-std::optional<int> intMember(const rapidjson::Value& object, const char* key) {
-    const rapidjson::Value* value = member(object, key);
-    if (value == nullptr || !value->IsInt()) {
-        return std::nullopt;
-    }
-    return value->GetInt();
-}
-
-std::optional<std::string> stringMember(const rapidjson::Value& object, const char* key) {
-    const rapidjson::Value* value = member(object, key);
-    if (value == nullptr || !value->IsString()) {
-        return std::nullopt;
-    }
-    return std::string(value->GetString(), value->GetStringLength());
-}
-
-Skill::SkillType skillTypeOf(const std::string& word) {
+Skill::SkillType skillTypeOf(std::string_view word) {
     if (word == "NORMAL") {
         return Skill::NORMAL;
     }
@@ -81,7 +67,7 @@ Skill::SkillType skillTypeOf(const std::string& word) {
     return Skill::SKILL_TYPE_NONE;
 }
 
-Skill::SkillTarget skillTargetOf(const std::string& word) {
+Skill::SkillTarget skillTargetOf(std::string_view word) {
     for (const auto& [text, target] : kTargetWords) {
         if (word == text) {
             return target;
@@ -89,6 +75,159 @@ Skill::SkillTarget skillTargetOf(const std::string& word) {
     }
     return Skill::TARGET_NONE;
 }
+
+// Builds the skills straight from the parser's events. Where the document is an object, its first member
+// "root" decides: an array is read, anything else refuses the file. Each object of "root" is one skill and
+// takes the first member of each name it reads; anything else inside is skipped whole.
+class SkillHandler {
+public:
+    explicit SkillHandler(std::vector<std::unique_ptr<Skill::Skill>>* skills) : mSkills(skills) {}
+
+    bool Null() { return other(); }
+    bool Bool(bool) { return other(); }
+    bool Int(int value) { return number(true, value); }
+    bool Uint(unsigned value) { return number(value <= kIntMax, static_cast<int32_t>(value)); }
+    bool Int64(int64_t value) {
+        return number(value >= std::numeric_limits<int32_t>::min() && value <= kIntMax,
+                      static_cast<int32_t>(value));
+    }
+    bool Uint64(uint64_t value) { return number(value <= kIntMax, static_cast<int32_t>(value)); }
+    bool Double(double) { return other(); }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return other(); }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (mSkip > 0 || mLevel != Level::Skill) {
+            return other();
+        }
+        const std::string_view word(text, length);
+        switch (mKey) {
+        case Name:
+            mSkill->setSkillName(std::string(word));
+            break;
+        case Type:
+            mSkill->setSkillType(skillTypeOf(word));
+            break;
+        case Target:
+            mSkill->setSkillTarget(skillTargetOf(word));
+            break;
+        case Message:
+            mSkill->setMessage(std::string(word));
+            break;
+        case ShortMessage:
+            mSkill->setShortMessage(std::string(word));
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (mSkip > 0) {
+            return true;
+        }
+        const std::string_view name(text, length);
+        mKey = NoField;
+        if (mLevel == Level::Top) {
+            if (name == "root" && !mRootSeen) {
+                mRootSeen = true;
+                mKey = RootField;
+            }
+        } else if (mLevel == Level::Skill) {
+            for (size_t i = 0; i < std::size(kSkillKeys); ++i) {
+                if (kSkillKeys[i] == name) {
+                    if ((mSeen & (1u << i)) == 0) {
+                        mSeen |= 1u << i;
+                        mKey = static_cast<Field>(i);
+                    }
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+    bool StartObject() { return open(true); }
+    bool StartArray() { return open(false); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    bool rootIsArray() const { return mRoot == Root::Array; }
+
+private:
+    static constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+    enum class Level { Document, Top, List, Skill };
+    enum class Root { Absent, NotArray, Array };
+    enum Field : uint8_t { ID, Name, Type, Target, Message, ShortMessage, Value, NoField, RootField };
+    static constexpr std::string_view kSkillKeys[] = {"ID",      "Name",         "Type", "Target",
+                                                      "Message", "ShortMessage", "Value"};
+
+    bool number(bool fits, int32_t value) {
+        if (mSkip > 0 || mLevel != Level::Skill) {
+            return other();
+        }
+        if (fits && mKey == ID) {
+            mSkill->setID(value);
+        } else if (fits && mKey == Value) {
+            mSkill->setValue(value);
+        }
+        return true;
+    }
+
+    // A scalar that no field reads; where "root" is expected, it refuses the file.
+    bool other() {
+        if (mSkip == 0 && mLevel == Level::Top && mKey == RootField) {
+            mRoot = Root::NotArray;
+        }
+        return true;
+    }
+
+    bool open(bool isObject) {
+        if (mSkip > 0) {
+            ++mSkip;
+            return true;
+        }
+        if (mLevel == Level::Document && isObject) {
+            mLevel = Level::Top;
+        } else if (mLevel == Level::Top && mKey == RootField) {
+            mRoot = isObject ? Root::NotArray : Root::Array;
+            mKey = NoField;
+            if (isObject) {
+                mSkip = 1;
+            } else {
+                mLevel = Level::List;
+            }
+        } else if (mLevel == Level::List && isObject) {
+            mLevel = Level::Skill;
+            mSkill = std::make_unique<Skill::Skill>();
+            mSeen = 0;
+            mKey = NoField;
+        } else {
+            mSkip = 1;
+        }
+        return true;
+    }
+
+    bool close() {
+        if (mSkip > 0) {
+            --mSkip;
+        } else if (mLevel == Level::Skill) {
+            mSkills->push_back(std::move(mSkill));
+            mLevel = Level::List;
+        } else if (mLevel == Level::List) {
+            mLevel = Level::Top;
+        } else if (mLevel == Level::Top) {
+            mLevel = Level::Document;
+        }
+        return true;
+    }
+
+    std::vector<std::unique_ptr<Skill::Skill>>* mSkills;
+    std::unique_ptr<Skill::Skill> mSkill;
+    Level mLevel = Level::Document;
+    Root mRoot = Root::Absent;
+    bool mRootSeen = false;
+    Field mKey = NoField;
+    uint32_t mSeen = 0;
+    int mSkip = 0; // open containers being skipped
+};
 
 // Reads a section: the count, then records until the count is reached or the file ends. The database is
 // emptied first; a record cut short by the end of the file is dropped, and every later read of the file
@@ -141,51 +280,30 @@ void Loader::loadSkill(Skill::SkillDatabase* database) {
         return;
     }
     const stage::Files& files = stage::Files::instance();
-    const std::optional<std::string> text =
-        files.exists(kSkillFile) ? files.readText(kSkillFile) : std::optional<std::string>();
-    if (!text) {
+    std::optional<std::vector<uint8_t>> bytes =
+        files.exists(kSkillFile) ? files.readBytes(kSkillFile) : std::optional<std::vector<uint8_t>>();
+    if (!bytes) {
         stage::Log::debug(std::string("Skill file cannot be read: ") + kSkillFile);
         return;
     }
-    mDocument.Parse(text->c_str(), text->size());
-    if (mDocument.HasParseError()) {
+    // Parsed in place, up to the first zero byte (where a text in memory ends too).
+    bytes->push_back(0);
+    rapidjson::InsituStringStream source(reinterpret_cast<char*>(bytes->data()));
+    std::vector<std::unique_ptr<Skill::Skill>> skills;
+    SkillHandler handler(&skills);
+    rapidjson::Reader reader;
+    if (reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(source, handler)
+            .IsError()) {
         stage::Log::debug(std::string("Skill file is not valid JSON: ") + kSkillFile);
         return;
     }
-    const rapidjson::Value* root = mDocument.IsObject() ? member(mDocument, "root") : nullptr;
-    if (root == nullptr || !root->IsArray()) {
+    if (!handler.rootIsArray()) {
         stage::Log::debug(std::string("Skill file has no array \"root\": ") + kSkillFile);
         return;
     }
-
     database->clear();
-    for (const rapidjson::Value& element : root->GetArray()) {
-        if (!element.IsObject()) {
-            continue;
-        }
-        auto* skill = new Skill::Skill();
-        if (auto id = intMember(element, "ID")) {
-            skill->setID(*id);
-        }
-        if (auto name = stringMember(element, "Name")) {
-            skill->setSkillName(*name);
-        }
-        if (auto type = stringMember(element, "Type")) {
-            skill->setSkillType(skillTypeOf(*type));
-        }
-        if (auto target = stringMember(element, "Target")) {
-            skill->setSkillTarget(skillTargetOf(*target));
-        }
-        if (auto message = stringMember(element, "Message")) {
-            skill->setMessage(*message);
-        }
-        if (auto shortMessage = stringMember(element, "ShortMessage")) {
-            skill->setShortMessage(*shortMessage);
-        }
-        if (auto value = intMember(element, "Value")) {
-            skill->setValue(*value);
-        }
-        database->add(skill);
+    for (std::unique_ptr<Skill::Skill>& skill : skills) {
+        database->add(skill.release());
     }
 }
 

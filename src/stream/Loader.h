@@ -6,15 +6,12 @@
 #include <memory>
 #include <string>
 
-#include <rapidjson/document.h>
-
 #include "stream/Stream.h"
 #include "util/BinaryReader.h"
 
 namespace Holvaren::Qel::Stream {
 
-// Base of the scenario and save loaders: holds the binary reader of the file being read (null otherwise) and
-// the JSON document that the skill and game-event readers parse into.
+// Base of the scenario and save loaders: holds the binary reader of the file being read (null otherwise).
 class Loader : public Stream {
 public:
     Loader();
@@ -62,11 +59,9 @@ protected:
     Util::BinaryReader* getReader() const { return mReader.get(); }
     void setReader(std::unique_ptr<Util::BinaryReader> reader) { mReader = std::move(reader); }
     void releaseReader() { mReader.reset(); }
-    rapidjson::Document& getDocument() { return mDocument; }
 
 private:
     std::unique_ptr<Util::BinaryReader> mReader;
-    rapidjson::Document mDocument;
 };
 
 } // namespace Holvaren::Qel::Stream

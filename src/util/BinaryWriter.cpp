@@ -1,27 +1,37 @@
 #include "util/BinaryWriter.h"
 
+#include <cstring>
 #include <limits>
 
 #include <unistd.h>
 
 namespace Holvaren::Util {
 
-BinaryWriter::BinaryWriter() : mFile(nullptr), mFailed(false) {}
+BinaryWriter::BinaryWriter() : mFile(nullptr), mFailed(false), mUsed(0) {}
 
 BinaryWriter::~BinaryWriter() {
     close();
 }
 
+namespace {
+constexpr size_t kBlockSize = 64 * 1024;
+} // namespace
+
 bool BinaryWriter::open(const std::string& path) {
     close();
     mFile = std::fopen(path.c_str(), "wb+");
     mFailed = mFile == nullptr;
-    return mFile != nullptr;
+    if (mFile == nullptr) {
+        return false;
+    }
+    // The block is the only buffer: the C library's own would copy every byte once more.
+    std::setvbuf(mFile, nullptr, _IONBF, 0);
+    if (mBuffer.size() != kBlockSize) {
+        mBuffer.assign(kBlockSize, 0);
+    }
+    mUsed = 0;
+    return true;
 }
-
-namespace {
-constexpr size_t kBlockSize = 64 * 1024;
-} // namespace
 
 void BinaryWriter::close() {
     if (mFile != nullptr) {
@@ -35,35 +45,59 @@ void BinaryWriter::put(const uint8_t* bytes, size_t length) {
     if (mFile == nullptr || length == 0) {
         return;
     }
-    mBuffer.insert(mBuffer.end(), bytes, bytes + length);
-    if (mBuffer.size() >= kBlockSize) {
+    if (length > mBuffer.size() - mUsed) {
         flushBuffer();
+        if (length >= mBuffer.size()) {
+            // Larger than a block: straight to the file.
+            mFailed = mFailed || std::fwrite(bytes, 1, length, mFile) != length;
+            return;
+        }
     }
+    std::memcpy(mBuffer.data() + mUsed, bytes, length);
+    mUsed += length;
 }
 
 void BinaryWriter::flushBuffer() {
-    if (mFile != nullptr && !mBuffer.empty() &&
-        std::fwrite(mBuffer.data(), 1, mBuffer.size(), mFile) != mBuffer.size()) {
+    if (mFile != nullptr && mUsed > 0 && std::fwrite(mBuffer.data(), 1, mUsed, mFile) != mUsed) {
         mFailed = true;
     }
-    mBuffer.clear();
+    mUsed = 0;
+}
+
+uint8_t* BinaryWriter::room(size_t length) {
+    if (mFile == nullptr) {
+        return nullptr;
+    }
+    if (length > mBuffer.size() - mUsed) {
+        flushBuffer();
+    }
+    uint8_t* at = mBuffer.data() + mUsed;
+    mUsed += length;
+    return at;
 }
 
 void BinaryWriter::writeInt(int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                              static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
-    put(bytes, sizeof bytes);
+    if (uint8_t* at = room(4)) {
+        const auto bits = static_cast<uint32_t>(value);
+        at[0] = static_cast<uint8_t>(bits);
+        at[1] = static_cast<uint8_t>(bits >> 8);
+        at[2] = static_cast<uint8_t>(bits >> 16);
+        at[3] = static_cast<uint8_t>(bits >> 24);
+    }
 }
 
 void BinaryWriter::writeShort(int16_t value) {
-    const auto bits = static_cast<uint16_t>(value);
-    const uint8_t bytes[2] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)};
-    put(bytes, sizeof bytes);
+    if (uint8_t* at = room(2)) {
+        const auto bits = static_cast<uint16_t>(value);
+        at[0] = static_cast<uint8_t>(bits);
+        at[1] = static_cast<uint8_t>(bits >> 8);
+    }
 }
 
 void BinaryWriter::writeByte(uint8_t value) {
-    put(&value, 1);
+    if (uint8_t* at = room(1)) {
+        *at = value;
+    }
 }
 
 void BinaryWriter::writeString(const std::string& text) {

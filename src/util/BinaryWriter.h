@@ -39,14 +39,18 @@ public:
 
 private:
     void put(const uint8_t* bytes, size_t length);
+    // The next `length` bytes of the block (at most a few), flushing it first when full; null without a file.
+    uint8_t* room(size_t length);
 
     // Hands the gathered bytes to the file in one call.
     void flushBuffer();
 
     std::FILE* mFile;
     bool mFailed;
-    // Items are gathered here and written in large blocks: a save is some ten thousand small items.
+    // Items are gathered here and written in large blocks: a save is some ten thousand small items. The
+    // block is allocated when a file is opened; mUsed bytes of it are filled.
     std::vector<uint8_t> mBuffer;
+    size_t mUsed;
 };
 
 } // namespace Holvaren::Util

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "gameevent/GameEvent.h"
+#include "gameevent/GameEventReader.h"
 #include "stage/layout/LayoutLoader.h"
 #include "stage/scene/ReleasePool.h"
 #include "stage/system/Files.h"
@@ -65,6 +66,8 @@ void copyFromSource(const std::string& relativePath) {
     writeSandboxFile(relativePath, bytes);
 }
 
+namespace {
+
 void writeSmallGameData() {
     writeSandboxFile("res/Data/GameEventStory.json", R"({"root":[{"ID":1,"Type":"TURN","Happen":[{"Flg":7,
         "NeedState":"ON"}],"Message":[{"Type":"MESSAGE","Value":"${player}","Face":0}],"Result":[[{"EffectType":
@@ -74,7 +77,25 @@ void writeSmallGameData() {
     }
     writeSandboxFile("res/Data/Skill.json", R"({"root":[{"ID":1,"Name":"a","Type":"NORMAL","Target":
         "RPG_AVOID","Message":"m","ShortMessage":"s","Value":5}]})");
+}
+
+} // namespace
+
+void serveGameData() {
+    static bool served = false;
+    if (served) {
+        return;
+    }
+    if (std::getenv("QEL_FUZZ_SHIPPED_DATA") != nullptr) {
+        for (const char* file : Holvaren::Qel::GameEvent::GameEventReader::kFiles) {
+            copyFromSource(file);
+        }
+        copyFromSource("res/Data/Skill.json");
+    } else {
+        writeSmallGameData();
+    }
     copyFromSource("res/Objects/Values.layout.json");
+    served = true;
 }
 
 std::string readFile(const std::string& path) {

@@ -22,10 +22,13 @@ std::string writeSandboxFile(const std::string& relativePath, const uint8_t* dat
 // Copies a file of the source tree (relative to its root) into the sandbox under the same name.
 void copyFromSource(const std::string& relativePath);
 
-// Small, well-formed companions of the binary files in the sandbox: one event in the first event file, empty
-// lists in the four others, one skill, and the shipped value sheet (the names of the vassal candidates). The
-// JSON readers have fuzz targets of their own; here they should cost little.
-void writeSmallGameData();
+// The companions a load of a scenario or save reads besides the file under test, written into the sandbox
+// once per process (no input writes there): by default small, well-formed ones (one event in the first event
+// file, empty lists in the four others, one skill) so that an input costs what its own bytes cost; with
+// QEL_FUZZ_SHIPPED_DATA set, the shipped event and skill files, for a short run over the full path. The JSON
+// readers have fuzz targets of their own. The value sheet (the names of the vassal candidates) is always
+// the shipped one.
+void serveGameData();
 
 // Reads a file whole ("" when it cannot be read).
 std::string readFile(const std::string& path);

@@ -1,7 +1,8 @@
 // The game-event reader on hostile event files, and the event operations that the game runs on what it read:
 // choosing a monthly event, paging through messages, filling text placeholders and listing result lines,
-// against the shipped world. A file the reader refuses must leave the database as it was; reading an
-// accepted file again in append mode must add the same events once more.
+// against the shipped world. The reader must give the verdict and the records that the tree reading gives;
+// a file it refuses must leave the database as it was; reading an accepted file again in append mode must
+// add the same events once more.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,11 +13,13 @@
 #include "gameevent/GameEventDatabase.h"
 #include "gameevent/GameEventReader.h"
 #include "gameevent/GameEventUtil.h"
+#include "gameevent/reference/TreeEventReader.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "model/scenario/Scenario.h"
+#include "stage/system/Log.h"
 
 namespace {
 
@@ -84,7 +87,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* kept = new GameEvent::GameEvent();
     kept->setGameEventID(-9);
     database.add(kept);
-    if (!GameEventReader::parse(&database, text, false, "fuzz")) {
+    const bool read = GameEventReader::parse(&database, text, false, "fuzz");
+    const std::vector<std::string> lines = stage::Log::instance().debugLines();
+    stage::Log::instance().clear();
+    GameEventDatabase tree;
+    auto* treeKept = new GameEvent::GameEvent();
+    treeKept->setGameEventID(-9);
+    tree.add(treeKept);
+    const bool treeRead = GameEvent::TreeEventReader::parse(&tree, text, false, "fuzz");
+    if (read != treeRead || lines != stage::Log::instance().debugLines() ||
+        GameEvent::TreeEventReader::describe(database) != GameEvent::TreeEventReader::describe(tree)) {
+        QelFuzz::fail("the one-pass reader and the tree reading differ");
+    }
+    if (!read) {
         if (database.getCount() != 1 || database.getGameEvent(0) != kept) {
             QelFuzz::fail("a refused event file changed the database");
         }

@@ -37,7 +37,7 @@ std::string resave(Game& game, const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QelFuzz::Input input;
-    QelFuzz::writeSmallGameData();
+    QelFuzz::serveGameData();
     const std::string home = QelFuzz::sandboxRoot() + "/home/SaveData/";
     const std::string path = QelFuzz::writeSandboxFile("home/SaveData/auto_savedata.qls", data, size);
 

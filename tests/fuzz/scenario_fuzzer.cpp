@@ -32,7 +32,7 @@ std::string save(DatabasePipe* pipe, PlayerAttribute* attribute, const std::stri
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QelFuzz::Input input;
-    QelFuzz::writeSmallGameData();
+    QelFuzz::serveGameData();
     const std::string path = QelFuzz::writeSandboxFile("res/Data/scenario1.qel", data, size);
 
     DatabasePipe* pipe = DatabasePipe::create();

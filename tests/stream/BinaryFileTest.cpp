@@ -59,6 +59,30 @@ TEST_F(BinaryFileTest, WriterProducesLittleEndianImages) {
     }
 }
 
+// Items are gathered in blocks: bytes that fill a block, items that straddle its end and a text longer than
+// a block all reach the file in order.
+TEST_F(BinaryFileTest, LongImagesKeepTheirOrderAcrossBlocks) {
+    const std::string text(100000, 't');
+    Bytes expected;
+    const Bytes image = written([&](BinaryWriter& w) {
+        for (int32_t i = 0; i < 40000; ++i) {
+            w.writeByte(static_cast<uint8_t>(i));
+            w.writeInt(i);
+            expected.push_back(static_cast<uint8_t>(i));
+            for (int shift = 0; shift < 32; shift += 8) {
+                expected.push_back(static_cast<uint8_t>(static_cast<uint32_t>(i) >> shift));
+            }
+            if (i == 20000) {
+                w.writeString(text);
+                expected.insert(expected.end(), {0xA0, 0x86, 0x01, 0x00});
+                expected.insert(expected.end(), text.begin(), text.end());
+            }
+        }
+    });
+    ASSERT_EQ(image.size(), expected.size());
+    EXPECT_TRUE(image == expected);
+}
+
 TEST_F(BinaryFileTest, ReopeningTruncatesAndBadPathFails) {
     written([](BinaryWriter& w) { w.writeInt(5); });
     EXPECT_EQ(written([](BinaryWriter& w) { w.writeByte(1); }), Bytes{0x01});
