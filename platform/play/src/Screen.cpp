@@ -1,10 +1,10 @@
 #include "stage/play/Screen.h"
 
 #include <cstdio>
-#include <sstream>
 
 #include "stage/loop/TouchRouter.h"
 #include "stage/scene/Node.h"
+#include "stage/scene/NodePath.h"
 #include "stage/system/ADGConnectionForAndroid.h"
 #include "stage/system/AudioPlayer.h"
 #include "stage/widgets/Control.h"
@@ -144,24 +144,12 @@ Node* Screen::find(const std::string& path, std::string* why) const {
         *why = "no screen is running";
         return nullptr;
     }
-    std::stringstream steps(path);
-    std::string step;
-    std::string walked;
-    while (std::getline(steps, step, '/')) {
-        Node* next = nullptr;
-        if (step.size() > 1 && step[0] == '#') {
-            next = at->childAt(std::atoi(step.c_str() + 1));
-        } else {
-            next = at->child(step);
-        }
-        if (next == nullptr) {
-            *why = "no \"" + step + "\" under \"" + (walked.empty() ? "the root" : walked) + "\"";
-            return nullptr;
-        }
-        walked += (walked.empty() ? "" : "/") + step;
-        at = next;
+    const NodePath::Step step = NodePath::walk(at, path);
+    if (step.node == nullptr) {
+        *why =
+            "no \"" + step.segment + "\" under \"" + (step.walked.empty() ? "the root" : step.walked) + "\"";
     }
-    return at;
+    return step.node;
 }
 
 Control* Screen::numbered(int n) const {
