@@ -134,6 +134,13 @@ int main(int argc, char** argv) {
         stage::play::Session session(
             StagePlay::gameSide(),
             {StagePlay::copyLastSave, StagePlay::autoPlayer(static_cast<int>(choice), &std::cout)});
+        // Tests lower the settling bound to reach it in a few frames.
+        if (const char* bound = std::getenv("STAGE_PLAY_BOUND_SECONDS")) {
+            const float seconds = std::strtof(bound, nullptr);
+            if (seconds > 0.0f) {
+                session.setBoundSeconds(seconds);
+            }
+        }
         if (autoplay) {
             std::istringstream commands(StagePlay::autoplayScript(static_cast<int>(nation)));
             code = session.run(commands, std::cout, false);

@@ -102,7 +102,7 @@ bool Session::settle() {
     int still = 0;
     // While HTTP replies are awaited the frames follow real time, which alone counts against its own bound.
     const auto waitStart = std::chrono::steady_clock::now();
-    for (double elapsed = 0.0; elapsed < kBoundSeconds;) {
+    for (double elapsed = 0.0; elapsed < mBoundSeconds;) {
         if (runtime.hasEnded() || !runtime.isAnimating()) {
             return true;
         }
@@ -263,7 +263,7 @@ int Session::run(std::istream& in, std::ostream& out, bool interactive) {
     std::string line;
     int number = 0;
     if (!settle()) {
-        out << "the game did not settle within " << kBoundSeconds << " s\n";
+        out << "the game did not settle within " << mBoundSeconds << " s\n";
         return static_cast<int>(Outcome::Bound);
     }
     out << mScreen.print();
@@ -297,7 +297,7 @@ int Session::run(std::istream& in, std::ostream& out, bool interactive) {
             }
         }
         if (!settle()) {
-            out << "line " << number << ": the game did not settle within " << kBoundSeconds << " s\n";
+            out << "line " << number << ": the game did not settle within " << mBoundSeconds << " s\n";
             if (!interactive) {
                 return static_cast<int>(Outcome::Bound);
             }

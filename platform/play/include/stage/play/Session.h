@@ -25,9 +25,10 @@ public:
 
     // One command line. `why` tells why it failed or what was not met.
     Outcome execute(const std::string& line, std::string* why);
-    // Frames until nothing moves (see tools/README.md); false at the bound of 600 s of game time, or of 40 s of
-    // real time spent waiting for HTTP replies.
+    // Frames until nothing moves (see tools/README.md); false at the bound of game time (600 s unless set),
+    // or of 40 s of real time spent waiting for HTTP replies.
     bool settle();
+    void setBoundSeconds(float seconds) { mBoundSeconds = seconds; }
     Screen& screen() { return mScreen; }
 
     // A script: each command echoed, then its print; stops at the first failure with its line. Interactive
@@ -45,6 +46,7 @@ private:
 
     Screen mScreen;
     Hooks mHooks;
+    float mBoundSeconds = kBoundSeconds;
 };
 
 } // namespace stage::play
