@@ -1,5 +1,6 @@
 #include "qel-tool/Autoplay.h"
 
+#include "qel-tool/AutoplaySummary.h"
 #include "qel-tool/PlayerRule.h"
 #include "qel-tool/ScenarioCheck.h"
 #include "qel-tool/StartingOfficer.h"
@@ -60,19 +61,6 @@ using Holvaren::Util::Utility;
 
 constexpr const char* kScenario = "res/Data/scenario1.qel";
 
-const char* reasonOf(int eventID) {
-    switch (eventID) {
-    case 5000:
-        return "life spent";
-    case 5001:
-        return "fallen";
-    case 5002:
-        return "old age";
-    default:
-        return "unknown";
-    }
-}
-
 bool copyFile(const std::string& from, const std::string& to) {
     std::error_code error;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
@@ -89,11 +77,9 @@ public:
 private:
     int start();
     int play();
-    void observe();
     void act();
     std::string check();
     void traceMonth();
-    void report(std::ostream& out) const;
 
     stage::Node* root() const { return mScreen.get() != nullptr ? mScreen->getScene() : nullptr; }
     stage::Node* find(const std::string& path) const { return stage::NodePath::find(root(), path); }
@@ -106,32 +92,10 @@ private:
     stage::Watch<Scene::MainScene> mScreen;
     std::ofstream mTrace;
 
-    int mStartYear = 0;
-    int mStartMonth = 0;
-    int mYear = 0;
-    int mMonth = 0;
-    int mYearEnds = 0;
-    int mMonths = 0;
-    long mFrames = 0;
+    AutoplaySummary mSummary;
     long mMonthFrames = 0;
-
     Turn::TurnPhase mPhase = Turn::StartEvent;
-    int mTurnCount = 0;
     PlayerRule mRule{mOptions.choice};
-    int mPlayerTurns = 0;
-    int mPlayerCommands = 0;
-    int mRests = 0;
-
-    std::set<const War::War*> mWarsSeen;
-    std::map<int, int> mCastleNation;
-    std::map<int, int> mOfficerState;
-    int mCastlesTaken = 0;
-    int mFightsLost = 0;
-    bool mInSkirmish = false;
-    int mDeaths = 0;
-    int mDeathsThisMonth = 0;
-    int mEventsShown = 0;
-    const GameEvent::GameEvent* mShownEvent = nullptr;
     // Nations alive when the month's end began: a war may outlive its attacker for the rest of that month.
     std::set<int> mNationsAtMonthEnd;
     bool mListening = false;
@@ -204,21 +168,12 @@ int Session::start() {
     pipe->release();
     screen->setDatabasePipe(pipe);
     Scene::NewGame::startGame(screen->getPlayerAttr(), pipe, id);
-    PlayerAttribute* attributes = screen->getPlayerAttr();
-    mStartYear = mYear = attributes->getYear();
-    mStartMonth = mMonth = attributes->getMonth();
+    mSummary.begin(screen);
     if (mOptions.ageless) {
         // Past the run's last year: only a spent life or a fall can end it.
         pipe->getHumanDatabase()->getHumanByID(id)->setDeath(
-            static_cast<int16_t>(mStartYear + mOptions.years + 2));
+            static_cast<int16_t>(mSummary.year() + mOptions.years + 2));
     }
-    for (const Castle::Castle* castle : *pipe->getCastleDatabase()->getContainer()) {
-        mCastleNation[castle->getCastleID()] = castle->getNationID();
-    }
-    for (const Human::Human* human : *pipe->getHumanDatabase()->getContainer()) {
-        mOfficerState[human->getHumanID()] = human->getState();
-    }
-    mTurnCount = attributes->getCount(PlayerAttribute::TURN_COUNT);
     mScreen.reset(screen);
     stage::Runtime::instance().setFrameInterval(1.0f / 30.0f);
     Utility::changeScene(container, true);
@@ -232,63 +187,8 @@ int Session::start() {
     return 0;
 }
 
-void Session::observe() {
-    DatabasePipe* world = pipe();
-    for (const War::War* war : *world->getWarDatabase()->getContainer()) {
-        mWarsSeen.insert(war);
-    }
-    for (const Castle::Castle* castle : *world->getCastleDatabase()->getContainer()) {
-        int& nation = mCastleNation[castle->getCastleID()];
-        if (nation != castle->getNationID()) {
-            mCastlesTaken += castle->getNationID() != 0 ? 1 : 0;
-            nation = castle->getNationID();
-        }
-    }
-    for (const Human::Human* human : *world->getHumanDatabase()->getContainer()) {
-        auto found = mOfficerState.find(human->getHumanID());
-        const int state = human->getState();
-        if (found == mOfficerState.end()) {
-            mOfficerState.emplace(human->getHumanID(), state);
-        } else if (found->second != state) {
-            if (state == Human::STATE_DEAD) {
-                ++mDeaths;
-                ++mDeathsThisMonth;
-            }
-            found->second = state;
-        }
-    }
-    const Dialog::EventMessageDialog* dialog = mScreen->getMessageDialog();
-    const GameEvent::GameEvent* event = dialog != nullptr ? dialog->getCurrentEvent() : nullptr;
-    if (event != nullptr && event != mShownEvent) {
-        ++mEventsShown;
-    }
-    mShownEvent = event;
-    // The skirmish hides itself when its leader falls and the game over takes the screen.
-    const Dialog::RPGBattleDialog* skirmish = mScreen->getRPGBattleDialog();
-    const bool inSkirmish = skirmish != nullptr && skirmish->isVisible();
-    if (mInSkirmish && !inSkirmish && mScreen->isGameOver() && mScreen->getGameOverEventID() == 5001) {
-        ++mFightsLost;
-    }
-    mInSkirmish = inSkirmish;
-    const int turns = attributes()->getCount(PlayerAttribute::TURN_COUNT);
-    if (turns != mTurnCount) {
-        mTurnCount = turns;
-        ++mPlayerTurns;
-        mRule.newTurn();
-    }
-}
-
 void Session::act() {
-    switch (mRule.act(mScreen.get())) {
-    case PlayerRule::Step::COMMAND:
-        ++mPlayerCommands;
-        break;
-    case PlayerRule::Step::REST:
-        ++mRests;
-        break;
-    default:
-        break;
-    }
+    mSummary.count(mRule.act(mScreen.get()));
 }
 
 std::string Session::check() {
@@ -371,7 +271,7 @@ std::string Session::check() {
     }
     const int month = attrs->getMonth();
     const int index = attrs->getTurnIndex();
-    if (month < 1 || month > 4 || attrs->getYear() < mYear || index < 0 ||
+    if (month < 1 || month > 4 || attrs->getYear() < mSummary.year() || index < 0 ||
         index > world->getHumanDatabase()->getCount()) {
         return "I6 calendar " + std::to_string(attrs->getYear()) + "/" + std::to_string(month) +
                ", turn index " + std::to_string(index);
@@ -389,51 +289,42 @@ void Session::traceMonth() {
         ++owned[castle->getNationID()];
     }
     const Human::Human* player = attributes()->getSelfHuman();
-    mTrace << mYear << "/" << mMonth << " castles";
+    mTrace << mSummary.year() << "/" << mSummary.month() << " castles";
     for (const auto& [nation, count] : owned) {
         mTrace << " " << nation << ":" << count;
     }
-    mTrace << " wars " << world->getWarDatabase()->getCount() << " deaths " << mDeathsThisMonth;
+    mTrace << " wars " << world->getWarDatabase()->getCount() << " deaths " << mSummary.takeMonthDeaths();
     if (player != nullptr) {
         mTrace << " life " << player->getLife() << " money " << player->getMoney() << " post "
                << player->getPost();
     }
     mTrace << "\n";
-    mDeathsThisMonth = 0;
 }
 
 int Session::play() {
     stage::Runtime& runtime = stage::Runtime::instance();
     while (true) {
         runtime.frame();
-        ++mFrames;
         ++mMonthFrames;
         if (mScreen.get() == nullptr) {
             std::cerr << "qel-tool: the main screen was left\n";
             return 1;
         }
+        const AutoplaySummary::Change change = mSummary.observe(mScreen.get());
         if (mScreen->getPipe() == nullptr) {
             continue;
         }
-        observe();
-        PlayerAttribute* attrs = attributes();
-        if (attrs->getYear() != mYear || attrs->getMonth() != mMonth) {
-            const bool yearEnd = attrs->getYear() > mYear;
-            if (attrs->getMonth() != 0 && !yearEnd) {
-                ++mMonths;
-            } else if (yearEnd) {
-                ++mYearEnds;
-                if (mOptions.onYearEnd) {
-                    mOptions.onYearEnd({mYear, pipe(), mCastlesTaken,
-                                        attrs->getCount(PlayerAttribute::RPG_BATTLE_WIN_COUNT), mFightsLost});
-                }
-            }
-            if (attrs->getMonth() != 0) {
-                mYear = attrs->getYear();
-                mMonth = attrs->getMonth();
-                traceMonth();
-                mMonthFrames = 0;
-            }
+        if (change.newTurn) {
+            mRule.newTurn();
+        }
+        if (change.yearEnded && mOptions.onYearEnd) {
+            mOptions.onYearEnd({change.endedYear, pipe(), mSummary.castlesTaken(),
+                                attributes()->getCount(PlayerAttribute::RPG_BATTLE_WIN_COUNT),
+                                mSummary.fightsLost()});
+        }
+        if (change.monthMoved) {
+            traceMonth();
+            mMonthFrames = 0;
         }
         Turn::TurnManager* manager = mScreen->getTurnManager();
         const Turn::TurnPhase phase = manager != nullptr ? manager->getTurnPhase() : Turn::StartEvent;
@@ -447,7 +338,8 @@ int Session::play() {
             mPhase = phase;
         }
         if (!mBroken.empty()) {
-            std::cerr << "qel-tool: invariant " << mBroken << " (" << mYear << "/" << mMonth << ")\n";
+            std::cerr << "qel-tool: invariant " << mBroken << " (" << mSummary.year() << "/"
+                      << mSummary.month() << ")\n";
             return Autoplay::EXIT_INVARIANT;
         }
         if (manager != nullptr && mOptions.check && !mListening) {
@@ -458,94 +350,17 @@ int Session::play() {
                 }
             });
         }
-        if (mScreen->getNextScene() != Scene::NEXT_SCENE_NONE || mYearEnds >= mOptions.years) {
+        if (mScreen->getNextScene() != Scene::NEXT_SCENE_NONE || mSummary.yearEnds() >= mOptions.years) {
             return 0;
         }
         if (mMonthFrames > Autoplay::MAX_FRAMES_PER_MONTH) {
             std::cerr << "qel-tool: stuck: more than " << Autoplay::MAX_FRAMES_PER_MONTH << " frames in "
-                      << mYear << "/" << mMonth << ", phase " << static_cast<int>(phase) << ", showing "
-                      << onShow() << "\n";
+                      << mSummary.year() << "/" << mSummary.month() << ", phase " << static_cast<int>(phase)
+                      << ", showing " << onShow() << "\n";
             return Autoplay::EXIT_STUCK;
         }
         act();
     }
-}
-
-void Session::report(std::ostream& out) const {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
-    DatabasePipe* world = pipe();
-    json.StartObject();
-    json.Key("seed");
-    json.Int64(mOptions.seed);
-    json.Key("nation");
-    json.Int(mOptions.nation);
-    json.Key("choice");
-    json.Int(mOptions.choice);
-    json.Key("ageless");
-    json.Bool(mOptions.ageless);
-    json.Key("start");
-    json.StartArray();
-    json.Int(mStartYear);
-    json.Int(mStartMonth);
-    json.EndArray();
-    json.Key("end");
-    json.StartArray();
-    json.Int(attributes()->getYear());
-    json.Int(attributes()->getMonth());
-    json.EndArray();
-    json.Key("years");
-    json.Int(mYearEnds);
-    json.Key("months");
-    json.Int(mMonths + mYearEnds);
-    json.Key("frames");
-    json.Int64(mFrames);
-    json.Key("gameOver");
-    if (mScreen->isGameOver()) {
-        json.StartObject();
-        json.Key("event");
-        json.Int(mScreen->getGameOverEventID());
-        json.Key("reason");
-        json.String(reasonOf(mScreen->getGameOverEventID()));
-        json.Key("year");
-        json.Int(attributes()->getYear());
-        json.Key("month");
-        json.Int(attributes()->getMonth());
-        json.EndObject();
-    } else {
-        json.Null();
-    }
-    json.Key("castlesByNation");
-    std::map<int, int> owned;
-    for (const Castle::Castle* castle : *world->getCastleDatabase()->getContainer()) {
-        ++owned[castle->getNationID()];
-    }
-    json.StartObject();
-    for (const auto& [nation, count] : owned) {
-        json.Key(std::to_string(nation).c_str());
-        json.Int(count);
-    }
-    json.EndObject();
-    json.Key("nations");
-    json.Int(world->getNationDatabase()->getCount());
-    json.Key("warsOpened");
-    json.Int(static_cast<int>(mWarsSeen.size()));
-    json.Key("castlesTaken");
-    json.Int(mCastlesTaken);
-    json.Key("deaths");
-    json.Int(mDeaths);
-    json.Key("eventsApplied");
-    json.Int(GameEvent::GameEvent::getExecuteCount());
-    json.Key("eventsShown");
-    json.Int(mEventsShown);
-    json.Key("playerTurns");
-    json.Int(mPlayerTurns);
-    json.Key("playerCommands");
-    json.Int(mPlayerCommands);
-    json.Key("rests");
-    json.Int(mRests);
-    json.EndObject();
-    out << buffer.GetString() << "\n";
 }
 
 int Session::run() {
@@ -578,7 +393,8 @@ int Session::run() {
             return 1;
         }
     }
-    report(std::cout);
+    std::cout << mSummary.json({mOptions.seed, mOptions.nation, mOptions.choice, mOptions.ageless},
+                               mScreen.get());
     return 0;
 }
 

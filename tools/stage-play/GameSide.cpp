@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "model/PlayerAttribute.h"
+#include "qel-tool/AutoplaySummary.h"
 #include "qel-tool/PlayerRule.h"
 #include "shell/MainScene.h"
 #include "stage/loop/Runtime.h"
@@ -94,10 +95,12 @@ std::string copyLastSave(const std::string& file) {
     return error ? "cannot write " + file + ": " + error.message() : "";
 }
 
-std::function<std::string(const std::string&)> autoPlayer(int choice, std::ostream* log) {
-    auto rule = std::make_shared<QelTool::PlayerRule>(choice);
+std::function<std::string(const std::string&)> autoPlayer(const QelTool::AutoplaySummary::Run& run,
+                                                          std::ostream* log, std::string* summary) {
+    auto rule = std::make_shared<QelTool::PlayerRule>(run.choice);
     auto seenTurns = std::make_shared<int>(-1);
-    return [rule, seenTurns, log](const std::string& count) -> std::string {
+    auto counted = std::make_shared<QelTool::AutoplaySummary>();
+    return [rule, seenTurns, counted, run, log, summary](const std::string& count) -> std::string {
         const bool toEnd = count == "end";
         const int wanted = toEnd ? INT_MAX : std::atoi(count.c_str());
         if (!toEnd && (wanted <= 0 || count.find_first_not_of("0123456789") != std::string::npos)) {
@@ -114,6 +117,13 @@ std::function<std::string(const std::string&)> autoPlayer(int choice, std::ostre
                     return "auto plays the main screen only";
                 }
                 return ""; // the life is over: another screen runs
+            }
+            if (*seenTurns < 0 && main->getPipe() != nullptr) {
+                counted->begin(main);
+            }
+            if (summary != nullptr && main->getPipe() != nullptr &&
+                (main->isGameOver() || main->getNextScene() != Holvaren::Qel::Scene::NEXT_SCENE_NONE)) {
+                *summary = counted->json(run, main); // the life as it ended, before its screen goes
             }
             Holvaren::Qel::PlayerAttribute* attributes = main->getPlayerAttr();
             const int turnCount = attributes->getCount(Holvaren::Qel::PlayerAttribute::TURN_COUNT);
@@ -140,8 +150,11 @@ std::function<std::string(const std::string&)> autoPlayer(int choice, std::ostre
             if (++frames > kMonthFrames) {
                 return "a month took more than 20000 frames";
             }
-            rule->act(main);
+            counted->count(rule->act(main));
             stage::Runtime::instance().frame();
+            if (auto* shown = dynamic_cast<Holvaren::Qel::Scene::MainScene*>(screenLayer())) {
+                counted->observe(shown);
+            }
         }
     };
 }

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
         }
     }
     int code = 0;
+    std::string summary;
     {
         AppDelegate app;
         app.requestContextAttributes();
@@ -132,8 +133,10 @@ int main(int argc, char** argv) {
             Holvaren::Syndrel::Syndrel::setUrl("http://127.0.0.1:" + std::to_string(service->port()));
         }
         stage::play::Session session(
-            StagePlay::gameSide(),
-            {StagePlay::copyLastSave, StagePlay::autoPlayer(static_cast<int>(choice), &std::cout)});
+            StagePlay::gameSide(), {StagePlay::copyLastSave,
+                                    StagePlay::autoPlayer({static_cast<long>(seed), static_cast<int>(nation),
+                                                           static_cast<int>(choice), false},
+                                                          &std::cout, &summary)});
         // Tests lower the settling bound to reach it in a few frames.
         if (const char* bound = std::getenv("STAGE_PLAY_BOUND_SECONDS")) {
             const float seconds = std::strtof(bound, nullptr);
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
         if (autoplay) {
             std::istringstream commands(StagePlay::autoplayScript(static_cast<int>(nation)));
             code = session.run(commands, std::cout, false);
+            std::cout << summary;
         } else if (script.empty() || script == "-") {
             code = session.run(std::cin, std::cout, !fromScript);
         } else {

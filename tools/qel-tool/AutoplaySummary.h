@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "qel-tool/PlayerRule.h"
+
+namespace Holvaren::Qel {
+namespace GameEvent {
+class GameEvent;
+}
+namespace War {
+class War;
+}
+} // namespace Holvaren::Qel
+
+namespace QelTool {
+
+// What an autoplayed life did to the world, counted frame by frame on the main screen and written as the JSON
+// summary that qel-tool autoplay and stage_play --autoplay end with.
+class AutoplaySummary {
+public:
+    struct Run {
+        long seed = 0;
+        int nation = 0;
+        int choice = 1;
+        bool ageless = false;
+    };
+    // What one frame changed.
+    struct Change {
+        bool newTurn = false;   // a new turn of the player's
+        bool yearEnded = false; // endedYear ended
+        int endedYear = 0;
+        bool monthMoved = false; // year() and month() now show another month
+    };
+
+    // The world as the life starts.
+    void begin(Holvaren::Qel::Scene::MainScene* screen);
+    // After each frame: counts it and what changed.
+    Change observe(Holvaren::Qel::Scene::MainScene* screen);
+    void count(PlayerRule::Step step);
+
+    int year() const { return mYear; }
+    int month() const { return mMonth; }
+    int yearEnds() const { return mYearEnds; }
+    int castlesTaken() const { return mCastlesTaken; }
+    int fightsLost() const { return mFightsLost; }
+    // Deaths since the last call.
+    int takeMonthDeaths();
+
+    std::string json(const Run& run, Holvaren::Qel::Scene::MainScene* screen) const;
+
+private:
+    int mStartYear = 0;
+    int mStartMonth = 0;
+    int mYear = 0;
+    int mMonth = 0;
+    int mYearEnds = 0;
+    int mMonths = 0;
+    long mFrames = 0;
+    int mTurnCount = 0;
+    int mPlayerTurns = 0;
+    int mPlayerCommands = 0;
+    int mRests = 0;
+    std::set<const Holvaren::Qel::War::War*> mWarsSeen;
+    std::map<int, int> mCastleNation;
+    std::map<int, int> mOfficerState;
+    int mCastlesTaken = 0;
+    int mFightsLost = 0;
+    bool mInSkirmish = false;
+    int mDeaths = 0;
+    int mDeathsThisMonth = 0;
+    int mEventsShown = 0;
+    const Holvaren::Qel::GameEvent::GameEvent* mShownEvent = nullptr;
+};
+
+} // namespace QelTool
