@@ -442,4 +442,40 @@ TEST(TimelineInSceneTest, CallbackMayRemoveTheNodeItRunsOn) {
     EXPECT_EQ(calls, 1);
 }
 
+// What a front end waits for before it reads the screen: a clip or part played once, not a loop nor a whole
+// timeline played from frame 0 (a screen's long show), and only until it ends.
+TEST(TimelineInSceneTest, PlayingOnceCountsOnlyClipsAndPartsPlayedOnce) {
+    stage::testkit::Driver driver(QEL_TESTS_DIR "/platform/fixtures/layouts");
+    SceneRoot* scene = SceneRoot::create();
+    Node* layer = LayerNode::create();
+    scene->attach(layer);
+    Runtime::instance().runScene(scene);
+    driver.step();
+    Node* box = LayoutLoader::instance().loadTree("res/Objects/Box.csb");
+    ASSERT_NE(box, nullptr);
+    layer->attach(box);
+    Timeline* timeline = LayoutLoader::instance().loadTimeline("res/Objects/Box.csb");
+    box->run(timeline);
+    Runtime::instance().setFrameInterval(kFrame);
+
+    const struct {
+        std::function<void()> play;
+        int counted;
+    } cases[] = {
+        {[&] { timeline->playClip("in", false); }, 1},
+        {[&] { timeline->playFromFrame(5, false); }, 1},
+        {[&] { timeline->playClip("in", true); }, 0},
+        {[&] { timeline->playFromFrame(0, false); }, 0},
+    };
+    for (const auto& c : cases) {
+        c.play();
+        EXPECT_EQ(Timeline::playingOnceCount(), c.counted);
+        EXPECT_TRUE(timeline->isPlaying());
+    }
+    timeline->playClip("in", false);
+    driver.frames(7); // past frame 12
+    EXPECT_FALSE(timeline->isPlaying());
+    EXPECT_EQ(Timeline::playingOnceCount(), 0);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "stage/layout/Timeline.h"
 #include "stage/loop/KeyListener.h"
 #include "stage/loop/Runtime.h"
 #include "stage/loop/Scheduler.h"
@@ -119,7 +120,7 @@ bool Session::settle() {
         std::string now = mScreen.print();
         const GameSide& side = mScreen.side();
         const bool moving = runtime.isTransitioning() || runtime.pendingTasks() > 0 ||
-                            runtime.scheduler().timedActionCount() > 0 ||
+                            runtime.scheduler().timedActionCount() > 0 || Timeline::playingOnceCount() > 0 ||
                             HttpClient::instance().inFlight() > 0 || (side.busy && side.busy());
         still = (!moving && now == last) ? still + 1 : 0;
         if (still >= 10) {

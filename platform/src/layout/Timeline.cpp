@@ -79,6 +79,17 @@ int Timeline::playingCount() {
     return count;
 }
 
+int Timeline::playingOnceCount() {
+    int count = 0;
+    for (const Timeline* timeline : liveTimelines()) {
+        if (timeline->mPlaying && !timeline->mLoop && !(timeline->mClip.empty() && timeline->mFrom == 0) &&
+            timeline->target() != nullptr && timeline->target()->isRunning()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
     auto* timeline = new Timeline();
     if (timeline->initWith(std::move(data))) {

@@ -73,6 +73,9 @@ public:
 
     // Timelines playing on nodes of the running tree (whether something still moves).
     static int playingCount();
+    // Of those, the ones playing a clip or part once, which a screen waits for: loops and whole timelines
+    // played from frame 0 (a scene's own long show) are left out.
+    static int playingOnceCount();
 
     ~Timeline() override;
 
