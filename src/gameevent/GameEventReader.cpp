@@ -1,5 +1,7 @@
 #include "gameevent/GameEventReader.h"
 
+#include "util/JsonBytes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -913,7 +915,8 @@ bool GameEventReader::read(GameEventDatabase* db, const std::string& path, bool 
     // The buffer is ours: parsed in place (up to its first zero byte, where a text in memory ends too), its
     // texts are not copied once more. A damaged file is read again only to word the debug line.
     bytes->push_back(0);
-    rapidjson::InsituStringStream source(reinterpret_cast<char*>(bytes->data()));
+    rapidjson::InsituStringStream source(
+        reinterpret_cast<char*>(bytes->data() + Holvaren::Util::jsonTextStart(*bytes)));
     return readEvents(db, source, append, path, [&path] {
         const std::optional<std::string> again = stage::Files::instance().readText(path);
         return again && tooDeep(*again);

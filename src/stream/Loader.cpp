@@ -1,5 +1,7 @@
 #include "stream/Loader.h"
 
+#include "util/JsonBytes.h"
+
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -288,7 +290,8 @@ void Loader::loadSkill(Skill::SkillDatabase* database) {
     }
     // Parsed in place, up to the first zero byte (where a text in memory ends too).
     bytes->push_back(0);
-    rapidjson::InsituStringStream source(reinterpret_cast<char*>(bytes->data()));
+    rapidjson::InsituStringStream source(
+        reinterpret_cast<char*>(bytes->data() + Holvaren::Util::jsonTextStart(*bytes)));
     std::vector<std::unique_ptr<Skill::Skill>> skills;
     SkillHandler handler(&skills);
     rapidjson::Reader reader;
