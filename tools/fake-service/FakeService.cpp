@@ -445,7 +445,8 @@ void FakeService::handle(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mMutex);
         Player* player = sessionPlayer(req.get_header_value("Cookie"), &withSession);
         mRequests.push_back({req.method, req.matches.size() > 1 ? std::string(req.matches[1]) : std::string(),
-                             req.body, req.get_header_value("Content-Type"), withSession});
+                             req.body, req.get_header_value("Content-Type"), withSession,
+                             req.get_header_value("Cookie")});
         faulty = takeFault(path, &fault);
         // These answer without doing what was asked; the others do it and then lose or spoil the reply.
         const bool refused =
