@@ -181,6 +181,11 @@ int FakeService::start(int port) {
     mServer = std::make_unique<httplib::Server>();
     // One request per connection: a server stopping does not wait for idle connections to time out.
     mServer->set_keep_alive_max_count(1);
+    // The library's default, SO_REUSEPORT, would let a second fake share a port that is busy.
+    mServer->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     mServer->Post(R"(/api/(.*))",
                   [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     mServer->Get(R"(/api/(.*))",
@@ -445,7 +450,8 @@ void FakeService::handle(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mMutex);
         Player* player = sessionPlayer(req.get_header_value("Cookie"), &withSession);
         mRequests.push_back({req.method, req.matches.size() > 1 ? std::string(req.matches[1]) : std::string(),
-                             req.body, req.get_header_value("Content-Type"), withSession});
+                             req.body, req.get_header_value("Content-Type"), withSession,
+                             req.get_header_value("Cookie")});
         faulty = takeFault(path, &fault);
         // These answer without doing what was asked; the others do it and then lose or spoil the reply.
         const bool refused =
