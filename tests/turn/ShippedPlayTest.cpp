@@ -17,6 +17,7 @@
 #include "model/war/WarDatabase.h"
 #include "shell/TitleScene.h"
 #include "stream/Notification.h"
+#include "stream/SaveData.h"
 #include "turn/ShippedGame.h"
 
 namespace Holvaren::Qel::Turn {
@@ -145,15 +146,31 @@ int noticeRows(ShippedGame& game) {
     return game.driver.node("Main/Notification")->childCount();
 }
 
+// The notices held, as kind * 100 + first value.
+std::vector<int> notices(ShippedGame& game) {
+    std::vector<int> kinds;
+    for (const Stream::Notification& n :
+         *game.attributes()->getSaveDataHeader()->getNotificationContainer()) {
+        kinds.push_back(n.type * 100 + n.param1);
+    }
+    return kinds;
+}
+
 TEST(ShippedPlayTest, AChangeOfPostAcceptedShowsItsGroupAndTutorialThreeAndDeclinedKeepsTheMission) {
     // The two groups of the shipped offer of a NORMAL officer, by the chosen option.
     const std::vector<std::string> accepted[] = {
         {"Castle command offered", "New post: guardian", "Merit +50"},
         {"A place in the court guard", "Money +150", "Merit +100"},
     };
-    for (int choice : {1, 2}) {
-        SCOPED_TRACE(choice);
-        ShippedGame game(1);
+    struct Row {
+        long seed;
+        int choice;
+        int group; // the group the seed draws
+    };
+    for (const Row& row : {Row{1, 1, 0}, Row{1, 2, 0}, Row{9, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "seed " << row.seed << " choice " << row.choice);
+        const int choice = row.choice;
+        ShippedGame game(1, row.seed);
         Player player(game);
         Human::Human* officer = game.player();
         ASSERT_EQ(officer->getPost(), Human::NORMAL);
@@ -178,7 +195,7 @@ TEST(ShippedPlayTest, AChangeOfPostAcceptedShowsItsGroupAndTutorialThreeAndDecli
         EXPECT_EQ(game.driver.text("EventMessage/Panel/Selector1"), "Accept");
         EXPECT_EQ(game.driver.text("EventMessage/Panel/Selector2"), "Decline");
         const int group = game.screen->getMessageDialog()->getCurrentEvent()->getExecuteResultIndex();
-        ASSERT_TRUE(group == 0 || group == 1) << group;
+        ASSERT_EQ(group, row.group);
         const int money = officer->getMoney();
         ASSERT_TRUE(game.driver.tap(Utility::format("EventMessage/Panel/Selector%d", choice)));
         game.driver.settle(5.0f);
@@ -194,12 +211,14 @@ TEST(ShippedPlayTest, AChangeOfPostAcceptedShowsItsGroupAndTutorialThreeAndDecli
             EXPECT_EQ(officer->getJobExp(), 300 + (group == 0 ? 50 : 100));
             EXPECT_TRUE(game.driver.isShown("Tutorial/Panel/Background/Tutorial3"));
             EXPECT_FALSE(game.attributes()->isMissionNow());
-            EXPECT_EQ(noticeRows(game), 0);
+            // Kept in the ranks: the achievement of the court guard in the mission's place.
+            EXPECT_EQ(notices(game), group == 0 ? std::vector<int>{} : std::vector<int>{4 * 100 + 12});
+            EXPECT_EQ(noticeRows(game), group);
         } else {
             EXPECT_FALSE(player.tutorialShown());
             EXPECT_EQ(officer->getPost(), Human::NORMAL);
             EXPECT_EQ(officer->getMoney(), money);
-            EXPECT_TRUE(game.attributes()->isMissionNow());
+            EXPECT_EQ(notices(game), std::vector<int>{5 * 100 + officer->getCastleID()});
             EXPECT_EQ(noticeRows(game), 1);
         }
         EXPECT_EQ(game.manager()->getTurnPhase(), PlayerWait);
