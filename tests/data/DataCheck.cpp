@@ -1781,8 +1781,7 @@ void checkMenu(Report& report) {
     root->release();
 }
 
-// ---- the online screens
-// ------------------------------------------------------------------------------------
+// ---- the online screens ----------------------------------------------------------------------------------
 
 // A node of a layout that must be of a widget class; reports it missing or of another kind.
 template <class T>
