@@ -3,8 +3,6 @@
 #include "dialog/DialogUtil.h"
 #include "model/human/Human.h"
 #include "stage/scene/Node.h"
-#include "stage/scene/Watch.h"
-#include "stage/widgets/Control.h"
 #include "ui/ChangeHumanPlate.h"
 #include "ui/ListViewMiniPlate.h"
 #include "util/ResourceConstants.h"
@@ -28,7 +26,6 @@ bool ChangeHumanDialog::init(stage::Node* node) {
     if (!Object::init() || !bindLayout(node, CSB_CHANGE_HUMAN)) {
         return false;
     }
-    mContainer = nullptr;
     stage::Node* background = WidgetUtility::find(mRoot, "Panel/Background");
     mHolderPlate = Plate::ChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel"));
     mCandidatePlate = Plate::ChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel2"));
@@ -60,22 +57,6 @@ void ChangeHumanDialog::initDialog(Human::Human* holder, Human::Human* candidate
         mCandidatePlate->setInfo(candidate, DialogUtil::isBlindToPlayer(candidate));
         mCandidatePlate->setVisible(false);
     }
-}
-
-void ChangeHumanDialog::setHumanContainer(std::vector<Human::Human*>* humans) {
-    mContainer = humans;
-    createListView();
-    mContainer = nullptr;
-}
-
-void ChangeHumanDialog::createListView() {
-    stage::Watch<ChangeHumanDialog> self(this);
-    DialogUtil::rebuildRows(WidgetUtility::find(mRoot, "Panel/Background/ListView"), &mRows, mContainer,
-                            [self](Human::Human* human) {
-                                if (self) {
-                                    self->onRowTouched(human);
-                                }
-                            });
 }
 
 void ChangeHumanDialog::onRowTouched(Human::Human* human) {

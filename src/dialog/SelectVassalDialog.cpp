@@ -27,7 +27,6 @@ bool SelectVassalDialog::init(stage::Node* node) {
     if (!Object::init() || !bindLayout(node, CSB_CHANGE_HUMAN)) {
         return false;
     }
-    mContainer = nullptr;
     stage::Node* background = WidgetUtility::find(mRoot, "Panel/Background");
     mPlayerPlate =
         Plate::MultiChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel1"), nullptr);
@@ -84,22 +83,6 @@ void SelectVassalDialog::initDialog(Human::Human* player, Human::Human* first, H
         mSecondPlate->setInfo(second);
         mSecondPlate->setVisible(true);
     }
-}
-
-void SelectVassalDialog::setHumanContainer(std::vector<Human::Human*>* humans) {
-    mContainer = humans;
-    createListView();
-    mContainer = nullptr;
-}
-
-void SelectVassalDialog::createListView() {
-    stage::Watch<SelectVassalDialog> self(this);
-    DialogUtil::rebuildRows(WidgetUtility::find(mRoot, "Panel/Background/ListView"), &mRows, mContainer,
-                            [self](Human::Human* human) {
-                                if (self) {
-                                    self->onRowTouched(human);
-                                }
-                            });
 }
 
 void SelectVassalDialog::selectPlace(bool first) {
