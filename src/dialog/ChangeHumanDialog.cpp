@@ -69,10 +69,7 @@ void ChangeHumanDialog::onRowTouched(Human::Human* human) {
 }
 
 void ChangeHumanDialog::setVisible(bool visible) {
-    if (visible && mRoot != nullptr && !mRoot->isVisible()) {
-        DialogUtil::setEnabled(WidgetUtility::find(mRoot, "Panel/SubmitButton"), false);
-    }
-    DialogBase::setVisible(visible);
+    setVisibleSubmitDisabled(visible);
 }
 
 } // namespace Holvaren::Qel::Dialog

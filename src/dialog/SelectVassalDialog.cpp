@@ -105,10 +105,7 @@ void SelectVassalDialog::onRowTouched(Human::Human* human) {
 }
 
 void SelectVassalDialog::setVisible(bool visible) {
-    if (visible && mRoot != nullptr && !mRoot->isVisible()) {
-        DialogUtil::setEnabled(WidgetUtility::find(mRoot, "Panel/SubmitButton"), false);
-    }
-    DialogBase::setVisible(visible);
+    setVisibleSubmitDisabled(visible);
 }
 
 } // namespace Holvaren::Qel::Dialog

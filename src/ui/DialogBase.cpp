@@ -83,6 +83,15 @@ void DialogBase::setVisible(bool visible) {
     });
 }
 
+void DialogBase::setVisibleSubmitDisabled(bool visible) {
+    if (visible && mRoot != nullptr && !mRoot->isVisible()) {
+        if (auto* submit = Util::WidgetUtility::findAs<stage::Control>(mRoot, "Panel/SubmitButton")) {
+            submit->setEnabled(false);
+        }
+    }
+    DialogBase::setVisible(visible);
+}
+
 void DialogBase::cancelClose() {
     if (!mClosing) {
         return;
