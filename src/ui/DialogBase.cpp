@@ -13,10 +13,7 @@ bool DialogBase::bindLayout(stage::Node* root, const std::string& layoutPath) {
     if (root == nullptr) {
         return false;
     }
-    mTimeline = Util::WidgetUtility::loadAnimation(layoutPath);
-    if (mTimeline != nullptr) {
-        root->run(mTimeline);
-    }
+    mTimeline = Util::WidgetUtility::runAnimation(root, layoutPath);
     return true;
 }
 
