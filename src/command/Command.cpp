@@ -126,7 +126,13 @@ void Command::jumpToCastle(int castleID) {
 GameEvent::GameEvent* Command::lookUpCommandEvent(int eventID) {
     DatabasePipe* pipe = runningPipe();
     GameEvent::GameEventDatabase* events = pipe != nullptr ? pipe->getGameEventDatabase() : nullptr;
-    GameEvent::GameEvent* event = events != nullptr ? events->getGameEventByID(eventID) : nullptr;
+    // Events are read once, when the world loads: the same database gives the same record for an id.
+    if (events == nullptr || events != mLookedUpIn || eventID != mLookedUpID) {
+        mLookedUpIn = events;
+        mLookedUpID = eventID;
+        mLookedUp = events != nullptr ? events->getGameEventByID(eventID) : nullptr;
+    }
+    GameEvent::GameEvent* event = mLookedUp;
     if (event != nullptr && mEventInitPending) {
         event->initEvent();
         mEventInitPending = false;
