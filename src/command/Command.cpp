@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dialog/EventMessageDialog.h"
+#include "dialog/SelectNationDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -11,6 +12,8 @@
 #include "model/PlayerAttribute.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/human/Human.h"
+#include "model/nation/Nation.h"
+#include "model/nation/NationDatabase.h"
 #include "shell/MainScene.h"
 #include "ui/SceneBase.h"
 #include "util/MapScroller.h"
@@ -163,6 +166,31 @@ void Command::finishCommand(GameEvent::GameEvent* event, Human::Human* target) {
         screen->updateHeader();
     }
     endCommand();
+}
+
+void Command::pickNation(std::vector<Nation::Nation*>* nations,
+                         const std::function<bool(int own, int other)>& listed,
+                         std::function<void(int own, Nation::Nation* nation)> picked) {
+    DatabasePipe* pipe = runningPipe();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectNationDialog* dialog = screen != nullptr ? screen->getSelectNationDialog() : nullptr;
+    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    const int own = mHuman->getMasterID();
+    nations->clear();
+    Nation::NationDatabase* all = pipe->getNationDatabase();
+    for (int i = 0; i < all->getCount(); ++i) {
+        Nation::Nation* nation = all->getNation(static_cast<unsigned>(i));
+        if (nation->getNationID() != own && listed(own, nation->getNationID())) {
+            nations->push_back(nation);
+        }
+    }
+    dialog->initDialog(nations);
+    dialog->setCallback([own, picked = std::move(picked)](Nation::Nation* nation) { picked(own, nation); });
+    dialog->setVisible(true);
+    mPhase = PHASE_SECOND;
 }
 
 Castle::Castle* Command::getMasterCastle() {
