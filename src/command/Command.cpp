@@ -15,6 +15,7 @@
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "shell/MainScene.h"
+#include "stage/scene/Watch.h"
 #include "ui/SceneBase.h"
 #include "util/MapScroller.h"
 #include "util/Utility.h"
@@ -24,6 +25,22 @@ namespace Holvaren::Qel::Command {
 namespace {
 
 constexpr int kGameOverLifeSpent = 5000;
+
+// The running screen as the screens' base: the computer turns ask for it many times a frame, so the cast is
+// kept for as long as the same screen node lives.
+Scene::SceneBase* runningScreen() {
+    static stage::Watch<stage::Node> seen;
+    static Scene::SceneBase* screen = nullptr;
+    stage::Node* node = Util::Utility::getRunningScreenNode();
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (seen.get() != node) {
+        seen.reset(node);
+        screen = dynamic_cast<Scene::SceneBase*>(node);
+    }
+    return screen;
+}
 
 } // namespace
 
@@ -129,7 +146,13 @@ void Command::jumpToCastle(int castleID) {
 GameEvent::GameEvent* Command::lookUpCommandEvent(int eventID) {
     DatabasePipe* pipe = runningPipe();
     GameEvent::GameEventDatabase* events = pipe != nullptr ? pipe->getGameEventDatabase() : nullptr;
-    GameEvent::GameEvent* event = events != nullptr ? events->getGameEventByID(eventID) : nullptr;
+    // Events are read once, when the world loads: the same database gives the same record for an id.
+    if (events == nullptr || events != mLookedUpIn || eventID != mLookedUpID) {
+        mLookedUpIn = events;
+        mLookedUpID = eventID;
+        mLookedUp = events != nullptr ? events->getGameEventByID(eventID) : nullptr;
+    }
+    GameEvent::GameEvent* event = mLookedUp;
     if (event != nullptr && mEventInitPending) {
         event->initEvent();
         mEventInitPending = false;
@@ -201,12 +224,12 @@ void Command::abandon() {
 }
 
 DatabasePipe* Command::runningPipe() {
-    Scene::SceneBase* screen = Util::Utility::runningSceneBase();
+    Scene::SceneBase* screen = runningScreen();
     return screen != nullptr ? screen->getPipe() : nullptr;
 }
 
 PlayerAttribute* Command::runningPlayerAttr() {
-    Scene::SceneBase* screen = Util::Utility::runningSceneBase();
+    Scene::SceneBase* screen = runningScreen();
     return screen != nullptr ? screen->getPlayerAttr() : nullptr;
 }
 

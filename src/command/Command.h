@@ -12,7 +12,8 @@
 
 namespace Holvaren::Qel::GameEvent {
 class GameEvent;
-}
+class GameEventDatabase;
+} // namespace Holvaren::Qel::GameEvent
 
 namespace Holvaren::Qel::Command {
 
@@ -108,6 +109,13 @@ protected:
     int mPhase = PHASE_IDLE;
     Human::Human* mHuman = nullptr;
     bool mEventInitPending = true;
+
+private:
+    // The last event looked up: a computer command asks for its event in the cost check, again in its rule
+    // and once per record it changes, and the database is searched by id.
+    GameEvent::GameEventDatabase* mLookedUpIn = nullptr;
+    int mLookedUpID = 0;
+    GameEvent::GameEvent* mLookedUp = nullptr;
 };
 
 } // namespace Holvaren::Qel::Command
