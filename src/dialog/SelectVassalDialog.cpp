@@ -27,7 +27,6 @@ bool SelectVassalDialog::init(stage::Node* node) {
     if (!Object::init() || !bindLayout(node, CSB_CHANGE_HUMAN)) {
         return false;
     }
-    mContainer = nullptr;
     stage::Node* background = WidgetUtility::find(mRoot, "Panel/Background");
     mPlayerPlate =
         Plate::MultiChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel1"), nullptr);
@@ -46,30 +45,14 @@ bool SelectVassalDialog::init(stage::Node* node) {
     if (mSecondPlate != nullptr) {
         mSecondPlate->setVisible(false);
     }
+    wireSubmitCancel([this] {
+        if (mCallback) {
+            Callback callback = mCallback;
+            callback(mFirstPlate != nullptr ? mFirstPlate->getHuman() : nullptr,
+                     mSecondPlate != nullptr ? mSecondPlate->getHuman() : nullptr);
+        }
+    });
     stage::Watch<SelectVassalDialog> self(this);
-    touch(
-        WidgetUtility::find(mRoot, "Panel/CancelButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (self && phase == stage::TouchPhase::Ended) {
-                self->setVisible(false);
-            }
-        },
-        SEType::CANCEL);
-    touch(
-        WidgetUtility::find(mRoot, "Panel/SubmitButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            SelectVassalDialog* dialog = self.get();
-            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
-                return;
-            }
-            if (dialog->mCallback) {
-                Callback callback = dialog->mCallback;
-                callback(dialog->mFirstPlate != nullptr ? dialog->mFirstPlate->getHuman() : nullptr,
-                         dialog->mSecondPlate != nullptr ? dialog->mSecondPlate->getHuman() : nullptr);
-            }
-            dialog->setVisible(false);
-        },
-        SEType::DECISION9);
     for (bool first : {true, false}) {
         Plate::MultiChangeHumanPlate* plate = first ? mFirstPlate : mSecondPlate;
         touch(
@@ -102,22 +85,6 @@ void SelectVassalDialog::initDialog(Human::Human* player, Human::Human* first, H
     }
 }
 
-void SelectVassalDialog::setHumanContainer(std::vector<Human::Human*>* humans) {
-    mContainer = humans;
-    createListView();
-    mContainer = nullptr;
-}
-
-void SelectVassalDialog::createListView() {
-    stage::Watch<SelectVassalDialog> self(this);
-    DialogUtil::rebuildRows(WidgetUtility::find(mRoot, "Panel/Background/ListView"), &mRows, mContainer,
-                            [self](Human::Human* human) {
-                                if (self) {
-                                    self->onRowTouched(human);
-                                }
-                            });
-}
-
 void SelectVassalDialog::selectPlace(bool first) {
     if (mFirstPlate != nullptr) {
         mFirstPlate->setVisibleFrame(first);
@@ -138,10 +105,7 @@ void SelectVassalDialog::onRowTouched(Human::Human* human) {
 }
 
 void SelectVassalDialog::setVisible(bool visible) {
-    if (visible && mRoot != nullptr && !mRoot->isVisible()) {
-        DialogUtil::setEnabled(WidgetUtility::find(mRoot, "Panel/SubmitButton"), false);
-    }
-    DialogBase::setVisible(visible);
+    setVisibleSubmitDisabled(visible);
 }
 
 } // namespace Holvaren::Qel::Dialog

@@ -139,10 +139,7 @@ void MainScene::onEntryFinished() {
     mBuilt = true;
     stage::Node* root = getScene();
 
-    mAnimation = WidgetUtility::loadAnimation(kMainTimeline);
-    if (mAnimation != nullptr && root != nullptr) {
-        root->run(mAnimation);
-    }
+    mAnimation = WidgetUtility::runAnimation(root, kMainTimeline);
 
     if (Command::Menu* menu = Command::Menu::create(WidgetUtility::find(root, "Main"))) {
         mMenu = menu;
@@ -192,9 +189,9 @@ void MainScene::onEntryFinished() {
         attach(header);
     }
 
-    mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
     mConfigDialog = adoptDialog(Dialog::ConfigDialog::create(WidgetUtility::find(root, "Config")));
     mPurchaseDialog = adoptDialog(Dialog::PurchaseDialog::create(WidgetUtility::find(root, "Purchase")));
+    mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
     mHelpDialog = adoptDialog(Dialog::HelpDialog::create(WidgetUtility::find(root, "Help")));
 
     buildMap();

@@ -5,11 +5,15 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace QelFake {
@@ -32,6 +36,32 @@ void writeText(Writer& w, const std::string& text) {
 
 void key(Writer& w, const char* name) {
     w.Key(name);
+}
+
+// 127.0.0.0/8 or ::1, in numeric form.
+bool isLoopback(const std::string& host) {
+    in_addr v4{};
+    in6_addr v6{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+std::string hostInUrl(const std::string& host) {
+    return host.find(':') == std::string::npos ? host : "[" + host + "]";
+}
+
+const std::string kFixedTime = "2026-01-01 00:00:00";
+
+// The fields that close every record of the service.
+void stamp(Writer& w, const std::string& created, const std::string& modified) {
+    key(w, "status");
+    w.String("ENABLE");
+    key(w, "created");
+    writeText(w, created);
+    key(w, "modified");
+    writeText(w, modified);
 }
 
 int hexValue(char c) {
@@ -165,7 +195,7 @@ FakeService::~FakeService() {
 }
 
 std::string FakeService::baseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(mPort.load()) + "/api/";
+    return "http://" + hostInUrl(mOptions.host) + ":" + std::to_string(mPort.load()) + "/api/";
 }
 
 std::string FakeService::error() const {
@@ -181,19 +211,31 @@ int FakeService::start(int port) {
     mServer = std::make_unique<httplib::Server>();
     // One request per connection: a server stopping does not wait for idle connections to time out.
     mServer->set_keep_alive_max_count(1);
+    // The library's default, SO_REUSEPORT, would let a second fake share a port that is busy.
+    mServer->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     mServer->Post(R"(/api/(.*))",
                   [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     mServer->Get(R"(/api/(.*))",
                  [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+    if (!isLoopback(mOptions.host)) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mError = "listens on this machine only: " + mOptions.host + " is not a loopback address";
+        mServer.reset();
+        return -1;
+    }
     int bound = -1;
     if (port == 0) {
-        bound = mServer->bind_to_any_port("127.0.0.1");
-    } else if (mServer->bind_to_port("127.0.0.1", port)) {
+        bound = mServer->bind_to_any_port(mOptions.host);
+    } else if (mServer->bind_to_port(mOptions.host, port)) {
         bound = port;
     }
     if (bound <= 0) {
         std::lock_guard<std::mutex> lock(mMutex);
-        mError = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port busy?)";
+        mError = "cannot listen on " + hostInUrl(mOptions.host) + ":" + std::to_string(port) +
+                 " (is the port busy?)";
         mServer.reset();
         return -1;
     }
@@ -445,7 +487,8 @@ void FakeService::handle(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mMutex);
         Player* player = sessionPlayer(req.get_header_value("Cookie"), &withSession);
         mRequests.push_back({req.method, req.matches.size() > 1 ? std::string(req.matches[1]) : std::string(),
-                             req.body, req.get_header_value("Content-Type"), withSession});
+                             req.body, req.get_header_value("Content-Type"), withSession,
+                             req.get_header_value("Cookie")});
         faulty = takeFault(path, &fault);
         // These answer without doing what was asked; the others do it and then lose or spoil the reply.
         const bool refused =
@@ -595,12 +638,7 @@ std::string FakeService::playerJson(const Player& player) const {
     w.Int(0);
     key(w, "support_count");
     w.Int(0);
-    key(w, "status");
-    w.String("ENABLE");
-    key(w, "created");
-    writeText(w, player.created);
-    key(w, "modified");
-    writeText(w, player.modified);
+    stamp(w, player.created, player.modified);
     w.EndObject();
     return buffer.GetString();
 }
@@ -620,6 +658,24 @@ FakeService::Answer FakeService::answer(const std::string& path,
         out.data = "null";
         return out;
     };
+    // Every path the fake answers; all but registration and login need a live login.
+    static const std::set<std::string> kPaths = {
+        "players/regist",    "players/login",      "app/info",         "items/list",
+        "information/list",  "app/setcounter",     "players/info",     "players/setcounter",
+        "players/setlevel",  "players/setmessage", "players/setscore", "players/setgold",
+        "term/createkey",    "term/change",        "trophies/list",    "trophies/get",
+        "trophies/have",     "resources/data",     "resources/get",    "rankings/list",
+        "rankings/selflist", "savedata/write",     "savedata/read",    "savedata/list",
+        "utils/time",        "points/transaction", "points/commit",    "items/buy",
+        "items/use",         "supports/list",      "supports/write",   "mails/list",
+        "mails/write"};
+    if (kPaths.count(path) == 0) {
+        return codeOnly(404);
+    }
+    if (player == nullptr && path != "players/regist" && path != "players/login") {
+        needsLogin = true;
+        return out;
+    }
 
     if (path == "players/regist") {
         if (param(params, "param1").empty()) {
@@ -649,10 +705,6 @@ FakeService::Answer FakeService::answer(const std::string& path,
         return codeOnly(0);
     }
     if (path == "app/info") {
-        if (player == nullptr) {
-            needsLogin = true;
-            return out;
-        }
         w.StartObject();
         key(w, "id");
         w.Uint(1);
@@ -684,20 +736,11 @@ FakeService::Answer FakeService::answer(const std::string& path,
         w.Null();
         key(w, "is_mainte");
         w.Bool(false);
-        key(w, "status");
-        w.String("ENABLE");
-        key(w, "created");
-        w.String("2026-01-01 00:00:00");
-        key(w, "modified");
-        w.String("2026-01-01 00:00:00");
+        stamp(w, kFixedTime, kFixedTime);
         w.EndObject();
         return finish();
     }
     if (path == "items/list") {
-        if (player == nullptr) {
-            needsLogin = true;
-            return out;
-        }
         w.StartArray();
         const char* keys[] = {"qel_contentFree", "qel_content120"};
         for (uint32_t i = 0; i < 2; ++i) {
@@ -720,22 +763,13 @@ FakeService::Answer FakeService::answer(const std::string& path,
             w.String("GOLD_ONLY");
             key(w, "option");
             w.String("");
-            key(w, "status");
-            w.String("ENABLE");
-            key(w, "created");
-            w.String("2026-01-01 00:00:00");
-            key(w, "modified");
-            w.String("2026-01-01 00:00:00");
+            stamp(w, kFixedTime, kFixedTime);
             w.EndObject();
         }
         w.EndArray();
         return finish();
     }
     if (path == "information/list") {
-        if (player == nullptr) {
-            needsLogin = true;
-            return out;
-        }
         w.StartArray();
         for (const Notice& notice : mNotices) {
             w.StartObject();
@@ -745,33 +779,13 @@ FakeService::Answer FakeService::answer(const std::string& path,
             writeText(w, notice.title);
             key(w, "description");
             writeText(w, notice.description);
-            key(w, "status");
-            w.String("ENABLE");
-            key(w, "created");
-            writeText(w, notice.created);
-            key(w, "modified");
-            writeText(w, notice.created);
+            stamp(w, notice.created, notice.created);
             w.EndObject();
         }
         w.EndArray();
         return finish();
     }
 
-    static const char* kKnown[] = {
-        "app/setcounter",     "players/info",     "players/setcounter", "players/setlevel",
-        "players/setmessage", "players/setscore", "players/setgold",    "term/createkey",
-        "term/change",        "trophies/list",    "trophies/get",       "trophies/have",
-        "resources/data",     "resources/get",    "rankings/list",      "rankings/selflist",
-        "savedata/write",     "savedata/read",    "savedata/list",      "utils/time",
-        "points/transaction", "points/commit",    "items/buy",          "items/use",
-        "supports/list",      "supports/write",   "mails/list",         "mails/write"};
-    if (std::find(std::begin(kKnown), std::end(kKnown), path) == std::end(kKnown)) {
-        return codeOnly(404);
-    }
-    if (player == nullptr) {
-        needsLogin = true;
-        return out;
-    }
     int64_t a = 0;
     int64_t b = 0;
     auto changed = [&]() {
@@ -854,12 +868,7 @@ FakeService::Answer FakeService::answer(const std::string& path,
             key(w, "player_number");
             w.Uint(player->number);
         }
-        key(w, "status");
-        w.String("ENABLE");
-        key(w, "created");
-        w.String("2026-01-01 00:00:00");
-        key(w, "modified");
-        w.String("2026-01-01 00:00:00");
+        stamp(w, kFixedTime, kFixedTime);
         w.EndObject();
         w.EndArray();
         return finish();
@@ -882,12 +891,7 @@ FakeService::Answer FakeService::answer(const std::string& path,
         writeText(w, "resource" + std::to_string(a));
         key(w, "data");
         writeText(w, base64("resource" + std::to_string(a)));
-        key(w, "status");
-        w.String("ENABLE");
-        key(w, "created");
-        w.String("2026-01-01 00:00:00");
-        key(w, "modified");
-        w.String("2026-01-01 00:00:00");
+        stamp(w, kFixedTime, kFixedTime);
         w.EndObject();
         return finish();
     }
@@ -948,12 +952,7 @@ FakeService::Answer FakeService::answer(const std::string& path,
             w.Int(entry.first);
             key(w, "name");
             writeText(w, entry.second.first);
-            key(w, "status");
-            w.String("ENABLE");
-            key(w, "created");
-            writeText(w, player->created);
-            key(w, "modified");
-            writeText(w, player->modified);
+            stamp(w, player->created, player->modified);
             key(w, "time_second");
             w.Uint64(static_cast<uint64_t>(secondsNow()));
             w.EndObject();

@@ -23,8 +23,8 @@ int usage(const std::string& why) {
         std::cerr << "qel-fake-service: " << why << "\n";
     }
     std::cerr
-        << "usage: qel-fake-service [--port N] [--state FILE] [--app-code CODE] [--login-seconds N]\n"
-           "                        [--max-seconds N] [--fault PATH=KIND[:N]]...\n"
+        << "usage: qel-fake-service [--host ADDRESS] [--port N] [--state FILE] [--app-code CODE]\n"
+           "                        [--login-seconds N] [--max-seconds N] [--fault PATH=KIND[:N]]...\n"
            "  KIND: slow, malformed, wrong-types, http500, cut, code-N, need-login; PATH \"*\" for all\n";
     return 2;
 }
@@ -43,6 +43,10 @@ bool number(const std::string& text, long low, long high, long* out) {
 
 int main(int argc, char** argv) {
     QelFake::FakeService::Options options;
+    // From the environment, the code stays out of the process list.
+    if (const char* code = std::getenv("QEL_FAKE_APP_CODE"); code != nullptr && *code != '\0') {
+        options.appCode = code;
+    }
     long port = 8080;
     long maxSeconds = 0;
     std::vector<std::string> faults;
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
             if (!number(value, 0, 65535, &port)) {
                 return usage("--port takes 0 to 65535");
             }
+        } else if (arg == "--host") {
+            options.host = value;
         } else if (arg == "--state") {
             options.stateFile = value;
         } else if (arg == "--app-code") {
