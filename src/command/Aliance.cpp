@@ -2,7 +2,6 @@
 
 #include "command/Diplomacy.h"
 #include "dialog/EventMessageDialog.h"
-#include "dialog/SelectNationDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
@@ -126,34 +125,20 @@ void Aliance::executeAI() {
 
 void Aliance::phaseFirst() {
     DatabasePipe* pipe = runningPipe();
-    Scene::MainScene* screen = Util::Utility::runningMainScene();
-    Dialog::SelectNationDialog* dialog = screen != nullptr ? screen->getSelectNationDialog() : nullptr;
-    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
-        abandon();
-        return;
-    }
-    const int own = mHuman->getMasterID();
-    mNations.clear();
-    Nation::NationDatabase* nations = pipe->getNationDatabase();
-    for (int i = 0; i < nations->getCount(); ++i) {
-        Nation::Nation* nation = nations->getNation(static_cast<unsigned>(i));
-        if (nation->getNationID() != own &&
-            pipe->getDiplomacyDatabase()->getRelationValue(own, nation->getNationID()) > kProposable) {
-            mNations.push_back(nation);
-        }
-    }
-    dialog->initDialog(&mNations);
     stage::Watch<Aliance> self(this);
-    dialog->setCallback([self](Nation::Nation* nation) {
-        if (Aliance* command = self.get()) {
-            // In force from the pick, whatever the event's choice.
-            command->mTarget = nation;
-            command->executeAliance(nation->getNationID());
-            command->mPhase = PHASE_EXECUTE;
-        }
-    });
-    dialog->setVisible(true);
-    mPhase = PHASE_SECOND;
+    pickNation(
+        &mNations,
+        [pipe](int own, int other) {
+            return pipe->getDiplomacyDatabase()->getRelationValue(own, other) > kProposable;
+        },
+        [self](int, Nation::Nation* nation) {
+            if (Aliance* command = self.get()) {
+                // In force from the pick, whatever the event's choice.
+                command->mTarget = nation;
+                command->executeAliance(nation->getNationID());
+                command->mPhase = PHASE_EXECUTE;
+            }
+        });
 }
 
 void Aliance::phaseExecute() {

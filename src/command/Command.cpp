@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dialog/EventMessageDialog.h"
+#include "dialog/SelectNationDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -11,7 +12,10 @@
 #include "model/PlayerAttribute.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/human/Human.h"
+#include "model/nation/Nation.h"
+#include "model/nation/NationDatabase.h"
 #include "shell/MainScene.h"
+#include "stage/scene/Watch.h"
 #include "ui/SceneBase.h"
 #include "util/MapScroller.h"
 #include "util/Utility.h"
@@ -21,6 +25,22 @@ namespace Holvaren::Qel::Command {
 namespace {
 
 constexpr int kGameOverLifeSpent = 5000;
+
+// The running screen as the screens' base: the computer turns ask for it many times a frame, so the cast is
+// kept for as long as the same screen node lives.
+Scene::SceneBase* runningScreen() {
+    static stage::Watch<stage::Node> seen;
+    static Scene::SceneBase* screen = nullptr;
+    stage::Node* node = Util::Utility::getRunningScreenNode();
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (seen.get() != node) {
+        seen.reset(node);
+        screen = dynamic_cast<Scene::SceneBase*>(node);
+    }
+    return screen;
+}
 
 } // namespace
 
@@ -126,7 +146,13 @@ void Command::jumpToCastle(int castleID) {
 GameEvent::GameEvent* Command::lookUpCommandEvent(int eventID) {
     DatabasePipe* pipe = runningPipe();
     GameEvent::GameEventDatabase* events = pipe != nullptr ? pipe->getGameEventDatabase() : nullptr;
-    GameEvent::GameEvent* event = events != nullptr ? events->getGameEventByID(eventID) : nullptr;
+    // Events are read once, when the world loads: the same database gives the same record for an id.
+    if (events == nullptr || events != mLookedUpIn || eventID != mLookedUpID) {
+        mLookedUpIn = events;
+        mLookedUpID = eventID;
+        mLookedUp = events != nullptr ? events->getGameEventByID(eventID) : nullptr;
+    }
+    GameEvent::GameEvent* event = mLookedUp;
     if (event != nullptr && mEventInitPending) {
         event->initEvent();
         mEventInitPending = false;
@@ -159,6 +185,31 @@ void Command::finishCommand(GameEvent::GameEvent* event, Human::Human* target) {
     endCommand();
 }
 
+void Command::pickNation(std::vector<Nation::Nation*>* nations,
+                         const std::function<bool(int own, int other)>& listed,
+                         std::function<void(int own, Nation::Nation* nation)> picked) {
+    DatabasePipe* pipe = runningPipe();
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectNationDialog* dialog = screen != nullptr ? screen->getSelectNationDialog() : nullptr;
+    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+        abandon();
+        return;
+    }
+    const int own = mHuman->getMasterID();
+    nations->clear();
+    Nation::NationDatabase* all = pipe->getNationDatabase();
+    for (int i = 0; i < all->getCount(); ++i) {
+        Nation::Nation* nation = all->getNation(static_cast<unsigned>(i));
+        if (nation->getNationID() != own && listed(own, nation->getNationID())) {
+            nations->push_back(nation);
+        }
+    }
+    dialog->initDialog(nations);
+    dialog->setCallback([own, picked = std::move(picked)](Nation::Nation* nation) { picked(own, nation); });
+    dialog->setVisible(true);
+    mPhase = PHASE_SECOND;
+}
+
 Castle::Castle* Command::getMasterCastle() {
     DatabasePipe* pipe = runningPipe();
     if (pipe == nullptr || mHuman == nullptr || pipe->getCastleDatabase() == nullptr) {
@@ -173,12 +224,12 @@ void Command::abandon() {
 }
 
 DatabasePipe* Command::runningPipe() {
-    Scene::SceneBase* screen = Util::Utility::runningSceneBase();
+    Scene::SceneBase* screen = runningScreen();
     return screen != nullptr ? screen->getPipe() : nullptr;
 }
 
 PlayerAttribute* Command::runningPlayerAttr() {
-    Scene::SceneBase* screen = Util::Utility::runningSceneBase();
+    Scene::SceneBase* screen = runningScreen();
     return screen != nullptr ? screen->getPlayerAttr() : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEventTypes.h"
@@ -11,7 +12,8 @@
 
 namespace Holvaren::Qel::GameEvent {
 class GameEvent;
-}
+class GameEventDatabase;
+} // namespace Holvaren::Qel::GameEvent
 
 namespace Holvaren::Qel::Command {
 
@@ -90,6 +92,12 @@ protected:
                          std::function<void()> closed);
     // The usual end of the event dialog: commit with the acting officer and target, refresh the header, end.
     void finishCommand(GameEvent::GameEvent* event, Human::Human* target);
+    // The nation step of the diplomatic commands: the nations other than the acting officer's own that listed
+    // accepts go into nations and the main screen's nation picker, which is shown and hands the player's pick
+    // to picked; the phase becomes PHASE_SECOND. Without a game, an officer or the picker: abandon().
+    void pickNation(std::vector<Nation::Nation*>* nations,
+                    const std::function<bool(int own, int other)>& listed,
+                    std::function<void(int own, Nation::Nation* nation)> picked);
     // The castle the acting officer is master of, or null.
     Castle::Castle* getMasterCastle();
     // Leaves the parent without saving: for a player's command that finds nothing to work on.
@@ -101,6 +109,13 @@ protected:
     int mPhase = PHASE_IDLE;
     Human::Human* mHuman = nullptr;
     bool mEventInitPending = true;
+
+private:
+    // The last event looked up: a computer command asks for its event in the cost check, again in its rule
+    // and once per record it changes, and the database is searched by id.
+    GameEvent::GameEventDatabase* mLookedUpIn = nullptr;
+    int mLookedUpID = 0;
+    GameEvent::GameEvent* mLookedUp = nullptr;
 };
 
 } // namespace Holvaren::Qel::Command

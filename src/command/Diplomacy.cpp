@@ -1,6 +1,5 @@
 #include "command/Diplomacy.h"
 
-#include "dialog/SelectNationDialog.h"
 #include "model/DatabasePipe.h"
 #include "model/diplomacy/DiplomacyDatabase.h"
 #include "model/human/Human.h"
@@ -9,7 +8,6 @@
 #include "model/nation/NationDatabase.h"
 #include "model/skill/Skill.h"
 #include "model/skill/SkillDatabase.h"
-#include "shell/MainScene.h"
 #include "stage/scene/Watch.h"
 #include "util/Utility.h"
 
@@ -112,33 +110,16 @@ void Diplomacy::executeAI() {
 }
 
 void Diplomacy::phaseFirst() {
-    DatabasePipe* pipe = runningPipe();
-    Scene::MainScene* screen = Util::Utility::runningMainScene();
-    Dialog::SelectNationDialog* dialog = screen != nullptr ? screen->getSelectNationDialog() : nullptr;
-    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
-        abandon();
-        return;
-    }
-    const int own = mHuman->getMasterID();
-    mNations.clear();
-    Nation::NationDatabase* nations = pipe->getNationDatabase();
-    for (int i = 0; i < nations->getCount(); ++i) {
-        Nation::Nation* nation = nations->getNation(static_cast<unsigned>(i));
-        if (nation->getNationID() != own) {
-            mNations.push_back(nation);
-        }
-    }
-    dialog->initDialog(&mNations);
     stage::Watch<Diplomacy> self(this);
-    dialog->setCallback([self, own](Nation::Nation* nation) {
-        if (Diplomacy* command = self.get()) {
-            command->mTarget = nation;
-            command->executeDiplomacy(own, nation->getNationID());
-            command->mPhase = PHASE_EXECUTE;
-        }
-    });
-    dialog->setVisible(true);
-    mPhase = PHASE_SECOND;
+    pickNation(
+        &mNations, [](int, int) { return true; },
+        [self](int own, Nation::Nation* nation) {
+            if (Diplomacy* command = self.get()) {
+                command->mTarget = nation;
+                command->executeDiplomacy(own, nation->getNationID());
+                command->mPhase = PHASE_EXECUTE;
+            }
+        });
 }
 
 void Diplomacy::phaseExecute() {

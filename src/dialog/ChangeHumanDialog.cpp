@@ -40,30 +40,13 @@ bool ChangeHumanDialog::init(stage::Node* node) {
     if (mCandidatePlate != nullptr) {
         mCandidatePlate->setVisible(false);
     }
-    stage::Watch<ChangeHumanDialog> self(this);
-    touch(
-        WidgetUtility::find(mRoot, "Panel/CancelButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (self && phase == stage::TouchPhase::Ended) {
-                self->setVisible(false);
-            }
-        },
-        SEType::CANCEL);
-    touch(
-        WidgetUtility::find(mRoot, "Panel/SubmitButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            ChangeHumanDialog* dialog = self.get();
-            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
-                return;
-            }
-            if (dialog->mCallback) {
-                Callback callback = dialog->mCallback;
-                callback(dialog->mHolderPlate != nullptr ? dialog->mHolderPlate->getHuman() : nullptr,
-                         dialog->mCandidatePlate != nullptr ? dialog->mCandidatePlate->getHuman() : nullptr);
-            }
-            dialog->setVisible(false);
-        },
-        SEType::DECISION9);
+    wireSubmitCancel([this] {
+        if (mCallback) {
+            Callback callback = mCallback;
+            callback(mHolderPlate != nullptr ? mHolderPlate->getHuman() : nullptr,
+                     mCandidatePlate != nullptr ? mCandidatePlate->getHuman() : nullptr);
+        }
+    });
     createListView();
     return true;
 }

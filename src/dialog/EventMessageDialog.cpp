@@ -219,6 +219,12 @@ void EventMessageDialog::changeBackground(int back) {
 }
 
 void EventMessageDialog::nextPage() {
+    // While "out" plays the panel stays enabled, covering the screen until the callback has run (a command
+    // started below it would be checked against costs the closing event has not charged yet); its taps turn
+    // no page.
+    if (isClosing()) {
+        return;
+    }
     if (mChangePageCallback) {
         mChangePageCallback();
     }
@@ -230,9 +236,6 @@ void EventMessageDialog::nextPage() {
         return;
     }
     if (mResultShown || mEvent->isNoneResultMessage()) {
-        if (auto* panel = dynamic_cast<stage::Control*>(mRoot->child("Panel"))) {
-            panel->setEnabled(false);
-        }
         close();
         setHeaderAndFooterVisible(true);
         return;

@@ -39,7 +39,7 @@ public:
                     ResultCallback callback);
     void setVisible(bool visible) override;
     void close() { setVisible(false); }
-    // The page turn of a tap: next page, the result page, or the close.
+    // The page turn of a tap: next page, the result page, or the close. Nothing while "out" plays.
     void nextPage();
     // A hook run first at every page turn.
     void setChangePageAfterCallback(std::function<void()> callback) {

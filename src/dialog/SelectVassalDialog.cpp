@@ -46,30 +46,14 @@ bool SelectVassalDialog::init(stage::Node* node) {
     if (mSecondPlate != nullptr) {
         mSecondPlate->setVisible(false);
     }
+    wireSubmitCancel([this] {
+        if (mCallback) {
+            Callback callback = mCallback;
+            callback(mFirstPlate != nullptr ? mFirstPlate->getHuman() : nullptr,
+                     mSecondPlate != nullptr ? mSecondPlate->getHuman() : nullptr);
+        }
+    });
     stage::Watch<SelectVassalDialog> self(this);
-    touch(
-        WidgetUtility::find(mRoot, "Panel/CancelButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            if (self && phase == stage::TouchPhase::Ended) {
-                self->setVisible(false);
-            }
-        },
-        SEType::CANCEL);
-    touch(
-        WidgetUtility::find(mRoot, "Panel/SubmitButton"),
-        [self](stage::Node*, stage::TouchPhase phase) {
-            SelectVassalDialog* dialog = self.get();
-            if (dialog == nullptr || phase != stage::TouchPhase::Ended) {
-                return;
-            }
-            if (dialog->mCallback) {
-                Callback callback = dialog->mCallback;
-                callback(dialog->mFirstPlate != nullptr ? dialog->mFirstPlate->getHuman() : nullptr,
-                         dialog->mSecondPlate != nullptr ? dialog->mSecondPlate->getHuman() : nullptr);
-            }
-            dialog->setVisible(false);
-        },
-        SEType::DECISION9);
     for (bool first : {true, false}) {
         Plate::MultiChangeHumanPlate* plate = first ? mFirstPlate : mSecondPlate;
         touch(

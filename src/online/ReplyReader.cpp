@@ -11,97 +11,76 @@ namespace {
 
 using rapidjson::Value;
 
-// Reads the keys of one JSON object into a record; the first key of a wrong type spoils the whole read.
+// Reads the keys of one JSON object into a record; a value that is no object, or the first key of a wrong
+// type, spoils the whole read. An absent or null key keeps the record's default.
 class Fields {
 public:
-    explicit Fields(const Value& object) : mObject(object) {}
+    explicit Fields(const Value& object) : mObject(object), mOk(object.IsObject()) {}
 
     bool ok() const { return mOk; }
 
-    void id(const char* key, uint32_t* out) {
-        if (const Value* value = find(key)) {
-            if (!value->IsUint64()) {
-                mOk = false;
-                return;
-            }
-            *out = static_cast<uint32_t>(value->GetUint64() & 0xFFFFFFFFu);
-        }
-    }
-    void integer(const char* key, int32_t* out) {
-        if (const Value* value = find(key)) {
-            if (!value->IsInt()) {
-                mOk = false;
-                return;
-            }
-            *out = value->GetInt();
-        }
-    }
-    void boolean(const char* key, bool* out) {
-        if (const Value* value = find(key)) {
-            if (!value->IsBool()) {
-                mOk = false;
-                return;
-            }
-            *out = value->GetBool();
-        }
-    }
-    void text(const char* key, std::string* out) {
-        if (const Value* value = find(key)) {
-            if (!value->IsString()) {
-                mOk = false;
-                return;
-            }
-            out->assign(value->GetString(), value->GetStringLength());
-        }
-    }
-    // A text made into a value; the default stays when the key is absent or null.
-    template <class T, class Convert>
-    void textAs(const char* key, T* out, Convert convert) {
-        std::optional<std::string> read = optionalText(key);
-        if (read) {
-            *out = convert(*read);
-        }
-    }
-    void status(const char* key, bool* out) {
-        textAs(key, out, [](const std::string& text) { return text == "ENABLE"; });
-    }
-    void bytes(const char* key, std::vector<uint8_t>* out) {
-        std::optional<std::string> read = optionalText(key);
-        if (!read) {
-            return;
-        }
-        std::optional<std::vector<uint8_t>> decoded = stage::Base64::decode(*read);
-        if (!decoded) {
-            mOk = false;
-            return;
-        }
-        *out = std::move(*decoded);
-    }
     const Value* find(const char* key) const {
+        if (!mObject.IsObject()) {
+            return nullptr;
+        }
         auto member = mObject.FindMember(key);
         if (member == mObject.MemberEnd() || member->value.IsNull()) {
             return nullptr;
         }
         return &member->value;
     }
-    void fail() { mOk = false; }
 
-private:
-    std::optional<std::string> optionalText(const char* key) {
-        std::string out;
+    // The one check every key goes through: present and not null, of the JSON type `is` accepts, and made
+    // into the record's value by `convert` (which returns the value, or an empty optional when it cannot).
+    template <class T, class Convert>
+    void read(const char* key, T* out, bool (Value::*is)() const, Convert convert) {
         const Value* value = find(key);
         if (value == nullptr) {
-            return std::nullopt;
+            return;
         }
-        if (!value->IsString()) {
+        std::optional<T> converted;
+        if ((value->*is)()) {
+            converted = convert(*value);
+        }
+        if (!converted) {
             mOk = false;
-            return std::nullopt;
+            return;
         }
-        return std::string(value->GetString(), value->GetStringLength());
+        *out = std::move(*converted);
     }
 
+    void id(const char* key, uint32_t* out) {
+        read(key, out, &Value::IsUint64,
+             [](const Value& value) { return static_cast<uint32_t>(value.GetUint64() & 0xFFFFFFFFu); });
+    }
+    void integer(const char* key, int32_t* out) {
+        read(key, out, &Value::IsInt, [](const Value& value) { return value.GetInt(); });
+    }
+    void boolean(const char* key, bool* out) {
+        read(key, out, &Value::IsBool, [](const Value& value) { return value.GetBool(); });
+    }
+    void text(const char* key, std::string* out) {
+        textAs(key, out, [](std::string text) { return text; });
+    }
+    // A text made into a value.
+    template <class T, class Convert>
+    void textAs(const char* key, T* out, Convert convert) {
+        read(key, out, &Value::IsString, [&convert](const Value& value) { return convert(textOf(value)); });
+    }
+    void status(const char* key, bool* out) {
+        textAs(key, out, [](const std::string& text) { return text == "ENABLE"; });
+    }
+    void bytes(const char* key, std::vector<uint8_t>* out) {
+        textAs(key, out, [](const std::string& text) { return stage::Base64::decode(text); });
+    }
+
+    static std::string textOf(const Value& value) {
+        return std::string(value.GetString(), value.GetStringLength());
+    }
+
+private:
     const Value& mObject;
-    bool mOk = true;
+    bool mOk;
 };
 
 // The envelope: -100 for anything but one JSON object with an "error" object holding an integer "code".
@@ -176,9 +155,6 @@ bool readList(const Value& data, std::vector<T>& out, Read read) {
 }
 
 bool readApplication(const Value& value, Application& app) {
-    if (!value.IsObject()) {
-        return false;
-    }
     Fields fields(value);
     fields.id("id", &app.id);
     fields.text("code", &app.code);
@@ -201,27 +177,27 @@ bool readApplication(const Value& value, Application& app) {
     return fields.ok();
 }
 
-// The "item" text: a JSON object of integers; a name met twice keeps the later value.
-bool readItemMap(const std::string& text, std::map<std::string, int32_t>* out) {
+// The "item" text: a JSON object of integers (none when empty); a name met twice keeps the later value.
+std::optional<std::map<std::string, int32_t>> readItemMap(const std::string& text) {
+    std::map<std::string, int32_t> items;
     if (text.empty()) {
-        return true;
+        return items;
     }
     if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
-        return false;
+        return std::nullopt;
     }
     rapidjson::Document document;
     document.Parse(text.data(), text.size());
     if (document.HasParseError() || !document.IsObject()) {
-        return false;
+        return std::nullopt;
     }
     for (auto member = document.MemberBegin(); member != document.MemberEnd(); ++member) {
         if (!member->value.IsInt()) {
-            return false;
+            return std::nullopt;
         }
-        (*out)[std::string(member->name.GetString(), member->name.GetStringLength())] =
-            member->value.GetInt();
+        items[Fields::textOf(member->name)] = member->value.GetInt();
     }
-    return true;
+    return items;
 }
 
 bool readInformation(const Value& value, Information& notice) {
@@ -319,9 +295,6 @@ bool readMail(const Value& value, PlayerMail& mail) {
 
 // The one text member `key` of a "data" object.
 bool readObjectText(const Value& data, const char* key, std::string& out) {
-    if (!data.IsObject()) {
-        return false;
-    }
     Fields fields(data);
     fields.text(key, &out);
     return fields.ok();
@@ -330,9 +303,6 @@ bool readObjectText(const Value& data, const char* key, std::string& out) {
 } // namespace
 
 bool ReplyReader::readPlayer(const Value& value, Player* player) {
-    if (!value.IsObject()) {
-        return false;
-    }
     Fields fields(value);
     fields.id("id", &player->id);
     fields.id("player_number", &player->player_number);
@@ -354,11 +324,7 @@ bool ReplyReader::readPlayer(const Value& value, Player* player) {
     fields.integer("point", &player->point);
     fields.integer("recv_mail_count", &player->recv_mail_count);
     fields.integer("support_count", &player->support_count);
-    std::string items;
-    fields.text("item", &items);
-    if (fields.ok() && !readItemMap(items, &player->item)) {
-        fields.fail();
-    }
+    fields.textAs("item", &player->item, readItemMap);
     fields.status("status", &player->status);
     fields.text("created", &player->created);
     fields.text("modified", &player->modified);
@@ -374,7 +340,7 @@ Reply<std::string> ReplyReader::registration(long status, const std::string& bod
         if (!data.IsString()) {
             return false;
         }
-        out.assign(data.GetString(), data.GetStringLength());
+        out = Fields::textOf(data);
         return true;
     });
 }
@@ -422,9 +388,6 @@ Reply<std::vector<HaveTrophy>> ReplyReader::haveTrophyList(long status, const st
 
 Reply<ResourceStorage> ReplyReader::resource(long status, const std::string& body) {
     return readReply<ResourceStorage>(status, body, [](const Value& data, ResourceStorage& out) {
-        if (!data.IsObject()) {
-            return false;
-        }
         Fields fields(data);
         fields.id("id", &out.id);
         fields.text("name", &out.name);
@@ -460,9 +423,6 @@ Reply<std::vector<SaveDataStorage>> ReplyReader::saveDataList(long status, const
 
 Reply<DateTime> ReplyReader::time(long status, const std::string& body) {
     return readReply<DateTime>(status, body, [](const Value& data, DateTime& out) {
-        if (!data.IsObject()) {
-            return false;
-        }
         Fields fields(data);
         fields.id("second", &out.second);
         fields.text("format", &out.format);

@@ -192,9 +192,9 @@ void MainScene::onEntryFinished() {
         attach(header);
     }
 
-    mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
     mConfigDialog = adoptDialog(Dialog::ConfigDialog::create(WidgetUtility::find(root, "Config")));
     mPurchaseDialog = adoptDialog(Dialog::PurchaseDialog::create(WidgetUtility::find(root, "Purchase")));
+    mTutorialDialog = adoptDialog(Dialog::TutorialDialog::create(WidgetUtility::find(root, "Tutorial")));
     mHelpDialog = adoptDialog(Dialog::HelpDialog::create(WidgetUtility::find(root, "Help")));
 
     buildMap();

@@ -489,11 +489,17 @@ void TurnManager::plusSoldier() {
     for (Castle::Castle* castle : *pipe->getCastleDatabase()->getContainer()) {
         Human::HumanUtil::createListFromCastleID(pipe, &stationed, castle->getCastleID(), false);
         const bool restless = castle->getDissatisfaction() > RESTLESS_DISSATISFACTION;
+        // The same for every officer of the castle: it reads the castle, its master's and its nation's
+        // commander's power, and the loop changes only soldiers and unrest. Worked out once, when needed.
+        int castleRecruits = -1;
         for (Human::Human* human : stationed) {
             if (!human->isEnableHuman() || wars->isWar(human->getHumanID())) {
                 continue;
             }
-            int recruits = Castle::CastleUtil::getAddMilitaryPowerValue(pipe, castle, nullptr);
+            if (castleRecruits < 0) {
+                castleRecruits = Castle::CastleUtil::getAddMilitaryPowerValue(pipe, castle, nullptr);
+            }
+            int recruits = castleRecruits;
             if (restless) {
                 recruits /= 2;
             }

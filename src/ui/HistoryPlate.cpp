@@ -27,15 +27,9 @@ bool HistoryPlate::init(stage::Node*) {
     if (!Object::init()) {
         return false;
     }
-    mPanel = PlateLayout::takePanel(this, CSB_HISTORY_PLATE);
-    if (mPanel == nullptr) {
-        return true;
-    }
-    mFaceIcon = Icon::FaceIcon::create(mPanel->child("Face"), 0);
-    if (mFaceIcon != nullptr) {
-        attach(mFaceIcon);
-    }
-    setContentSize(mPanel->getContentSize());
+    const PlateLayout::FacePanel taken = PlateLayout::takeFacePanel(this, CSB_HISTORY_PLATE);
+    mPanel = taken.panel;
+    mFaceIcon = taken.face;
     return true;
 }
 

@@ -25,15 +25,9 @@ bool RankingPlate::init(stage::Node*) {
     if (!Object::init()) {
         return false;
     }
-    mPanel = PlateLayout::takePanel(this, CSB_RANKING_PLATE);
-    if (mPanel == nullptr) {
-        return true;
-    }
-    mFaceIcon = Icon::FaceIcon::create(mPanel->child("Face"), 0);
-    if (mFaceIcon != nullptr) {
-        attach(mFaceIcon);
-    }
-    setContentSize(mPanel->getContentSize());
+    const PlateLayout::FacePanel taken = PlateLayout::takeFacePanel(this, CSB_RANKING_PLATE);
+    mPanel = taken.panel;
+    mFaceIcon = taken.face;
     return true;
 }
 

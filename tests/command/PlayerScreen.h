@@ -23,6 +23,7 @@
 #include "stream/SaveData.h"
 #include "ui/CustomScene.h"
 #include "util/Utility.h"
+#include "util/WidgetUtility.h"
 
 namespace Holvaren::Qel::Test {
 
@@ -33,19 +34,9 @@ protected:
     void SetUp() override {
         shelltest::prepareScreenDriver(driver);
         prepareCommandWorld(world);
-        CustomScene* container =
-            Scene::SceneBase::createSceneFrom<shelltest::TestMainScene>("res/Scene/MainScene.csb");
-        ASSERT_NE(container, nullptr);
-        auto* made = dynamic_cast<Scene::MainScene*>(container->getBaseLayer());
-        ASSERT_NE(made, nullptr);
-        made->attach(world.pipe());
-        made->setDatabasePipe(world.pipe());
-        made->setPlayerHumanID(kPlayer);
-        made->getPlayerAttr()->setYear(Fixtures::FixtureWorld::kYear);
-        made->getPlayerAttr()->setMonth(1);
-        Util::Utility::changeScene(container, true);
-        screen = driver.waitForScreen<Scene::MainScene>();
-        ASSERT_EQ(screen, made);
+        screen = shelltest::showStillScreen(driver, Util::WidgetUtility::loadUI("res/Scene/MainScene.csb"),
+                                            world.pipe(), kPlayer, Fixtures::FixtureWorld::kYear, true);
+        ASSERT_NE(screen, nullptr);
         driver.settle();
     }
 

@@ -35,10 +35,14 @@
 #include "model/skill/Skill.h"
 #include "model/skill/SkillDatabase.h"
 #include "stage/layout/LayoutLoader.h"
+#include "stage/layout/Timeline.h"
 #include "stage/scene/Node.h"
 #include "stage/system/Files.h"
+#include "stage/widgets/ListBox.h"
 #include "stage/widgets/Pager.h"
 #include "stage/widgets/PushButton.h"
+#include "stage/widgets/ScrollBox.h"
+#include "stage/widgets/TextLabel.h"
 #include "stream/Loader.h"
 #include "stream/Notification.h"
 #include "stream/ScenarioLoader.h"
@@ -1777,6 +1781,114 @@ void checkMenu(Report& report) {
     root->release();
 }
 
+// ---- the online screens ----------------------------------------------------------------------------------
+
+// A node of a layout that must be of a widget class; reports it missing or of another kind.
+template <class T>
+T* need(Report& report, const std::string& where, stage::Node* from, const std::string& path,
+        const char* kind) {
+    stage::Node* node = Util::WidgetUtility::find(from, path);
+    T* widget = dynamic_cast<T*>(node);
+    if (widget == nullptr) {
+        report.add(where, "\"" + path + "\" " + (node == nullptr ? "missing" : "is no ") +
+                              (node == nullptr ? "" : kind));
+    }
+    return widget;
+}
+
+void needClips(Report& report, const char* file) {
+    stage::Timeline* timeline = Util::WidgetUtility::loadAnimation(file);
+    for (const char* clip : {"in", "out"}) {
+        if (timeline == nullptr || !timeline->hasClip(clip)) {
+            report.add(file, std::string("no timeline clip \"") + clip + "\"");
+        }
+    }
+}
+
+// The store as both screens resolve it: twelve tiers "Button1" to "Button12", each titled after its product,
+// "Payment", the texts and the bought mark, which the dialog only ever shows.
+void checkStore(Report& report, stage::Node* layout, const char* file, const std::string& path) {
+    const std::string where = std::string("store ") + file + " " + path;
+    stage::Node* store = Util::WidgetUtility::find(layout, path);
+    if (store == nullptr) {
+        report.add(where, "missing");
+        return;
+    }
+    stage::Node* background = need<stage::Node>(report, where, store, "Panel/Background", "node");
+    need<stage::PushButton>(report, where, store, "Panel/CloseButton", "button");
+    if (background == nullptr) {
+        return;
+    }
+    const char* const products[] = {PRODUCT_ID_FREE, PRODUCT_ID_120,  PRODUCT_ID_250,  PRODUCT_ID_400,
+                                    PRODUCT_ID_600,  PRODUCT_ID_960,  PRODUCT_ID_1080, PRODUCT_ID_1600,
+                                    PRODUCT_ID_2200, PRODUCT_ID_5000, PRODUCT_ID_7400, PRODUCT_ID_9800};
+    const std::string prefix = "qel_content";
+    for (int tier = 1; tier <= 12; ++tier) {
+        const std::string name = "Button" + str(tier);
+        auto* button = need<stage::PushButton>(report, where, background, name, "button");
+        const std::string title = products[tier - 1] + prefix.size();
+        if (button != nullptr && button->getTitle() != title) {
+            report.add(where,
+                       "\"" + name + "\" titled \"" + button->getTitle() + "\", sells \"" + title + "\"");
+        }
+    }
+    for (stage::Node* child : background->children()) {
+        const std::string& name = child->getName();
+        const bool numbered = name.rfind("Button", 0) == 0 && name.size() > 6 &&
+                              name.find_first_not_of("0123456789", 6) == std::string::npos;
+        if (numbered &&
+            (name.size() > 8 || std::atoi(name.c_str() + 6) < 1 || std::atoi(name.c_str() + 6) > 12)) {
+            report.add(where, "\"" + name + "\" is no tier of 1 to 12");
+        }
+    }
+    need<stage::PushButton>(report, where, background, "Payment", "button");
+    need<stage::ScrollBox>(report, where, background, "ScrollView", "scroll view");
+    need<stage::TextLabel>(report, where, background, "Text", "text");
+    if (auto* mark = need<stage::TextLabel>(report, where, background, "BuyText", "text")) {
+        if (mark->isVisible()) {
+            report.add(where, "\"BuyText\" shown before anything was bought");
+        }
+    }
+}
+
+// The loading overlay and the message box that the screen base finds under "Panel".
+void checkScreenBase(Report& report, const std::string& where, stage::Node* panel) {
+    need<stage::TextLabel>(report, where, panel, "Loading/Panel/ConnectText", "text");
+    need<stage::TextLabel>(report, where, panel, "Loading/Panel/LoadingText", "text");
+    for (const char* button : {"OKButton", "YesButton", "NoButton"}) {
+        need<stage::PushButton>(report, where, panel, std::string("MessageBox/") + button, "button");
+    }
+}
+
+void checkOnlineLayouts(Report& report) {
+    constexpr const char* kTitle = "res/Scene/TitleScene.csb";
+    constexpr const char* kMain = "res/Scene/MainScene.csb";
+    constexpr const char* kRanking = "res/Scene/RankingScene.csb";
+    checkStore(report, Util::WidgetUtility::loadUI(kTitle), kTitle, "Panel/Purchase");
+    checkStore(report, Util::WidgetUtility::loadUI(kMain), kMain, "Purchase");
+    needClips(report, CSB_PURCHASE);
+
+    stage::Node* ranking = Util::WidgetUtility::loadUI(kRanking);
+    if (auto* panel = need<stage::Node>(report, kRanking, ranking, "Panel", "node")) {
+        need<stage::ListBox>(report, kRanking, panel, "ListView", "list view");
+        need<stage::PushButton>(report, kRanking, panel, "Back", "button");
+        need<stage::PushButton>(report, kRanking, panel, "TweetButton", "button");
+        checkScreenBase(report, kRanking, panel);
+    }
+    needClips(report, kRanking);
+
+    stage::Node* plate = Util::WidgetUtility::loadUI(CSB_RANKING_PLATE);
+    if (auto* panel = need<stage::Node>(report, CSB_RANKING_PLATE, plate, "Panel", "node")) {
+        // The face icon shows the pictures of its first child.
+        stage::Node* face = need<stage::Node>(report, CSB_RANKING_PLATE, panel, "Face", "node");
+        if (face != nullptr && face->childCount() == 0) {
+            report.add(CSB_RANKING_PLATE, "\"Face\" holds no pictures");
+        }
+        need<stage::TextLabel>(report, CSB_RANKING_PLATE, panel, "NameText", "text");
+        need<stage::TextLabel>(report, CSB_RANKING_PLATE, panel, "ScoreText", "text");
+    }
+}
+
 } // namespace
 
 bool DataCheck::readRecords(const std::string& path, Scenario::Scenario* scenario, DatabasePipe* pipe,
@@ -1882,6 +1994,7 @@ std::vector<std::string> DataCheck::run(const std::string& resFolder) {
     checkValues(report);
     checkLayouts(report, *loaded.pipe);
     checkMenu(report);
+    checkOnlineLayouts(report);
     return report.take();
 }
 

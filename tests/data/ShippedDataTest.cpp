@@ -200,13 +200,25 @@ Value* layoutNode(Value& node, const char* name) {
     return nullptr;
 }
 
-Break mainLayout(const char* name, std::function<void(Value&, Json&)> edit) {
-    return [name, edit](const BrokenCopy& copy) {
-        copy.editJson("Scene/MainScene.layout.json", [name, edit](Json& d) {
+// The first node of that name in a layout file (relative to res/).
+Break layout(const char* file, const char* name, std::function<void(Value&, Json&)> edit) {
+    return [file, name, edit](const BrokenCopy& copy) {
+        copy.editJson(file, [name, edit](Json& d) {
             Value* found = layoutNode(d["root"], name);
             ASSERT_NE(found, nullptr) << name;
             edit(*found, d);
         });
+    };
+}
+
+Break mainLayout(const char* name, std::function<void(Value&, Json&)> edit) {
+    return layout("Scene/MainScene.layout.json", name, edit);
+}
+
+// Removes the named child of the node.
+std::function<void(Value&, Json&)> dropChild(const char* name) {
+    return [name](Value& node, Json&) {
+        eraseIf(node["children"], [name](const Value& n) { return n["name"] == name; });
     };
 }
 
@@ -518,6 +530,42 @@ TEST_F(ShippedDataTest, EachBrokenRuleIsReportedWithItsRecord) {
         {"a sub-menu button short of a command",
          mainLayout("SubMenuButton2", [](Value& node, Json&) { node["children"][0]["children"].PopBack(); }),
          "Main/SubMenu/SubMenuButton2/Panel:", "25 buttons, needs 26"},
+        {"a store short of a tier", layout("Objects/30_Purchase.layout.json", "Background", dropChild("Button12")),
+         "store res/Scene/TitleScene.csb Panel/Purchase:", "\"Button12\" missing"},
+        {"a tier titled after another product",
+         layout("Objects/30_Purchase.layout.json", "Button3",
+                [](Value& node, Json& d) { node["title"].SetString("300", d.GetAllocator()); }),
+         "store res/Scene/MainScene.csb Purchase:", "\"Button3\" titled \"300\", sells \"250\""},
+        {"a thirteenth tier",
+         layout("Objects/30_Purchase.layout.json", "Background",
+                [](Value& node, Json& d) {
+                    node["children"].PushBack(object(R"({"kind": "button", "name": "Button13", "title": "20000"})", d),
+                                              d.GetAllocator());
+                }),
+         "store res/Scene/TitleScene.csb Panel/Purchase:", "\"Button13\" is no tier"},
+        {"the bought mark shown before a purchase",
+         layout("Objects/30_Purchase.layout.json", "BuyText", [](Value& node, Json&) { node["visible"] = true; }),
+         "store res/Scene/MainScene.csb Purchase:", "\"BuyText\" shown"},
+        {"the main screen's store on another layout",
+         mainLayout("Purchase",
+                    [](Value& node, Json& d) { node["file"].SetString("res/Objects/35_Info.csb", d.GetAllocator()); }),
+         "store res/Scene/MainScene.csb Purchase:", "\"Payment\" missing"},
+        {"a store dialog without its closing clip",
+         [](const BrokenCopy& copy) {
+             copy.editJson("Objects/30_Purchase.layout.json", [](Json& d) { d["timeline"]["clips"].RemoveMember("out"); });
+         },
+         "res/Objects/30_Purchase.csb:", "no timeline clip \"out\""},
+        {"a ranking without its share button", layout("Scene/RankingScene.layout.json", "Panel", dropChild("TweetButton")),
+         "res/Scene/RankingScene.csb:", "\"TweetButton\" missing"},
+        {"a ranking whose list is a plain panel",
+         layout("Scene/RankingScene.layout.json", "ListView",
+                [](Value& node, Json& d) { node["kind"].SetString("panel", d.GetAllocator()); }),
+         "res/Scene/RankingScene.csb:", "\"ListView\" is no list view"},
+        {"a ranking without its message box", layout("Scene/RankingScene.layout.json", "Panel", dropChild("MessageBox")),
+         "res/Scene/RankingScene.csb:", "\"MessageBox/YesButton\" missing"},
+        {"a ranking row without its score",
+         layout("Objects/RankingPlateLayer.layout.json", "Panel", dropChild("ScoreText")),
+         "res/Objects/RankingPlateLayer.csb:", "\"ScoreText\" missing"},
         {"skill that lessens a loss by more than all of it",
          events("Skill.json", [](Json& d) { byId(d["root"], "ID", 3)["Value"] = 150; }), "skill 3 (",
          "Value 150 outside 0..100"},

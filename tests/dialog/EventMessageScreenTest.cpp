@@ -246,4 +246,22 @@ TEST_F(EventMessageScreenTest, AnEventGivenByACallbackQueuesBehindTheWaitingOnes
     EXPECT_TRUE(driver.isShown("Main/Header"));
 }
 
+TEST_F(EventMessageScreenTest, WhileOutPlaysTheScreenBelowWaitsForTheCallback) {
+    GameEvent::GameEvent event;
+    event.addEventMessageObject(page("Done."));
+    show(&event);
+    ASSERT_TRUE(driver.enabled("Main/Menu/MenuButton1"));
+    ASSERT_TRUE(driver.tap("EventMessage/Panel"));
+    ASSERT_TRUE(dialog->isClosing());
+    EXPECT_TRUE(driver.isShown("Main/Menu"));
+    // A command started now would pass its cost check before the closing event has charged its costs.
+    EXPECT_FALSE(driver.tap("Main/Menu/MenuButton1"));
+    EXPECT_FALSE(driver.tap("Main/Config"));
+    driver.tap("EventMessage/Panel"); // turns no page and closes nothing twice
+    EXPECT_TRUE(answers.empty());
+    driver.settle();
+    EXPECT_EQ(answers, std::vector<int>{0});
+    EXPECT_TRUE(driver.tap("Main/Menu/MenuButton1"));
+}
+
 } // namespace

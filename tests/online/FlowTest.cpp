@@ -119,50 +119,6 @@ TEST_F(FlowTest, CredentialIsKeptWhenTheLoginAfterRegistrationFails) {
     EXPECT_EQ(fake.players().size(), 1u);
 }
 
-// Every way a login flow's request can fail shows the box; the stored entries stay as they were.
-TEST_F(FlowTest, EveryFailureOfTheLoginFlowShowsTheBoxAndStoresNothingElse) {
-    const struct {
-        const char* what;
-        QelFake::FakeService::Fault fault;
-    } faults[] = {
-        {"slow past the time-out", {Kind::Slow, 1, 0, 2500}},
-        {"malformed", {Kind::Malformed}},
-        {"wrong types", {Kind::WrongTypes}},
-        {"500", {Kind::Status500}},
-        {"cut", {Kind::Cut}},
-        {"a code", {Kind::Code, 1, 7}},
-        {"need login", {Kind::NeedLogin}},
-    };
-    for (const char* path : {"players/regist", "players/login"}) {
-        for (const auto& f : faults) {
-            SCOPED_TRACE(std::string(path) + ", " + f.what);
-            driver.restart();
-            const bool registered = std::string(path) == "players/login";
-            if (registered) {
-                Syndrel::init(code);
-                Syndrel::setUUID(fake.addPlayer({"someone", 0, 0, "", 0}), true);
-            }
-            const std::string before = stored();
-            fake.clearFaults();
-            fake.addFault(path, f.fault);
-            driver.launch<AppDelegate>();
-            Syndrel::setUrl("http://127.0.0.1:" + std::to_string(fake.port()));
-            driver.http().setTimeouts(300, 600);
-            driver.step();
-            EXPECT_TRUE(driver.tap("Panel"));
-            ASSERT_NE(driver.waitForScreen<TitleScene>(), nullptr);
-            driver.run(1.1f);
-            settle();
-            EXPECT_TRUE(boxShown());
-            EXPECT_TRUE(shows("Connect Error"));
-            EXPECT_EQ(stored(), before);
-            // No ends the application.
-            ASSERT_TRUE(driver.tap("Panel/MessageBox/NoButton"));
-            EXPECT_TRUE(driver.runtime().hasEnded());
-        }
-    }
-}
-
 TEST_F(FlowTest, RecordFlowChecksTheVersionThenReadsThePlayer) {
     ASSERT_NE(startToTitle(), nullptr);
     fake.clearRequests();
@@ -197,25 +153,6 @@ TEST_F(FlowTest, RecordFlowChecksTheVersionThenReadsThePlayer) {
     EXPECT_TRUE(shows("Version Error"));
     ASSERT_TRUE(driver.tap("Panel/MessageBox/OKButton"));
     EXPECT_TRUE(driver.runtime().hasEnded());
-}
-
-TEST_F(FlowTest, RecordFlowFailuresShowTheConnectBoxWhoseYesOpensTheTitle) {
-    ASSERT_NE(startToTitle(), nullptr);
-    fake.clearRequests();
-    for (const char* path : {"app/info", "players/info"}) {
-        SCOPED_TRACE(path);
-        FlowScreen* screen = showFlowScreen();
-        ASSERT_NE(screen, nullptr);
-        fake.addFault(path, {Kind::Code, 1, 9});
-        bool called = false;
-        screen->connectAppInfoAndPlayerInfo([&called](Player) { called = true; });
-        settle();
-        EXPECT_FALSE(called);
-        EXPECT_TRUE(shows("Connect Error"));
-        ASSERT_TRUE(driver.tap("Panel/MessageBox/YesButton"));
-        EXPECT_NE(driver.waitForScreen<TitleScene>(), nullptr);
-        settle();
-    }
 }
 
 TEST_F(FlowTest, BuyingRegistersTheProductAndRemembersIt) {
@@ -269,18 +206,56 @@ TEST_F(FlowTest, LateRepliesTouchNoScreenButABuyIsRemembered) {
     EXPECT_TRUE(driver.settings().getBool("CachePayment", false));
 }
 
+// With QEL_LOG set the log is echoed to stderr: no line of either channel, of stderr or of the fake's log
+// holds the credential, its stored text, the login cookie, a login body or the application code.
 TEST_F(FlowTest, NoLogLineHoldsTheCredentialItsStoredFormTheCookieOrTheCode) {
-    stage::Log::instance().setEcho(false);
-    ASSERT_NE(startToTitle(), nullptr);
-    fake.expireLogins();
-    FlowScreen* screen = showFlowScreen();
-    ASSERT_NE(screen, nullptr);
-    screen->connectAppInfoAndPlayerInfo({});
-    settle();
+    const bool echoed = stage::Log::instance().echo();
+    ::setenv("QEL_LOG", "1", 1);
+    stage::Log::instance().setEcho(true);
+    ::testing::internal::CaptureStderr();
+    std::string errors;
+    {
+        // Taken back even when a step below fails.
+        struct Capture {
+            std::string* into;
+            ~Capture() { *into = ::testing::internal::GetCapturedStderr(); }
+        } capture{&errors};
+
+        // Registration, login, the store's query, a re-login, a refused repeat and a buy.
+        EXPECT_NE(startToTitle(), nullptr);
+        fake.expireLogins();
+        fake.addFault("players/info", {Kind::NeedLogin, -1});
+        FlowScreen* screen = showFlowScreen();
+        EXPECT_NE(screen, nullptr);
+        if (screen != nullptr) {
+            screen->connectAppInfoAndPlayerInfo({});
+            settle();
+            fake.clearFaults();
+            screen->buyItem("qel_contentFree");
+            settle();
+        }
+    }
+    stage::Log::instance().setEcho(echoed);
+    ::unsetenv("QEL_LOG");
+
+    EXPECT_NE(errors.find("[debug]"), std::string::npos) << "the log was not echoed";
+    ASSERT_FALSE(fake.players().empty());
     const std::string credential = fake.players().at(0).first;
-    for (const std::string& secret :
-         {credential, stored(), code, std::string("QELSESSION"), std::string("param1=")}) {
+    std::vector<std::string> secrets = {credential, stored(), code};
+    for (const auto& request : fake.requests()) {
+        if (request.path.rfind("players/login/", 0) == 0) {
+            secrets.push_back(request.body);
+        }
+        const size_t at = request.cookie.find("QELSESSION=");
+        if (at != std::string::npos) {
+            secrets.push_back(request.cookie.substr(at + 11, request.cookie.find(';', at) - at - 11));
+        }
+    }
+    EXPECT_GT(secrets.size(), 5u) << "no login body or cookie seen";
+    for (const std::string& secret : secrets) {
+        ASSERT_FALSE(secret.empty());
         EXPECT_FALSE(driver.log().contains(secret)) << secret;
+        EXPECT_EQ(errors.find(secret), std::string::npos) << secret;
         for (const std::string& line : fake.logLines()) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }

@@ -96,6 +96,42 @@ TEST_F(NodeTest, UpdatesRunOnlyInTheRunningSceneInTheOrderTheyWereStarted) {
     EXPECT_EQ(early->frames, 2);
 }
 
+// Many stops between frames (the computer turn's commands, each created and dropped without entering the
+// tree): the ones left run once each, in the order of their last start.
+TEST_F(NodeTest, UpdatesStoppedInBulkKeepTheOthersInOrder) {
+    SceneRoot* scene = runningScene();
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 40; ++i) {
+        Probe* probe = Probe::create("p" + std::to_string(i), &journal);
+        probe->startUpdates();
+        scene->attach(probe);
+        probes.push_back(probe);
+    }
+    for (int i = 0; i < 40; ++i) {
+        if (i % 4 != 1) {
+            probes[static_cast<size_t>(i)]->stopUpdates();
+        }
+    }
+    probes[1]->stopUpdates();
+    probes[1]->startUpdates(); // now last
+    probes[8]->startUpdates();
+    journal.clear();
+    frames(1);
+    std::vector<std::string> ran;
+    for (const std::string& line : journal) {
+        if (line.size() > 6 && line.compare(line.size() - 6, 6, ":frame") == 0) {
+            ran.push_back(line);
+        }
+    }
+    std::vector<std::string> expected;
+    for (int i = 5; i < 40; i += 4) {
+        expected.push_back("p" + std::to_string(i) + ":frame");
+    }
+    expected.push_back("p1:frame");
+    expected.push_back("p8:frame");
+    EXPECT_EQ(ran, expected);
+}
+
 TEST_F(NodeTest, RemovalDuringTheUpdatePassIsSafe) {
     SceneRoot* scene = runningScene();
     Probe* killer = Probe::create("killer", &journal);

@@ -102,6 +102,27 @@ inline void prepareScreenDriver(stage::testkit::Driver& driver) {
     });
 }
 
+// The main screen as the play tests over a fixture world meet it: on root (the shipped layout, or a copy the
+// test changed) with its seams empty, the registry adopted as the game adopts it, the player's officer and
+// January of the year; switched to (with the game's fade, or at once) and waited for. Null when it cannot be
+// made.
+inline TestMainScene* showStillScreen(stage::testkit::Driver& driver, stage::Node* root, DatabasePipe* pipe,
+                                      int playerID, int year, bool fade) {
+    TestMainScene* made = TestMainScene::create(root);
+    CustomScene* container = CustomScene::createWith(made, root);
+    if (container == nullptr) {
+        ADD_FAILURE() << "no main screen";
+        return nullptr;
+    }
+    made->attach(pipe);
+    made->setDatabasePipe(pipe);
+    made->setPlayerHumanID(playerID);
+    made->getPlayerAttr()->setYear(year);
+    made->getPlayerAttr()->setMonth(1);
+    Holvaren::Util::Utility::changeScene(container, fade);
+    return driver.waitForScreen<TestMainScene>();
+}
+
 class MainScreenTest : public ::testing::Test {
 protected:
     static constexpr const char* kScenario = "res/Data/scenario1.qel";

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace QelFake {
@@ -32,6 +33,18 @@ void writeText(Writer& w, const std::string& text) {
 
 void key(Writer& w, const char* name) {
     w.Key(name);
+}
+
+const std::string kFixedTime = "2026-01-01 00:00:00";
+
+// The fields that close every record of the service.
+void stamp(Writer& w, const std::string& created, const std::string& modified) {
+    key(w, "status");
+    w.String("ENABLE");
+    key(w, "created");
+    writeText(w, created);
+    key(w, "modified");
+    writeText(w, modified);
 }
 
 int hexValue(char c) {
@@ -181,6 +194,11 @@ int FakeService::start(int port) {
     mServer = std::make_unique<httplib::Server>();
     // One request per connection: a server stopping does not wait for idle connections to time out.
     mServer->set_keep_alive_max_count(1);
+    // The library's default, SO_REUSEPORT, would let a second fake share a port that is busy.
+    mServer->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     mServer->Post(R"(/api/(.*))",
                   [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     mServer->Get(R"(/api/(.*))",
@@ -445,7 +463,8 @@ void FakeService::handle(const httplib::Request& req, httplib::Response& res) {
         std::lock_guard<std::mutex> lock(mMutex);
         Player* player = sessionPlayer(req.get_header_value("Cookie"), &withSession);
         mRequests.push_back({req.method, req.matches.size() > 1 ? std::string(req.matches[1]) : std::string(),
-                             req.body, req.get_header_value("Content-Type"), withSession});
+                             req.body, req.get_header_value("Content-Type"), withSession,
+                             req.get_header_value("Cookie")});
         faulty = takeFault(path, &fault);
         // These answer without doing what was asked; the others do it and then lose or spoil the reply.
         const bool refused =
@@ -595,12 +614,7 @@ std::string FakeService::playerJson(const Player& player) const {
     w.Int(0);
     key(w, "support_count");
     w.Int(0);
-    key(w, "status");
-    w.String("ENABLE");
-    key(w, "created");
-    writeText(w, player.created);
-    key(w, "modified");
-    writeText(w, player.modified);
+    stamp(w, player.created, player.modified);
     w.EndObject();
     return buffer.GetString();
 }
@@ -620,6 +634,24 @@ FakeService::Answer FakeService::answer(const std::string& path,
         out.data = "null";
         return out;
     };
+    // Every path the fake answers; all but registration and login need a live login.
+    static const std::set<std::string> kPaths = {
+        "players/regist",    "players/login",      "app/info",         "items/list",
+        "information/list",  "app/setcounter",     "players/info",     "players/setcounter",
+        "players/setlevel",  "players/setmessage", "players/setscore", "players/setgold",
+        "term/createkey",    "term/change",        "trophies/list",    "trophies/get",
+        "trophies/have",     "resources/data",     "resources/get",    "rankings/list",
+        "rankings/selflist", "savedata/write",     "savedata/read",    "savedata/list",
+        "utils/time",        "points/transaction", "points/commit",    "items/buy",
+        "items/use",         "supports/list",      "supports/write",   "mails/list",
+        "mails/write"};
+    if (kPaths.count(path) == 0) {
+        return codeOnly(404);
+    }
+    if (player == nullptr && path != "players/regist" && path != "players/login") {
+        needsLogin = true;
+        return out;
+    }
 
     if (path == "players/regist") {
         if (param(params, "param1").empty()) {
@@ -649,10 +681,6 @@ FakeService::Answer FakeService::answer(const std::string& path,
         return codeOnly(0);
     }
     if (path == "app/info") {
-        if (player == nullptr) {
-            needsLogin = true;
-            return out;
-        }
         w.StartObject();
         key(w, "id");
         w.Uint(1);
@@ -684,20 +712,11 @@ FakeService::Answer FakeService::answer(const std::string& path,
         w.Null();
         key(w, "is_mainte");
         w.Bool(false);
-        key(w, "status");
-        w.String("ENABLE");
-        key(w, "created");
-        w.String("2026-01-01 00:00:00");
-        key(w, "modified");
-        w.String("2026-01-01 00:00:00");
+        stamp(w, kFixedTime, kFixedTime);
         w.EndObject();
         return finish();
     }
     if (path == "items/list") {
-        if (player == nullptr) {
-            needsLogin = true;
-            return out;
-        }
         w.StartArray();
         const char* keys[] = {"qel_contentFree", "qel_content120"};
         for (uint32_t i = 0; i < 2; ++i) {
@@ -720,22 +739,13 @@ FakeService::Answer FakeService::answer(const std::string& path,
             w.String("GOLD_ONLY");
             key(w, "option");
             w.String("");
-            key(w, "status");
-            w.String("ENABLE");
-            key(w, "created");
-            w.String("2026-01-01 00:00:00");
-            key(w, "modified");
-            w.String("2026-01-01 00:00:00");
+            stamp(w, kFixedTime, kFixedTime);
             w.EndObject();
         }
         w.EndArray();
         return finish();
     }
     if (path == "information/list") {
-        if (player == nullptr) {
-            needsLogin = true;
-            return out;
-        }
         w.StartArray();
         for (const Notice& notice : mNotices) {
             w.StartObject();
@@ -745,33 +755,13 @@ FakeService::Answer FakeService::answer(const std::string& path,
             writeText(w, notice.title);
             key(w, "description");
             writeText(w, notice.description);
-            key(w, "status");
-            w.String("ENABLE");
-            key(w, "created");
-            writeText(w, notice.created);
-            key(w, "modified");
-            writeText(w, notice.created);
+            stamp(w, notice.created, notice.created);
             w.EndObject();
         }
         w.EndArray();
         return finish();
     }
 
-    static const char* kKnown[] = {
-        "app/setcounter",     "players/info",     "players/setcounter", "players/setlevel",
-        "players/setmessage", "players/setscore", "players/setgold",    "term/createkey",
-        "term/change",        "trophies/list",    "trophies/get",       "trophies/have",
-        "resources/data",     "resources/get",    "rankings/list",      "rankings/selflist",
-        "savedata/write",     "savedata/read",    "savedata/list",      "utils/time",
-        "points/transaction", "points/commit",    "items/buy",          "items/use",
-        "supports/list",      "supports/write",   "mails/list",         "mails/write"};
-    if (std::find(std::begin(kKnown), std::end(kKnown), path) == std::end(kKnown)) {
-        return codeOnly(404);
-    }
-    if (player == nullptr) {
-        needsLogin = true;
-        return out;
-    }
     int64_t a = 0;
     int64_t b = 0;
     auto changed = [&]() {
@@ -854,12 +844,7 @@ FakeService::Answer FakeService::answer(const std::string& path,
             key(w, "player_number");
             w.Uint(player->number);
         }
-        key(w, "status");
-        w.String("ENABLE");
-        key(w, "created");
-        w.String("2026-01-01 00:00:00");
-        key(w, "modified");
-        w.String("2026-01-01 00:00:00");
+        stamp(w, kFixedTime, kFixedTime);
         w.EndObject();
         w.EndArray();
         return finish();
@@ -882,12 +867,7 @@ FakeService::Answer FakeService::answer(const std::string& path,
         writeText(w, "resource" + std::to_string(a));
         key(w, "data");
         writeText(w, base64("resource" + std::to_string(a)));
-        key(w, "status");
-        w.String("ENABLE");
-        key(w, "created");
-        w.String("2026-01-01 00:00:00");
-        key(w, "modified");
-        w.String("2026-01-01 00:00:00");
+        stamp(w, kFixedTime, kFixedTime);
         w.EndObject();
         return finish();
     }
@@ -948,12 +928,7 @@ FakeService::Answer FakeService::answer(const std::string& path,
             w.Int(entry.first);
             key(w, "name");
             writeText(w, entry.second.first);
-            key(w, "status");
-            w.String("ENABLE");
-            key(w, "created");
-            writeText(w, player->created);
-            key(w, "modified");
-            writeText(w, player->modified);
+            stamp(w, player->created, player->modified);
             key(w, "time_second");
             w.Uint64(static_cast<uint64_t>(secondsNow()));
             w.EndObject();

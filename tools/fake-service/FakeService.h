@@ -40,6 +40,7 @@ public:
         std::string body;
         std::string contentType;
         bool withSession = false; // it carried a live login cookie
+        std::string cookie;       // the Cookie header as it came
     };
 
     enum class FaultKind {

@@ -43,6 +43,10 @@ bool number(const std::string& text, long low, long high, long* out) {
 
 int main(int argc, char** argv) {
     QelFake::FakeService::Options options;
+    // From the environment, the code stays out of the process list.
+    if (const char* code = std::getenv("QEL_FAKE_APP_CODE"); code != nullptr && *code != '\0') {
+        options.appCode = code;
+    }
     long port = 8080;
     long maxSeconds = 0;
     std::vector<std::string> faults;

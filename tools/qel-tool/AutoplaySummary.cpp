@@ -62,24 +62,39 @@ AutoplaySummary::Change AutoplaySummary::observe(Scene::MainScene* screen) {
     for (const War::War* war : *world->getWarDatabase()->getContainer()) {
         mWarsSeen.insert(war);
     }
-    for (const Castle::Castle* castle : *world->getCastleDatabase()->getContainer()) {
-        int& nation = mCastleNation[castle->getCastleID()];
+    const std::vector<Castle::Castle*>& castles = *world->getCastleDatabase()->getContainer();
+    mCastleSlots.resize(castles.size());
+    for (size_t i = 0; i < castles.size(); ++i) {
+        const Castle::Castle* castle = castles[i];
+        const int id = castle->getCastleID();
+        Slot& slot = mCastleSlots[i];
+        if (slot.last == nullptr || slot.id != id) {
+            slot = Slot{id, &mCastleNation[id]};
+        }
+        int& nation = *slot.last;
         if (nation != castle->getNationID()) {
             mCastlesTaken += castle->getNationID() != 0 ? 1 : 0;
             nation = castle->getNationID();
         }
     }
-    for (const Human::Human* human : *world->getHumanDatabase()->getContainer()) {
-        auto found = mOfficerState.find(human->getHumanID());
+    const std::vector<Human::Human*>& officers = *world->getHumanDatabase()->getContainer();
+    mOfficerSlots.resize(officers.size());
+    for (size_t i = 0; i < officers.size(); ++i) {
+        const Human::Human* human = officers[i];
+        const int id = human->getHumanID();
         const int state = human->getState();
-        if (found == mOfficerState.end()) {
-            mOfficerState.emplace(human->getHumanID(), state);
-        } else if (found->second != state) {
+        Slot& slot = mOfficerSlots[i];
+        if (slot.last == nullptr || slot.id != id) {
+            // An officer not seen before starts from his state now.
+            slot = Slot{id, &mOfficerState.try_emplace(id, state).first->second};
+        }
+        int& last = *slot.last;
+        if (last != state) {
             if (state == Human::STATE_DEAD) {
                 ++mDeaths;
                 ++mDeathsThisMonth;
             }
-            found->second = state;
+            last = state;
         }
     }
     const Dialog::EventMessageDialog* dialog = screen->getMessageDialog();

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "qel-tool/PlayerRule.h"
 
@@ -66,6 +67,14 @@ private:
     std::set<const Holvaren::Qel::War::War*> mWarsSeen;
     std::map<int, int> mCastleNation;
     std::map<int, int> mOfficerState;
+    // Per position of the databases' lists, the id last seen there and its entry above: every frame reads
+    // every record, and the records seldom move, so most reads skip the map's lookup.
+    struct Slot {
+        int id = 0;
+        int* last = nullptr;
+    };
+    std::vector<Slot> mCastleSlots;
+    std::vector<Slot> mOfficerSlots;
     int mCastlesTaken = 0;
     int mFightsLost = 0;
     bool mInSkirmish = false;

@@ -64,9 +64,10 @@ LISTS = {
         "Change a minister.",
         "Choose your vassals.",
     ],
-    # 0: every "Connect Error" box (Yes: title screen; No: quit). 1: the "Version Error" box.
+    # 0: every "Connect Error" box with Yes and No; Yes tries again, while No ends the game on the title
+    # and goes back to the title from the ranking, so the text names neither. 1: the "Version Error" box.
     "ConnectErrorDescription": [
-        "Could not reach the server. Yes returns to the title screen and No closes the game.",
+        "Could not reach the server. Try again?",
         "A newer version of the game is available. Please update it.",
     ],
     # 0: "Buy Success". 1: "Buy Failed". 2: registration failed after the purchase.

@@ -17,7 +17,9 @@
 #include "stage-play/GameSide.h"
 #include "stage/loop/Runtime.h"
 #include "stage/loop/TouchRouter.h"
+#include "stage/net/HttpClient.h"
 #include "stage/play/Session.h"
+#include "stage/store/PurchaseStore.h"
 #include "stage/system/CalendarClock.h"
 #include "stage/system/Files.h"
 #include "stage/system/Settings.h"
@@ -25,8 +27,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stage_play [--data DIR] [--home DIR] [--seed S] [--script FILE|-] [--fake-service] "
-    "[--autoplay [--nation K] [--choice C]]\n";
+    "usage: stage_play [--data DIR] [--home DIR] [--seed S] [--script FILE|-]\n"
+    "                  [--fake-service | --service URL] [--purchases ok|cancel|fail]\n"
+    "                  [--autoplay [--nation K] [--choice C]]\n";
 
 int badOptions(const std::string& why) {
     std::cerr << "stage_play: " << why << "\n" << kUsage;
@@ -41,6 +44,20 @@ bool wholeNumber(const std::string& text, long long* value) {
     return true;
 }
 
+// The address's form is the build setting's: http or https, a path ending in "/api/", plain http only to this
+// machine (the login's body carries the player credential). "" when it may be used, else why not.
+std::string serviceProblem(const std::string& url) {
+    const std::string api = "/api/";
+    const size_t host = url.find("://");
+    const bool apiPath =
+        url.size() >= api.size() && url.compare(url.size() - api.size(), api.size(), api) == 0;
+    if (host == std::string::npos || !apiPath || url.find('/', host + 3) == host + 3) {
+        return "--service takes an http or https address whose path ends in /api/: " + url;
+    }
+    const std::string refused = stage::HttpClient::checkAddress(url);
+    return refused.empty() ? "" : "--service " + url + ": " + refused;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +70,8 @@ int main(int argc, char** argv) {
     long long nation = 0;
     long long choice = 1;
     bool fakeService = false;
+    std::string serviceUrl;
+    std::string purchases;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](std::string* out) {
@@ -73,6 +92,13 @@ int main(int argc, char** argv) {
             seeded = true;
         } else if (option == "--fake-service") {
             fakeService = true;
+        } else if (option == "--service" && value(&serviceUrl)) {
+            const std::string problem = serviceProblem(serviceUrl);
+            if (!problem.empty()) {
+                return badOptions(problem);
+            }
+        } else if (option == "--purchases" && value(&purchases) &&
+                   (purchases == "ok" || purchases == "cancel" || purchases == "fail")) {
         } else if (option == "--autoplay") {
             autoplay = true;
         } else if (option == "--nation" && value(&text) && wholeNumber(text, &nation) && nation >= 0) {
@@ -85,7 +111,10 @@ int main(int argc, char** argv) {
     if (autoplay && !script.empty()) {
         return badOptions("--autoplay plays its own commands: no --script");
     }
-    if (autoplay) {
+    if (fakeService && !serviceUrl.empty()) {
+        return badOptions("--fake-service and --service name two services: give one");
+    }
+    if (autoplay && serviceUrl.empty()) {
         fakeService = true; // the title logs in, as qel-tool autoplay's world expects
     }
     if (!std::filesystem::is_directory(std::filesystem::path(data) / "res")) {
@@ -131,6 +160,17 @@ int main(int argc, char** argv) {
         app.onLaunchFinished();
         if (service) {
             Holvaren::Syndrel::Syndrel::setUrl("http://127.0.0.1:" + std::to_string(service->port()));
+        } else if (!serviceUrl.empty()) {
+            // setUrl adds "/api/" itself.
+            Holvaren::Syndrel::Syndrel::setUrl(serviceUrl.substr(0, serviceUrl.size() - 4));
+        }
+        using Answer = stage::PurchaseStore::Answer;
+        if (!purchases.empty()) {
+            stage::PurchaseStore::instance().setAnswer(purchases == "ok"       ? Answer::Ok
+                                                       : purchases == "cancel" ? Answer::Cancel
+                                                                               : Answer::Fail,
+                                                       purchases == "fail" ? "declined (--purchases fail)"
+                                                                           : "");
         }
         stage::play::Session session(
             StagePlay::gameSide(), {StagePlay::copyLastSave,

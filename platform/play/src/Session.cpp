@@ -16,6 +16,7 @@
 #include "stage/loop/TouchRouter.h"
 #include "stage/net/HttpClient.h"
 #include "stage/scene/Node.h"
+#include "stage/store/PurchaseStore.h"
 #include "stage/widgets/Control.h"
 #include "stage/widgets/Pager.h"
 #include "stage/widgets/PercentSlider.h"
@@ -28,7 +29,8 @@ namespace {
 
 constexpr const char* kHelp =
     "commands: tap N|PATH, type [N|PATH] TEXT (\\xNN, \\\\), slide N|PATH P, swipe N|PATH next|prev,\n"
-    "  scroll N|PATH H V, back, wait N (frames), auto N|end, expect TEXT, print, save FILE, quit, help\n";
+    "  scroll N|PATH H V, back, wait N (frames), auto N|end, expect TEXT, print, save FILE,\n"
+    "  store ok|cancel|fail TEXT|restore (the purchase package's answer), quit, help\n";
 
 std::string firstWord(std::string* rest) {
     size_t start = rest->find_first_not_of(' ');
@@ -192,6 +194,23 @@ Session::Outcome Session::execute(const std::string& line, std::string* why) {
         }
         *why = hook ? hook(argument) : command + " is not available";
         return why->empty() ? Outcome::Done : Outcome::Failed;
+    }
+    if (command == "store") {
+        // The purchase package's answer to the purchase waiting for one, else to the next; or a restore.
+        std::string message = rest;
+        const std::string answer = firstWord(&message);
+        using Answer = PurchaseStore::Answer;
+        const Answer kind = answer == "ok"        ? Answer::Ok
+                            : answer == "cancel"  ? Answer::Cancel
+                            : answer == "fail"    ? Answer::Fail
+                            : answer == "restore" ? Answer::Restore
+                                                  : Answer::None;
+        if (kind == Answer::None || (kind != Answer::Fail && !message.empty())) {
+            *why = "store takes ok, cancel, fail TEXT or restore";
+            return Outcome::Failed;
+        }
+        PurchaseStore::instance().answerOnce(kind, kind == Answer::Fail ? unescape(message) : "");
+        return Outcome::Done;
     }
     if (command == "tap" || command == "slide" || command == "swipe" || command == "scroll") {
         const std::string target = firstWord(&rest);

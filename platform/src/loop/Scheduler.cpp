@@ -33,7 +33,8 @@ void Scheduler::removeActionsByTag(Node* target, int tag) {
     });
 }
 
-void Scheduler::removeWhere(const std::function<bool(const ActionEntry&)>& match) {
+template <class Match>
+void Scheduler::removeWhere(const Match& match) {
     // Take the entries out before stopping any: a stop may run game code (a blink puts the visibility back
     // through an overridden setVisible) that starts or stops actions and so changes the list.
     std::vector<Action*> removed;
@@ -42,6 +43,10 @@ void Scheduler::removeWhere(const std::function<bool(const ActionEntry&)>& match
             removed.push_back(entry.action);
             entry.action = nullptr;
         }
+    }
+    // Every node's destruction asks: most have nothing here.
+    if (removed.empty()) {
+        return;
     }
     compact();
     for (Action* action : removed) {
@@ -80,24 +85,31 @@ int Scheduler::timedActionCount() const {
 }
 
 void Scheduler::addUpdate(Node* target) {
-    if (target == nullptr) {
+    if (target == nullptr || !mUpdateTickets.emplace(target, mNextTicket).second) {
         return;
     }
-    for (const UpdateEntry& entry : mUpdates) {
-        if (entry.target == target) {
-            return;
-        }
-    }
-    mUpdates.push_back(UpdateEntry{target});
+    mUpdates.push_back(UpdateEntry{target, mNextTicket});
+    ++mNextTicket;
 }
 
 void Scheduler::removeUpdate(Node* target) {
-    for (UpdateEntry& entry : mUpdates) {
-        if (entry.target == target) {
-            entry.target = nullptr;
-        }
+    const auto found = mUpdateTickets.find(target);
+    if (found == mUpdateTickets.end()) {
+        return;
     }
-    compact();
+    const uint64_t ticket = found->second;
+    mUpdateTickets.erase(found);
+    const auto entry = std::lower_bound(
+        mUpdates.begin(), mUpdates.end(), ticket,
+        [](const UpdateEntry& candidate, uint64_t wanted) { return candidate.ticket < wanted; });
+    if (entry != mUpdates.end() && entry->ticket == ticket && entry->target == target) {
+        entry->target = nullptr;
+        ++mRemovedUpdates;
+    }
+    // Removed entries are skipped; they are dropped in bulk once they are many, not one removal at a time.
+    if (mRemovedUpdates * 2 > mUpdates.size()) {
+        compact();
+    }
 }
 
 void Scheduler::tickActions(float dt) {
@@ -144,6 +156,8 @@ void Scheduler::clear() {
     actions.swap(mActions);
     std::vector<UpdateEntry> updates;
     updates.swap(mUpdates);
+    mUpdateTickets.clear();
+    mRemovedUpdates = 0;
     // Nodes that outlive the reset must be able to start their updates again.
     for (const UpdateEntry& entry : updates) {
         if (entry.target != nullptr) {
@@ -165,9 +179,12 @@ void Scheduler::compact() {
     mActions.erase(std::remove_if(mActions.begin(), mActions.end(),
                                   [](const ActionEntry& entry) { return entry.action == nullptr; }),
                    mActions.end());
-    mUpdates.erase(std::remove_if(mUpdates.begin(), mUpdates.end(),
-                                  [](const UpdateEntry& entry) { return entry.target == nullptr; }),
-                   mUpdates.end());
+    if (mRemovedUpdates > 0) {
+        mUpdates.erase(std::remove_if(mUpdates.begin(), mUpdates.end(),
+                                      [](const UpdateEntry& entry) { return entry.target == nullptr; }),
+                       mUpdates.end());
+        mRemovedUpdates = 0;
+    }
 }
 
 } // namespace stage

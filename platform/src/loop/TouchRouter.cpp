@@ -69,42 +69,45 @@ Area sceneAreaOf(const Node* node) {
     return area;
 }
 
-// The hit test over one subtree, in drawing order: the last widget that could take a touch at the point
-// wins. `target`, when given, counts as lying under the point.
+// The hit test over one subtree: the last widget in drawing order that could take a touch at the point
+// wins. `target`, when given, counts as lying under the point. The tree is walked from the front (children
+// last to first, each before its parent), so the walk stops at the first widget that qualifies: the one a
+// walk in drawing order would have met last.
 class HitTest {
 public:
     HitTest(Vec2 point, const Control* target) : mPoint(point), mTarget(target) {}
 
-    Control* run(Node* scene) {
-        visit(scene, Vec2{}, 1.0f, true);
-        return mFront;
-    }
+    Control* run(Node* scene) { return visit(scene, Vec2{}, 1.0f, true); }
 
 private:
-    void visit(Node* node, Vec2 parentOrigin, float parentScale, bool enabledAbove) {
+    Control* visit(Node* node, Vec2 parentOrigin, float parentScale, bool enabledAbove) {
         if (!node->isVisible()) {
-            return;
+            return nullptr;
         }
         const Area area = areaOf(node, parentOrigin, parentScale);
         auto* control = dynamic_cast<Control*>(node);
         bool enabled = enabledAbove;
         if (control != nullptr) {
             enabled = enabled && control->isEnabled();
-            if (enabled && control->isTouchEnabled() && (control == mTarget || area.holds(mPoint))) {
-                mFront = control;
-            }
-            if (control == mTarget && control->reactsToTouch()) {
-                return;
+        }
+        // The target that takes touches itself hides what lies below it from the test.
+        if (control == nullptr || control != mTarget || !control->reactsToTouch()) {
+            const auto& children = node->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                if (Control* front = visit(*it, area.origin, area.scale, enabled)) {
+                    return front;
+                }
             }
         }
-        for (Node* child : node->children()) {
-            visit(child, area.origin, area.scale, enabled);
+        if (control != nullptr && enabled && control->isTouchEnabled() &&
+            (control == mTarget || area.holds(mPoint))) {
+            return control;
         }
+        return nullptr;
     }
 
     Vec2 mPoint;
     const Control* mTarget;
-    Control* mFront = nullptr;
 };
 
 } // namespace

@@ -54,7 +54,22 @@ void PurchaseStore::removeListener(PurchaseListener* listener) {
 
 void PurchaseStore::purchase(const std::string& productName) {
     mCalls.push_back("purchase " + productName);
-    switch (mAnswer) {
+    mLastName = productName;
+    mUnanswered = false;
+    if (mOnce != Answer::None) {
+        const Answer once = mOnce;
+        mOnce = Answer::None;
+        answerWith(once, productName, mOnceMessage);
+    } else if (mAnswer != Answer::None) {
+        answerWith(mAnswer, productName, mAnswerMessage);
+    } else {
+        mUnanswered = true;
+        mUnansweredName = productName;
+    }
+}
+
+void PurchaseStore::answerWith(Answer answer, const std::string& productName, const std::string& message) {
+    switch (answer) {
     case Answer::None:
         break;
     case Answer::Ok:
@@ -64,7 +79,7 @@ void PurchaseStore::purchase(const std::string& productName) {
         deliverCanceled(productName);
         break;
     case Answer::Fail:
-        deliverFailure(productName, mAnswerMessage);
+        deliverFailure(productName, message);
         break;
     case Answer::Restore:
         deliverRestored(productName);
@@ -120,6 +135,23 @@ void PurchaseStore::setAnswer(Answer answer, const std::string& message) {
     mAnswerMessage = message;
 }
 
+void PurchaseStore::answerOnce(Answer answer, const std::string& message) {
+    if (answer == Answer::None) {
+        return;
+    }
+    if (answer == Answer::Restore) {
+        deliverRestored(mLastName);
+        return;
+    }
+    if (mUnanswered) {
+        mUnanswered = false;
+        answerWith(answer, mUnansweredName, message);
+        return;
+    }
+    mOnce = answer;
+    mOnceMessage = message;
+}
+
 void PurchaseStore::reset() {
     ++mGeneration;
     mListener = nullptr;
@@ -128,6 +160,11 @@ void PurchaseStore::reset() {
     mProducts.clear();
     mAnswer = Answer::None;
     mAnswerMessage.clear();
+    mOnce = Answer::None;
+    mOnceMessage.clear();
+    mUnanswered = false;
+    mUnansweredName.clear();
+    mLastName.clear();
 }
 
 void PurchaseStore::deliver(std::string what, bool isSuccess, StoreProduct product,

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace stage {
@@ -44,15 +45,22 @@ private:
         Action* action; // holds one count; null once removed
     };
     struct UpdateEntry {
-        Node* target; // null once removed
+        Node* target;    // null once removed
+        uint64_t ticket; // rises with every entry added, so the list stays sorted by it
     };
 
     // Drops the matching entries first, then stops and releases their actions.
-    void removeWhere(const std::function<bool(const ActionEntry&)>& match);
+    template <class Match>
+    void removeWhere(const Match& match);
     void compact();
 
     std::vector<ActionEntry> mActions;
     std::vector<UpdateEntry> mUpdates;
+    // Every node with a live update entry, to its ticket: a command is created (and registers) many times a
+    // frame, so adding and removing must not walk the list. Only looked up, never walked.
+    std::unordered_map<const Node*, uint64_t> mUpdateTickets;
+    uint64_t mNextTicket = 0;
+    std::size_t mRemovedUpdates = 0;
     int mPasses = 0;
 };
 

@@ -63,6 +63,10 @@ public:
     // For play: how each purchase is answered (None: not at all), with the failure's message. A refresh is
     // answered with the product list when any answer is set.
     void setAnswer(Answer answer, const std::string& message = "");
+    // For play, once: answers the purchase still waiting for an answer (the last one, when no answer was
+    // set), else the next purchase, before the answer set above. Restore is an event of its own instead: the
+    // last product asked for is restored, and a purchase waiting still waits.
+    void answerOnce(Answer answer, const std::string& message = "");
     void setProducts(const std::vector<std::string>& productNames) { mProducts = productNames; }
 
     // Back to the start-up state: no listener, no calls, no waiting success, no answer.
@@ -72,6 +76,7 @@ private:
     PurchaseStore() = default;
     void deliver(std::string what, bool isSuccess, StoreProduct product, std::vector<StoreProduct> products,
                  std::string message, bool flag, int kind);
+    void answerWith(Answer answer, const std::string& productName, const std::string& message);
     void dispatch(int kind, const StoreProduct& product, const std::vector<StoreProduct>& products,
                   const std::string& message, bool flag);
 
@@ -81,6 +86,11 @@ private:
     std::vector<std::string> mProducts;
     Answer mAnswer = Answer::None;
     std::string mAnswerMessage;
+    Answer mOnce = Answer::None;
+    std::string mOnceMessage;
+    bool mUnanswered = false;
+    std::string mUnansweredName;
+    std::string mLastName;
     unsigned long mGeneration = 0;
 };
 
