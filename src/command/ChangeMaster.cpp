@@ -124,8 +124,29 @@ void ChangeMaster::executeChangeMasterAI() {
                    interior.end());
     GameEvent::GameEvent* event = getCommandEvent();
 
+    // Castles where some officer could be chosen at all: the full list of a castle's officers is built only
+    // there. A commit may change any post, so the castles are gathered again after one.
+    std::vector<int> hopeful;
+    bool hopefulStale = true;
+    auto mayChoose = [&](const Castle::Castle* castle) {
+        if (hopefulStale) {
+            hopeful.clear();
+            for (const Human::Human* human : *humans->getContainer()) {
+                if (human != nullptr && human != player && human->getPost() == Human::NORMAL &&
+                    human->getJobExp() > kCastleMasterJobExp) {
+                    hopeful.push_back(human->getCastleID());
+                }
+            }
+            hopefulStale = false;
+        }
+        return std::find(hopeful.begin(), hopeful.end(), castle->getCastleID()) != hopeful.end();
+    };
+
     // The first NORMAL officer with the strictly highest value; a value of 0 never wins.
     auto choose = [&](const Castle::Castle* castle, const std::function<int(const Human::Human*)>& value) {
+        if (!mayChoose(castle)) {
+            return static_cast<Human::Human*>(nullptr);
+        }
         std::vector<Human::Human*> stationed;
         Human::HumanUtil::createListFromCastleID(pipe, &stationed, castle->getCastleID(), false);
         Human::Human* best = nullptr;
@@ -158,6 +179,7 @@ void ChangeMaster::executeChangeMasterAI() {
             break;
         }
         commitCommand(event, best, humans->getHumanByID(castle->getCastleMasterID()));
+        hopefulStale = true;
     }
     for (Castle::Castle* castle : interior) {
         if (!mastersOthers(castle)) {
@@ -171,6 +193,7 @@ void ChangeMaster::executeChangeMasterAI() {
             break;
         }
         changePost(best, humans->getHumanByID(castle->getCastleMasterID()), Human::GUARDIAN);
+        hopefulStale = true;
     }
 }
 

@@ -80,7 +80,8 @@ int Move::getError() {
         return COMMAND_ERROR_IN_WAR;
     }
     PlayerAttribute* attr = runningPlayerAttr();
-    if (attr != nullptr && attr->getSelfHuman() == mHuman) {
+    // The id first: the player's record is looked up only for an officer who may be him.
+    if (attr != nullptr && attr->getSelfHumanID() == mHuman->getHumanID() && attr->getSelfHuman() == mHuman) {
         getCanMoveCastle();
         if (mCanMoveCastles.empty()) {
             return COMMAND_ERROR_NO_CASTLE_TO_MOVE;

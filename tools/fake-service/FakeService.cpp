@@ -5,6 +5,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +36,20 @@ void writeText(Writer& w, const std::string& text) {
 
 void key(Writer& w, const char* name) {
     w.Key(name);
+}
+
+// 127.0.0.0/8 or ::1, in numeric form.
+bool isLoopback(const std::string& host) {
+    in_addr v4{};
+    in6_addr v6{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+std::string hostInUrl(const std::string& host) {
+    return host.find(':') == std::string::npos ? host : "[" + host + "]";
 }
 
 const std::string kFixedTime = "2026-01-01 00:00:00";
@@ -178,7 +195,7 @@ FakeService::~FakeService() {
 }
 
 std::string FakeService::baseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(mPort.load()) + "/api/";
+    return "http://" + hostInUrl(mOptions.host) + ":" + std::to_string(mPort.load()) + "/api/";
 }
 
 std::string FakeService::error() const {
@@ -203,15 +220,22 @@ int FakeService::start(int port) {
                   [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     mServer->Get(R"(/api/(.*))",
                  [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+    if (!isLoopback(mOptions.host)) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mError = "listens on this machine only: " + mOptions.host + " is not a loopback address";
+        mServer.reset();
+        return -1;
+    }
     int bound = -1;
     if (port == 0) {
-        bound = mServer->bind_to_any_port("127.0.0.1");
-    } else if (mServer->bind_to_port("127.0.0.1", port)) {
+        bound = mServer->bind_to_any_port(mOptions.host);
+    } else if (mServer->bind_to_port(mOptions.host, port)) {
         bound = port;
     }
     if (bound <= 0) {
         std::lock_guard<std::mutex> lock(mMutex);
-        mError = "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port busy?)";
+        mError = "cannot listen on " + hostInUrl(mOptions.host) + ":" + std::to_string(port) +
+                 " (is the port busy?)";
         mServer.reset();
         return -1;
     }

@@ -18,10 +18,11 @@ struct Response;
 
 namespace QelFake {
 
-// A local stand-in for the player-data web service, on 127.0.0.1 only. It answers every path of the client
-// under "/api/" with the service's envelope {"error":{"code":N},"data":...}, keeps what the game writes
-// (players with their messages, counters, scores, items and save data; notices; the application record), and
-// can be told to misbehave. Its codes are listed in tools/fake-service/README.md.
+// A local stand-in for the player-data web service, on a loopback address only (127.0.0.1 by default). It
+// answers every path of the client under "/api/" with the service's envelope {"error":{"code":N},"data":...},
+// keeps what the game writes (players with their messages, counters, scores, items and save data; notices;
+// the application record), and can be told to misbehave. Its codes are listed in
+// tools/fake-service/README.md.
 //
 // Thread-safe: the server answers on its own threads; every public call may come from any thread.
 class FakeService {
@@ -31,6 +32,8 @@ public:
         int loginSeconds = 1800;
         // JSON state file, replaced atomically after every change; "" keeps the state in memory.
         std::string stateFile;
+        // The address it listens on: 127.x.x.x or ::1, nothing another machine reaches.
+        std::string host = "127.0.0.1";
     };
 
     // One request as it arrived (for tests).
@@ -80,12 +83,12 @@ public:
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
 
-    // Binds 127.0.0.1:port (0 picks a free one) and serves on a thread of its own. The port, or -1 when it
+    // Binds the host's port (0 picks a free one) and serves on a thread of its own. The port, or -1 when it
     // cannot bind (the reason in error()).
     int start(int port = 0);
     void stop();
     int port() const { return mPort; }
-    // "http://127.0.0.1:PORT/api/"
+    // "http://127.0.0.1:PORT/api/" (the host, an IPv6 one in brackets)
     std::string baseUrl() const;
     std::string error() const;
 

@@ -23,8 +23,8 @@ int usage(const std::string& why) {
         std::cerr << "qel-fake-service: " << why << "\n";
     }
     std::cerr
-        << "usage: qel-fake-service [--port N] [--state FILE] [--app-code CODE] [--login-seconds N]\n"
-           "                        [--max-seconds N] [--fault PATH=KIND[:N]]...\n"
+        << "usage: qel-fake-service [--host ADDRESS] [--port N] [--state FILE] [--app-code CODE]\n"
+           "                        [--login-seconds N] [--max-seconds N] [--fault PATH=KIND[:N]]...\n"
            "  KIND: slow, malformed, wrong-types, http500, cut, code-N, need-login; PATH \"*\" for all\n";
     return 2;
 }
@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
             if (!number(value, 0, 65535, &port)) {
                 return usage("--port takes 0 to 65535");
             }
+        } else if (arg == "--host") {
+            options.host = value;
         } else if (arg == "--state") {
             options.stateFile = value;
         } else if (arg == "--app-code") {
