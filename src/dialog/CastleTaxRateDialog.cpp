@@ -60,12 +60,7 @@ stage::PercentSlider* CastleTaxRateDialog::getTaxRateSlider() const {
 }
 
 void CastleTaxRateDialog::setVisible(bool visible) {
-    if (mRoot != nullptr && !mRoot->isVisible() && visible) {
-        if (auto* submit = WidgetUtility::findAs<stage::Control>(mRoot, "Panel/SubmitButton")) {
-            submit->setEnabled(false);
-        }
-    }
-    DialogBase::setVisible(visible);
+    setVisibleSubmitDisabled(visible);
 }
 
 void CastleTaxRateDialog::initDialog(Castle::Castle* castle) {

@@ -3,8 +3,6 @@
 #include "dialog/DialogUtil.h"
 #include "model/human/Human.h"
 #include "stage/scene/Node.h"
-#include "stage/scene/Watch.h"
-#include "stage/widgets/Control.h"
 #include "ui/ChangeHumanPlate.h"
 #include "ui/ListViewMiniPlate.h"
 #include "util/ResourceConstants.h"
@@ -28,7 +26,6 @@ bool ChangeHumanDialog::init(stage::Node* node) {
     if (!Object::init() || !bindLayout(node, CSB_CHANGE_HUMAN)) {
         return false;
     }
-    mContainer = nullptr;
     stage::Node* background = WidgetUtility::find(mRoot, "Panel/Background");
     mHolderPlate = Plate::ChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel"));
     mCandidatePlate = Plate::ChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel2"));
@@ -62,22 +59,6 @@ void ChangeHumanDialog::initDialog(Human::Human* holder, Human::Human* candidate
     }
 }
 
-void ChangeHumanDialog::setHumanContainer(std::vector<Human::Human*>* humans) {
-    mContainer = humans;
-    createListView();
-    mContainer = nullptr;
-}
-
-void ChangeHumanDialog::createListView() {
-    stage::Watch<ChangeHumanDialog> self(this);
-    DialogUtil::rebuildRows(WidgetUtility::find(mRoot, "Panel/Background/ListView"), &mRows, mContainer,
-                            [self](Human::Human* human) {
-                                if (self) {
-                                    self->onRowTouched(human);
-                                }
-                            });
-}
-
 void ChangeHumanDialog::onRowTouched(Human::Human* human) {
     DialogUtil::markRow(&mRows, human);
     DialogUtil::setEnabled(WidgetUtility::find(mRoot, "Panel/SubmitButton"), true);
@@ -88,10 +69,7 @@ void ChangeHumanDialog::onRowTouched(Human::Human* human) {
 }
 
 void ChangeHumanDialog::setVisible(bool visible) {
-    if (visible && mRoot != nullptr && !mRoot->isVisible()) {
-        DialogUtil::setEnabled(WidgetUtility::find(mRoot, "Panel/SubmitButton"), false);
-    }
-    DialogBase::setVisible(visible);
+    setVisibleSubmitDisabled(visible);
 }
 
 } // namespace Holvaren::Qel::Dialog

@@ -36,7 +36,6 @@ bool ReserveWarDialog::init(stage::Node* node) {
     if (!Object::init() || !bindLayout(node, CSB_WAR_RESERVE)) {
         return false;
     }
-    mContainer = nullptr;
     stage::Node* background = WidgetUtility::find(mRoot, "Panel/Background");
     stage::Watch<ReserveWarDialog> self(this);
     for (size_t i = 0; i < kPlaces; ++i) {
@@ -83,22 +82,6 @@ void ReserveWarDialog::initDialog(std::vector<Human::Human*> humans) {
         mPlaces.at(i)->setVisible(true);
     }
     DialogUtil::setEnabled(WidgetUtility::find(mRoot, "Panel/SubmitButton"), !humans.empty());
-}
-
-void ReserveWarDialog::setHumanContainer(std::vector<Human::Human*>* humans) {
-    mContainer = humans;
-    createListView();
-    mContainer = nullptr;
-}
-
-void ReserveWarDialog::createListView() {
-    stage::Watch<ReserveWarDialog> self(this);
-    DialogUtil::rebuildRows(WidgetUtility::find(mRoot, "Panel/Background/ListView"), &mRows, mContainer,
-                            [self](Human::Human* human) {
-                                if (self) {
-                                    self->onRowTouched(human);
-                                }
-                            });
 }
 
 void ReserveWarDialog::selectPlace(size_t place) {

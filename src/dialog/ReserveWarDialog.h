@@ -3,13 +3,12 @@
 #include <functional>
 #include <vector>
 
+#include "dialog/OfficerSlotDialog.h"
 #include "model/ModelForward.h"
 #include "stage/scene/RetainVector.h"
-#include "ui/DialogBase.h"
 
 namespace Holvaren::Qel::Plate {
 class WarChangeHumanPlate;
-class ListViewMiniPlate;
 } // namespace Holvaren::Qel::Plate
 
 namespace Holvaren::Qel::Dialog {
@@ -17,7 +16,7 @@ namespace Holvaren::Qel::Dialog {
 // The player's choice of up to four officers to send against a castle: four places, of which the touched one
 // is selected, and the candidates as rows; a touched candidate goes into the selected place unless he sits
 // in one. Submit hands the four places in order (null for an empty one); with all four empty it only closes.
-class ReserveWarDialog : public DialogBase {
+class ReserveWarDialog : public OfficerSlotDialog {
 public:
     using Callback = std::function<void(std::vector<Human::Human*>)>;
 
@@ -26,9 +25,6 @@ public:
     virtual bool init(stage::Node* node);
     // The first four officers preset the places; Submit is usable when there is any.
     void initDialog(std::vector<Human::Human*> humans);
-    // Rebuilds the rows; the list is read during the call only.
-    void setHumanContainer(std::vector<Human::Human*>* humans);
-    void createListView();
     // Kept from one opening to the next.
     void setCallback(Callback callback) { mCallback = std::move(callback); }
     void setVisible(bool visible) override { DialogBase::setVisible(visible); }
@@ -37,12 +33,10 @@ private:
     using Object::init;
 
     void selectPlace(size_t place);
-    void onRowTouched(Human::Human* human);
+    void onRowTouched(Human::Human* human) override;
     void onSubmit();
 
     stage::RetainVector<Plate::WarChangeHumanPlate> mPlaces;
-    std::vector<Human::Human*>* mContainer = nullptr;
-    stage::RetainVector<Plate::ListViewMiniPlate> mRows;
     Callback mCallback;
 };
 

@@ -27,7 +27,6 @@ bool SelectVassalDialog::init(stage::Node* node) {
     if (!Object::init() || !bindLayout(node, CSB_CHANGE_HUMAN)) {
         return false;
     }
-    mContainer = nullptr;
     stage::Node* background = WidgetUtility::find(mRoot, "Panel/Background");
     mPlayerPlate =
         Plate::MultiChangeHumanPlate::create(WidgetUtility::find(background, "HumanPanel1"), nullptr);
@@ -86,22 +85,6 @@ void SelectVassalDialog::initDialog(Human::Human* player, Human::Human* first, H
     }
 }
 
-void SelectVassalDialog::setHumanContainer(std::vector<Human::Human*>* humans) {
-    mContainer = humans;
-    createListView();
-    mContainer = nullptr;
-}
-
-void SelectVassalDialog::createListView() {
-    stage::Watch<SelectVassalDialog> self(this);
-    DialogUtil::rebuildRows(WidgetUtility::find(mRoot, "Panel/Background/ListView"), &mRows, mContainer,
-                            [self](Human::Human* human) {
-                                if (self) {
-                                    self->onRowTouched(human);
-                                }
-                            });
-}
-
 void SelectVassalDialog::selectPlace(bool first) {
     if (mFirstPlate != nullptr) {
         mFirstPlate->setVisibleFrame(first);
@@ -122,10 +105,7 @@ void SelectVassalDialog::onRowTouched(Human::Human* human) {
 }
 
 void SelectVassalDialog::setVisible(bool visible) {
-    if (visible && mRoot != nullptr && !mRoot->isVisible()) {
-        DialogUtil::setEnabled(WidgetUtility::find(mRoot, "Panel/SubmitButton"), false);
-    }
-    DialogBase::setVisible(visible);
+    setVisibleSubmitDisabled(visible);
 }
 
 } // namespace Holvaren::Qel::Dialog

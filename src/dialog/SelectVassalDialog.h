@@ -3,13 +3,11 @@
 #include <functional>
 #include <vector>
 
+#include "dialog/OfficerSlotDialog.h"
 #include "model/ModelForward.h"
-#include "stage/scene/RetainVector.h"
-#include "ui/DialogBase.h"
 
 namespace Holvaren::Qel::Plate {
 class MultiChangeHumanPlate;
-class ListViewMiniPlate;
 } // namespace Holvaren::Qel::Plate
 
 namespace Holvaren::Qel::Dialog {
@@ -17,7 +15,7 @@ namespace Holvaren::Qel::Dialog {
 // The player's choice of his first and second vassal: his own plate, two vassal places of which one is
 // selected, and his vassals as rows; a touched vassal goes into the selected place unless he sits in one.
 // Submit hands the two places (null for an empty one).
-class SelectVassalDialog : public DialogBase {
+class SelectVassalDialog : public OfficerSlotDialog {
 public:
     using Callback = std::function<void(Human::Human* first, Human::Human* second)>;
 
@@ -25,9 +23,6 @@ public:
 
     virtual bool init(stage::Node* node);
     void initDialog(Human::Human* player, Human::Human* first, Human::Human* second);
-    // Rebuilds the rows; the list is read during the call only.
-    void setHumanContainer(std::vector<Human::Human*>* humans);
-    void createListView();
     // Kept from one opening to the next.
     void setTouchCallback(Callback callback) { mCallback = std::move(callback); }
     // Every opening starts with Submit disabled.
@@ -37,13 +32,11 @@ private:
     using Object::init;
 
     void selectPlace(bool first);
-    void onRowTouched(Human::Human* human);
+    void onRowTouched(Human::Human* human) override;
 
     Plate::MultiChangeHumanPlate* mPlayerPlate = nullptr;
     Plate::MultiChangeHumanPlate* mFirstPlate = nullptr;
     Plate::MultiChangeHumanPlate* mSecondPlate = nullptr;
-    std::vector<Human::Human*>* mContainer = nullptr;
-    stage::RetainVector<Plate::ListViewMiniPlate> mRows;
     Callback mCallback;
 };
 

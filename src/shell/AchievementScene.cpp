@@ -38,10 +38,7 @@ bool AchievementScene::init(stage::Node* node) {
     }
     using Util::WidgetUtility;
     setHumanInstance(nullptr);
-    mTimeline = WidgetUtility::loadAnimation(kLayout);
-    if (mTimeline != nullptr && node != nullptr) {
-        node->run(mTimeline);
-    }
+    mTimeline = WidgetUtility::runAnimation(node, kLayout);
     auto* list = WidgetUtility::findAs<stage::ListBox>(node, "Panel/ListView");
     stage::Node* description = WidgetUtility::find(node, "Panel/DescriptionBack/Text");
     touch(

@@ -75,10 +75,7 @@ bool CharacterMakeScene::init(stage::Node* node) {
         return false;
     }
     setHumanInstance(nullptr);
-    mTimeline = Util::WidgetUtility::loadAnimation(kLayout);
-    if (mTimeline != nullptr && node != nullptr) {
-        node->run(mTimeline);
-    }
+    mTimeline = Util::WidgetUtility::runAnimation(node, kLayout);
     using Util::WidgetUtility;
     if (auto* name = WidgetUtility::findAs<stage::TextInput>(node, "Panel/BackPanel/NamePanel/PlayerName")) {
         name->setAlignment(stage::Align::Centre);

@@ -51,10 +51,7 @@ bool EndingScene::init(stage::Node* node) {
     using Util::WidgetUtility;
     stage::Node* panel = WidgetUtility::find(node, "Panel");
     stage::Node* detail = WidgetUtility::find(panel, "DetailPanel");
-    mTimeline = WidgetUtility::loadAnimation(kLayout);
-    if (mTimeline != nullptr && node != nullptr) {
-        node->run(mTimeline);
-    }
+    mTimeline = WidgetUtility::runAnimation(node, kLayout);
     touch(
         panel,
         [this](stage::Node*, stage::TouchPhase phase) {

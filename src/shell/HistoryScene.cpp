@@ -78,9 +78,8 @@ std::vector<int> HistoryScene::listHistoryNumbers(int newest) {
 void HistoryScene::onEntryFinished() {
     SceneBase::onEntryFinished();
     using Util::WidgetUtility;
-    mTimeline = WidgetUtility::loadAnimation(kLayout);
+    mTimeline = WidgetUtility::runAnimation(mUIObject, kLayout);
     if (mTimeline != nullptr && mUIObject != nullptr) {
-        mUIObject->run(mTimeline);
         mTimeline->playClip("in", false);
     }
     stage::Node* backButton = WidgetUtility::find(mUIObject, "Panel/Back");

@@ -139,10 +139,7 @@ void MainScene::onEntryFinished() {
     mBuilt = true;
     stage::Node* root = getScene();
 
-    mAnimation = WidgetUtility::loadAnimation(kMainTimeline);
-    if (mAnimation != nullptr && root != nullptr) {
-        root->run(mAnimation);
-    }
+    mAnimation = WidgetUtility::runAnimation(root, kMainTimeline);
 
     if (Command::Menu* menu = Command::Menu::create(WidgetUtility::find(root, "Main"))) {
         mMenu = menu;

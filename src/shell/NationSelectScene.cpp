@@ -82,10 +82,7 @@ bool NationSelectScene::init(stage::Node* node) {
     }
     using Util::WidgetUtility;
     setHumanInstance(nullptr);
-    mTimeline = WidgetUtility::loadAnimation(kLayout);
-    if (mTimeline != nullptr && node != nullptr) {
-        node->run(mTimeline);
-    }
+    mTimeline = WidgetUtility::runAnimation(node, kLayout);
     if (auto* map = WidgetUtility::findAs<stage::ScrollBox>(node, "Panel/MapPanel/MiniMapLayer/ScrollView")) {
         map->jumpToHorizontalPercent(50.0f);
         map->jumpToVerticalPercent(50.0f);

@@ -52,10 +52,7 @@ bool RankingScene::init(stage::Node* node) {
         return false;
     }
     using Util::WidgetUtility;
-    mTimeline = WidgetUtility::loadAnimation(kLayout);
-    if (mTimeline != nullptr && mUIObject != nullptr) {
-        mUIObject->run(mTimeline);
-    }
+    mTimeline = WidgetUtility::runAnimation(mUIObject, kLayout);
     stage::Node* panel = WidgetUtility::find(mUIObject, "Panel");
     auto* list = WidgetUtility::findAs<stage::ListBox>(panel, "ListView");
     touch(

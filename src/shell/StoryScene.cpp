@@ -36,10 +36,7 @@ bool StoryScene::init(stage::Node* node) {
         return false;
     }
     stage::Node* panel = Util::WidgetUtility::find(node, "Panel");
-    mTimeline = Util::WidgetUtility::loadAnimation(kLayout);
-    if (mTimeline != nullptr && node != nullptr) {
-        node->run(mTimeline);
-    }
+    mTimeline = Util::WidgetUtility::runAnimation(node, kLayout);
     touch(
         panel,
         [this](stage::Node*, stage::TouchPhase phase) {

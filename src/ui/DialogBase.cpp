@@ -13,10 +13,7 @@ bool DialogBase::bindLayout(stage::Node* root, const std::string& layoutPath) {
     if (root == nullptr) {
         return false;
     }
-    mTimeline = Util::WidgetUtility::loadAnimation(layoutPath);
-    if (mTimeline != nullptr) {
-        root->run(mTimeline);
-    }
+    mTimeline = Util::WidgetUtility::runAnimation(root, layoutPath);
     return true;
 }
 
@@ -81,6 +78,15 @@ void DialogBase::setVisible(bool visible) {
         dialog->mRoot->setVisible(false);
         dialog->onClosed();
     });
+}
+
+void DialogBase::setVisibleSubmitDisabled(bool visible) {
+    if (visible && mRoot != nullptr && !mRoot->isVisible()) {
+        if (auto* submit = Util::WidgetUtility::findAs<stage::Control>(mRoot, "Panel/SubmitButton")) {
+            submit->setEnabled(false);
+        }
+    }
+    DialogBase::setVisible(visible);
 }
 
 void DialogBase::cancelClose() {

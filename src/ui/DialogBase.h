@@ -37,6 +37,9 @@ protected:
     // Wires "Panel"/"CancelButton" to hide the dialog, and "Panel"/"SubmitButton" to run submit and then
     // hide it; both on touch-ended and only while the dialog lives.
     void wireSubmitCancel(std::function<void()> submit);
+    // setVisible for the dialogs whose every opening starts with "Panel"/"SubmitButton" disabled: the
+    // button is disabled when a hidden root is shown.
+    void setVisibleSubmitDisabled(bool visible);
     // Stops a running "out": the root is hidden at once and onClosed() is not called.
     void cancelClose();
 

@@ -36,6 +36,14 @@ stage::Timeline* WidgetUtility::loadAnimation(std::string path) {
     return timeline;
 }
 
+stage::Timeline* WidgetUtility::runAnimation(stage::Node* node, std::string path) {
+    stage::Timeline* timeline = loadAnimation(std::move(path));
+    if (timeline != nullptr && node != nullptr) {
+        node->run(timeline);
+    }
+    return timeline;
+}
+
 void WidgetUtility::addTouchUIEvent(stage::Node* widget, TouchHandler handler) {
     auto* control = dynamic_cast<stage::Control*>(widget);
     if (control == nullptr) {

@@ -27,6 +27,8 @@ public:
     // missing or malformed file.
     static stage::Node* loadUI(std::string path);
     static stage::Timeline* loadAnimation(std::string path);
+    // loadAnimation, then the timeline run on node (which then holds it); not run when node is null.
+    static stage::Timeline* runAnimation(stage::Node* node, std::string path);
 
     // Switches the widget's touches on and installs handler as its only listener. Does nothing for null or
     // for a node that is not a widget.
