@@ -82,7 +82,7 @@ void RecordWriter::writeHuman(const Human::Human& human) {
     mOut.writeInt(human.getMoney());
     mOut.writeInt(human.getEquipItem1());
     mOut.writeInt(human.getEquipItem2());
-    const auto items = human.getInventory();
+    const auto& items = human.getInventory();
     const int32_t itemCount = sizeOf(items.size());
     mOut.writeInt(itemCount);
     for (int32_t i = 0; i < itemCount; ++i) {
@@ -100,7 +100,7 @@ void RecordWriter::writeHuman(const Human::Human& human) {
     mOut.writeByte(human.isVassal() ? 1 : 0);
     mOut.writeInt(human.getFirstVassal());
     mOut.writeInt(human.getSecondVassal());
-    const auto relations = human.getRelation();
+    const auto& relations = human.getRelation();
     const int32_t relationCount = sizeOf(relations.size());
     mOut.writeInt(relationCount);
     for (int32_t i = 0; i < relationCount; ++i) {
@@ -109,7 +109,7 @@ void RecordWriter::writeHuman(const Human::Human& human) {
         mOut.writeByte(relation.hidden ? 1 : 0);
         mOut.writeByte(relation.value);
     }
-    const auto trust = human.getTrust();
+    const auto& trust = human.getTrust();
     const int32_t trustCount = sizeOf(trust.size());
     mOut.writeInt(trustCount);
     for (int32_t i = 0; i < trustCount; ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "stage/system/Files.h"
 #include "stage/system/Log.h"
@@ -26,8 +27,7 @@ bool BinaryReader::load(const std::string& path) {
         return false;
     }
     mFileSize = static_cast<int32_t>(bytes->size());
-    mData = std::make_unique<uint8_t[]>(bytes->size());
-    std::memcpy(mData.get(), bytes->data(), bytes->size());
+    mData = std::move(*bytes);
     mEndOfFile = false;
     return true;
 }
@@ -39,7 +39,7 @@ int32_t BinaryReader::getFileSize() const {
 }
 
 bool BinaryReader::take(int32_t length) {
-    if (mData == nullptr) {
+    if (mData.empty()) {
         return false;
     }
     if (length < 0 || mPosition >= mFileSize || length > mFileSize - mPosition) {
@@ -53,7 +53,7 @@ int32_t BinaryReader::readInt() {
     if (!take(4)) {
         return -1;
     }
-    const uint8_t* p = mData.get() + mPosition;
+    const uint8_t* p = mData.data() + mPosition;
     const uint32_t value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
     mPosition += 4;
@@ -64,7 +64,7 @@ int32_t BinaryReader::readShort() {
     if (!take(2)) {
         return -1;
     }
-    const uint8_t* p = mData.get() + mPosition;
+    const uint8_t* p = mData.data() + mPosition;
     const auto value = static_cast<uint16_t>(p[0] | p[1] << 8);
     mPosition += 2;
     return static_cast<int16_t>(value);
@@ -82,7 +82,7 @@ void BinaryReader::readByteArray(uint8_t* destination, int32_t length) {
         return;
     }
     if (destination != nullptr && length > 0) {
-        std::memcpy(destination, mData.get() + mPosition, static_cast<size_t>(length));
+        std::memcpy(destination, mData.data() + mPosition, static_cast<size_t>(length));
     }
     mPosition += length;
 }
@@ -93,14 +93,14 @@ void BinaryReader::readFullData(uint8_t* destination) {
 
 std::string BinaryReader::readString(bool /*flag*/) {
     const int32_t count = readInt();
-    if (count == 0 || mData == nullptr) {
+    if (count == 0 || mData.empty()) {
         return std::string();
     }
     if (count < 0 || count > mFileSize - mPosition) {
         mEndOfFile = true;
         return std::string();
     }
-    const char* start = reinterpret_cast<const char*>(mData.get() + mPosition);
+    const char* start = reinterpret_cast<const char*>(mData.data() + mPosition);
     mPosition += count;
     return std::string(start, strnlen(start, static_cast<size_t>(count)));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace Holvaren::Util {
 
@@ -43,7 +43,8 @@ private:
     bool take(int32_t length);
 
     int32_t mFileSize;
-    std::unique_ptr<uint8_t[]> mData;
+    // The file as read (empty until a load).
+    std::vector<uint8_t> mData;
     bool mEndOfFile;
     int32_t mPosition;
 };

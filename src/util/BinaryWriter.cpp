@@ -7,7 +7,7 @@
 
 namespace Holvaren::Util {
 
-BinaryWriter::BinaryWriter() : mFile(nullptr), mFailed(false), mUsed(0) {}
+BinaryWriter::BinaryWriter() : mFile(nullptr), mFailed(false), mAt(nullptr), mEnd(nullptr) {}
 
 BinaryWriter::~BinaryWriter() {
     close();
@@ -26,10 +26,11 @@ bool BinaryWriter::open(const std::string& path) {
     }
     // The block is the only buffer: the C library's own would copy every byte once more.
     std::setvbuf(mFile, nullptr, _IONBF, 0);
-    if (mBuffer.size() != kBlockSize) {
-        mBuffer.assign(kBlockSize, 0);
+    if (mBlock == nullptr) {
+        mBlock.reset(new uint8_t[kBlockSize]);
     }
-    mUsed = 0;
+    mAt = mBlock.get();
+    mEnd = mAt + kBlockSize;
     return true;
 }
 
@@ -39,64 +40,60 @@ void BinaryWriter::close() {
         std::fclose(mFile);
         mFile = nullptr;
     }
+    mAt = mEnd = nullptr;
 }
 
 void BinaryWriter::put(const uint8_t* bytes, size_t length) {
     if (mFile == nullptr || length == 0) {
         return;
     }
-    if (length > mBuffer.size() - mUsed) {
+    if (length > static_cast<size_t>(mEnd - mAt)) {
         flushBuffer();
-        if (length >= mBuffer.size()) {
+        if (length >= kBlockSize) {
             // Larger than a block: straight to the file.
             mFailed = mFailed || std::fwrite(bytes, 1, length, mFile) != length;
             return;
         }
     }
-    std::memcpy(mBuffer.data() + mUsed, bytes, length);
-    mUsed += length;
+    std::memcpy(mAt, bytes, length);
+    mAt += length;
 }
 
 void BinaryWriter::flushBuffer() {
-    if (mFile != nullptr && mUsed > 0 && std::fwrite(mBuffer.data(), 1, mUsed, mFile) != mUsed) {
+    if (mFile == nullptr) {
+        return;
+    }
+    const auto used = static_cast<size_t>(mAt - mBlock.get());
+    if (used > 0 && std::fwrite(mBlock.get(), 1, used, mFile) != used) {
         mFailed = true;
     }
-    mUsed = 0;
+    mAt = mBlock.get();
 }
 
-uint8_t* BinaryWriter::room(size_t length) {
+bool BinaryWriter::makeRoom() {
     if (mFile == nullptr) {
-        return nullptr;
+        return false;
     }
-    if (length > mBuffer.size() - mUsed) {
-        flushBuffer();
-    }
-    uint8_t* at = mBuffer.data() + mUsed;
-    mUsed += length;
-    return at;
+    flushBuffer();
+    return true;
 }
 
-void BinaryWriter::writeInt(int32_t value) {
-    if (uint8_t* at = room(4)) {
-        const auto bits = static_cast<uint32_t>(value);
-        at[0] = static_cast<uint8_t>(bits);
-        at[1] = static_cast<uint8_t>(bits >> 8);
-        at[2] = static_cast<uint8_t>(bits >> 16);
-        at[3] = static_cast<uint8_t>(bits >> 24);
+// The block is full (or no file is open): flushed, the inline write has room.
+void BinaryWriter::writeIntSlow(int32_t value) {
+    if (makeRoom()) {
+        writeInt(value);
     }
 }
 
-void BinaryWriter::writeShort(int16_t value) {
-    if (uint8_t* at = room(2)) {
-        const auto bits = static_cast<uint16_t>(value);
-        at[0] = static_cast<uint8_t>(bits);
-        at[1] = static_cast<uint8_t>(bits >> 8);
+void BinaryWriter::writeShortSlow(int16_t value) {
+    if (makeRoom()) {
+        writeShort(value);
     }
 }
 
-void BinaryWriter::writeByte(uint8_t value) {
-    if (uint8_t* at = room(1)) {
-        *at = value;
+void BinaryWriter::writeByteSlow(uint8_t value) {
+    if (makeRoom()) {
+        writeByte(value);
     }
 }
 
@@ -124,6 +121,7 @@ bool BinaryWriter::finish(bool sync) {
         return false;
     }
     flushBuffer();
+    mAt = mEnd = nullptr;
     bool ok = !mFailed && std::fflush(mFile) == 0;
     if (ok && sync) {
         ok = ::fsync(::fileno(mFile)) == 0;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace Holvaren::Util {
 
@@ -21,10 +21,37 @@ public:
     bool open(const std::string& path);
     void close();
 
-    // Writes without an open file do nothing.
-    void writeInt(int32_t value);
-    void writeShort(int16_t value);
-    void writeByte(uint8_t value);
+    // Writes without an open file do nothing. Inline: a save is some ten thousand of them, and the block
+    // has room for nearly all.
+    void writeInt(int32_t value) {
+        if (mEnd - mAt >= 4) {
+            const auto bits = static_cast<uint32_t>(value);
+            mAt[0] = static_cast<uint8_t>(bits);
+            mAt[1] = static_cast<uint8_t>(bits >> 8);
+            mAt[2] = static_cast<uint8_t>(bits >> 16);
+            mAt[3] = static_cast<uint8_t>(bits >> 24);
+            mAt += 4;
+        } else {
+            writeIntSlow(value);
+        }
+    }
+    void writeShort(int16_t value) {
+        if (mEnd - mAt >= 2) {
+            const auto bits = static_cast<uint16_t>(value);
+            mAt[0] = static_cast<uint8_t>(bits);
+            mAt[1] = static_cast<uint8_t>(bits >> 8);
+            mAt += 2;
+        } else {
+            writeShortSlow(value);
+        }
+    }
+    void writeByte(uint8_t value) {
+        if (mAt != mEnd) {
+            *mAt++ = value;
+        } else {
+            writeByteSlow(value);
+        }
+    }
     // Int32 byte count, then the bytes.
     void writeString(const std::string& text);
     void writeByteArray(const uint8_t* data, int32_t length);
@@ -38,9 +65,12 @@ public:
     bool finish(bool sync);
 
 private:
+    void writeIntSlow(int32_t value);
+    void writeShortSlow(int16_t value);
+    void writeByteSlow(uint8_t value);
     void put(const uint8_t* bytes, size_t length);
-    // The next `length` bytes of the block (at most a few), flushing it first when full; null without a file.
-    uint8_t* room(size_t length);
+    // Empties the full block into the file; false without a file.
+    bool makeRoom();
 
     // Hands the gathered bytes to the file in one call.
     void flushBuffer();
@@ -48,9 +78,11 @@ private:
     std::FILE* mFile;
     bool mFailed;
     // Items are gathered here and written in large blocks: a save is some ten thousand small items. The
-    // block is allocated when a file is opened; mUsed bytes of it are filled.
-    std::vector<uint8_t> mBuffer;
-    size_t mUsed;
+    // block is allocated (not cleared) when a file is opened; [mBlock, mAt) is filled, and mEnd is the
+    // block's end while a file is open (mAt == mEnd otherwise, so every write takes the slow path).
+    std::unique_ptr<uint8_t[]> mBlock;
+    uint8_t* mAt;
+    uint8_t* mEnd;
 };
 
 } // namespace Holvaren::Util

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventReader.h"
 #include "stage/layout/LayoutLoader.h"
@@ -43,18 +46,33 @@ const std::string& sandboxRoot() {
 }
 
 std::string writeSandboxFile(const std::string& relativePath, std::string_view bytes) {
-    const fs::path path = fs::path(sandboxRoot()) / relativePath;
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        fail("cannot write " + path.string());
+    // Once per input: one open and one write, folders made only the first time.
+    const std::string path = sandboxRoot() + "/" + relativePath;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        fs::create_directories(fs::path(path).parent_path());
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     }
-    return path.string();
+    size_t written = 0;
+    while (fd >= 0 && written < bytes.size()) {
+        const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (got <= 0) {
+            break;
+        }
+        written += static_cast<size_t>(got);
+    }
+    if (fd < 0 || ::close(fd) != 0 || written != bytes.size()) {
+        fail("cannot write " + path);
+    }
+    return path;
 }
 
 std::string writeSandboxFile(const std::string& relativePath, const uint8_t* data, size_t size) {
     return writeSandboxFile(relativePath, std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+void serveFile(const std::string& name, const uint8_t* data, size_t size) {
+    stage::Files::instance().setMemoryFile(name, std::string(reinterpret_cast<const char*>(data), size));
 }
 
 void copyFromSource(const std::string& relativePath) {
@@ -68,49 +86,64 @@ void copyFromSource(const std::string& relativePath) {
 
 namespace {
 
-void writeSmallGameData() {
-    writeSandboxFile("res/Data/GameEventStory.json", R"({"root":[{"ID":1,"Type":"TURN","Happen":[{"Flg":7,
+// Served from memory: a reset forgets them, so they are set again for every input (no disk access).
+void serveSmallGameData() {
+    stage::Files& files = stage::Files::instance();
+    files.setMemoryFile("res/Data/GameEventStory.json", R"({"root":[{"ID":1,"Type":"TURN","Happen":[{"Flg":7,
         "NeedState":"ON"}],"Message":[{"Type":"MESSAGE","Value":"${player}","Face":0}],"Result":[[{"EffectType":
         "FLG_ON","TargetID":8}]]}]})");
     for (const char* name : {"GameEvent", "GameEventSystem", "GameEventCommand", "GameEventNation"}) {
-        writeSandboxFile(std::string("res/Data/") + name + ".json", R"({"root":[]})");
+        files.setMemoryFile(std::string("res/Data/") + name + ".json", R"({"root":[]})");
     }
-    writeSandboxFile("res/Data/Skill.json", R"({"root":[{"ID":1,"Name":"a","Type":"NORMAL","Target":
+    files.setMemoryFile("res/Data/Skill.json", R"({"root":[{"ID":1,"Name":"a","Type":"NORMAL","Target":
         "RPG_AVOID","Message":"m","ShortMessage":"s","Value":5}]})");
 }
 
 } // namespace
 
 void serveGameData() {
-    static bool served = false;
-    if (served) {
-        return;
-    }
-    if (std::getenv("QEL_FUZZ_SHIPPED_DATA") != nullptr) {
-        for (const char* file : Holvaren::Qel::GameEvent::GameEventReader::kFiles) {
-            copyFromSource(file);
+    static const bool shipped = std::getenv("QEL_FUZZ_SHIPPED_DATA") != nullptr;
+    static bool written = false;
+    if (!written) {
+        if (shipped) {
+            for (const char* file : Holvaren::Qel::GameEvent::GameEventReader::kFiles) {
+                copyFromSource(file);
+            }
+            copyFromSource("res/Data/Skill.json");
         }
-        copyFromSource("res/Data/Skill.json");
-    } else {
-        writeSmallGameData();
+        copyFromSource("res/Objects/Values.layout.json");
+        written = true;
     }
-    copyFromSource("res/Objects/Values.layout.json");
-    served = true;
+    if (!shipped) {
+        serveSmallGameData();
+    }
 }
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return bytes;
+    }
+    char block[65536];
+    ssize_t got = 0;
+    while ((got = ::read(fd, block, sizeof block)) > 0) {
+        bytes.append(block, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
 }
 
-void resetGlobals() {
+void resetGlobals(Layouts layouts) {
     stage::Files& files = stage::Files::instance();
     files.reset();
     files.setDataRoot(sandboxRoot());
     files.setWritablePath(sandboxRoot() + "/home");
     stage::Log::instance().setEcho(false);
     stage::Log::instance().clear();
-    stage::LayoutLoader::instance().reset();
+    if (layouts == Layouts::Reset) {
+        stage::LayoutLoader::instance().reset();
+    }
     stage::ReleasePool::instance().drain();
     Holvaren::Qel::GameEvent::GameEvent::resetSharedState();
     srand48(1);

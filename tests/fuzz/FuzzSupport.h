@@ -19,22 +19,30 @@ const std::string& sandboxRoot();
 std::string writeSandboxFile(const std::string& relativePath, std::string_view bytes);
 std::string writeSandboxFile(const std::string& relativePath, const uint8_t* data, size_t size);
 
+// Serves bytes from memory under the name (see stage::Files::setMemoryFile) until the input ends. The world
+// loaders read their input so, with no disk access.
+void serveFile(const std::string& name, const uint8_t* data, size_t size);
+
 // Copies a file of the source tree (relative to its root) into the sandbox under the same name.
 void copyFromSource(const std::string& relativePath);
 
-// The companions a load of a scenario or save reads besides the file under test, written into the sandbox
-// once per process (no input writes there): by default small, well-formed ones (one event in the first event
-// file, empty lists in the four others, one skill) so that an input costs what its own bytes cost; with
-// QEL_FUZZ_SHIPPED_DATA set, the shipped event and skill files, for a short run over the full path. The JSON
-// readers have fuzz targets of their own. The value sheet (the names of the vassal candidates) is always
-// the shipped one.
+// The companions a load of a scenario or save reads besides the file under test, served for each input
+// (after its reset; no input writes them): by default small, well-formed ones from memory (one event in the
+// first event file, empty lists in the four others, one skill) so that an input costs what its own bytes
+// cost; with QEL_FUZZ_SHIPPED_DATA set, the shipped event and skill files, copied into the sandbox once, for
+// a short run over the full path. The JSON readers have fuzz targets of their own. The value sheet (the
+// names of the vassal candidates) is always the shipped one.
 void serveGameData();
 
 // Reads a file whole ("" when it cannot be read).
 std::string readFile(const std::string& path);
 
+// What becomes of the layout cache between inputs. The world loaders read only the value sheet, the same file
+// for every input, so they keep its parsed document.
+enum class Layouts { Reset, Keep };
+
 // Puts every shared state back as described above.
-void resetGlobals();
+void resetGlobals(Layouts layouts = Layouts::Reset);
 
 // Releases what the input left in the release pool (an end of frame).
 void endFrame();
@@ -44,10 +52,13 @@ void endFrame();
 // suspected leak and re-runs it under the leak checker, which is slow).
 class Input {
 public:
-    Input() { resetGlobals(); }
-    ~Input() { resetGlobals(); }
+    explicit Input(Layouts layouts = Layouts::Reset) : mLayouts(layouts) { resetGlobals(mLayouts); }
+    ~Input() { resetGlobals(mLayouts); }
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
+
+private:
+    Layouts mLayouts;
 };
 
 // Splits fuzz input into pieces at each zero byte (a text seed with no zero byte is one piece).

@@ -36,10 +36,11 @@ std::string resave(Game& game, const std::string& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QelFuzz::Input input;
+    const QelFuzz::Input input(QelFuzz::Layouts::Keep);
     QelFuzz::serveGameData();
     const std::string home = QelFuzz::sandboxRoot() + "/home/SaveData/";
-    const std::string path = QelFuzz::writeSandboxFile("home/SaveData/auto_savedata.qls", data, size);
+    const std::string path = home + "auto_savedata.qls";
+    QelFuzz::serveFile(path, data, size);
 
     SaveData header;
     SaveDataLoader().loadHeaderOnly(path, &header);

@@ -31,9 +31,9 @@ std::string save(DatabasePipe* pipe, PlayerAttribute* attribute, const std::stri
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QelFuzz::Input input;
+    const QelFuzz::Input input(QelFuzz::Layouts::Keep);
     QelFuzz::serveGameData();
-    const std::string path = QelFuzz::writeSandboxFile("res/Data/scenario1.qel", data, size);
+    QelFuzz::serveFile("res/Data/scenario1.qel", data, size);
 
     DatabasePipe* pipe = DatabasePipe::create();
     if (!pipe->load("res/Data/scenario1.qel")) {

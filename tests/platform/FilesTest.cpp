@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,45 @@ TEST_F(FilesTest, ReadsBytesUnchangedAndReportsMissingFiles) {
     EXPECT_FALSE(Files::instance().readBytes("nothing.dat").has_value());
     EXPECT_FALSE(Files::instance().readText("nothing.dat").has_value());
     EXPECT_TRUE(stage::Log::instance().contains("nothing.dat"));
+}
+
+// A file is read whole whatever its size, also one that reports no size (as the kernel's do).
+TEST_F(FilesTest, ReadsLargeFilesAndFilesOfNoReportedSizeWhole) {
+    std::string large(200001, '\0');
+    for (size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>(i * 7 + i / 251);
+    }
+    writeFile(root.file("large.dat"), large);
+    EXPECT_EQ(Files::instance().readText("large.dat").value_or(""), large);
+    const auto bytes = Files::instance().readBytes("large.dat");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), large);
+
+    const auto status = Files::instance().readText("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+}
+
+// Files served from memory come ahead of the disk under their exact name, and a reset forgets them.
+TEST_F(FilesTest, MemoryFilesShadowTheDiskUntilReset) {
+    writeFile(root.file("res/Data/a.json"), "disk");
+    Files& files = Files::instance();
+    files.setMemoryFile("res/Data/a.json", "memory");
+    files.setMemoryFile("res/Data/only-in-memory.json", std::string("x\0y", 3));
+
+    EXPECT_EQ(files.readText("res/Data/a.json").value_or(""), "memory");
+    EXPECT_TRUE(files.exists("res/Data/only-in-memory.json"));
+    EXPECT_EQ(files.fullPath("res/Data/only-in-memory.json"), "res/Data/only-in-memory.json");
+    const auto bytes = files.readBytes("res/Data/only-in-memory.json");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, (std::vector<uint8_t>{'x', 0, 'y'}));
+    // Only the exact name: the same file through a search path is the disk's.
+    EXPECT_FALSE(files.exists("Data/only-in-memory.json"));
+
+    files.reset();
+    files.setDataRoot(root.path());
+    EXPECT_EQ(files.readText("res/Data/a.json").value_or(""), "disk");
+    EXPECT_FALSE(files.exists("res/Data/only-in-memory.json"));
 }
 
 // Art is named before it is supplied: a picture or sound that is not there is reported once, by name, and the

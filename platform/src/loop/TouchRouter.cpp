@@ -1,6 +1,8 @@
 #include "stage/loop/TouchRouter.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <vector>
 
 #include "stage/loop/Runtime.h"
 #include "stage/scene/SceneRoot.h"
@@ -69,6 +71,25 @@ Area sceneAreaOf(const Node* node) {
     return area;
 }
 
+// The node as a widget, or null. Whether a class is one never changes, so the answer is kept per class: a hit
+// test asks for every visible node of the scene.
+Control* asControl(Node* node) {
+    struct Kind {
+        const std::type_info* type;
+        bool control;
+    };
+    static std::vector<Kind> kinds;
+    const std::type_info* type = &typeid(*node);
+    for (const Kind& kind : kinds) {
+        if (kind.type == type) {
+            return kind.control ? static_cast<Control*>(node) : nullptr;
+        }
+    }
+    Control* control = dynamic_cast<Control*>(node);
+    kinds.push_back(Kind{type, control != nullptr});
+    return control;
+}
+
 // The hit test over one subtree: the last widget in drawing order that could take a touch at the point
 // wins. `target`, when given, counts as lying under the point. The tree is walked from the front (children
 // last to first, each before its parent), so the walk stops at the first widget that qualifies: the one a
@@ -85,7 +106,7 @@ private:
             return nullptr;
         }
         const Area area = areaOf(node, parentOrigin, parentScale);
-        auto* control = dynamic_cast<Control*>(node);
+        Control* control = asControl(node);
         bool enabled = enabledAbove;
         if (control != nullptr) {
             enabled = enabled && control->isEnabled();

@@ -2,10 +2,15 @@
 
 #include "stage/system/Log.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -40,22 +45,44 @@ bool isDirectory(const std::string& path) {
     return fs::is_directory(path, error);
 }
 
-std::optional<std::vector<uint8_t>> readWhole(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+// One read into the final buffer, sized from the file (one that reports no size is read in growing steps).
+// One byte of room is kept past the end: the JSON readers append a terminator and parse in place.
+template <class Bytes>
+std::optional<Bytes> readWhole(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[16384];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
+    struct stat info {};
+    size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    Bytes bytes;
+    bytes.reserve(expected + 1);
+    bytes.resize(expected > 0 ? expected : 4096);
+    size_t used = 0;
+    bool failed = false;
+    for (;;) {
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        used += static_cast<size_t>(got);
+        if (used == expected) {
+            // The common case: the whole file in one call, with no probe for its end.
+            break;
+        }
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    ::close(fd);
     if (failed) {
         return std::nullopt;
     }
+    bytes.resize(used);
     return bytes;
 }
 
@@ -75,6 +102,7 @@ void Files::reset() {
     mAdded.clear();
     mWritablePath = defaultWritablePath();
     mReportedMissing.clear();
+    mMemoryFiles.clear();
 }
 
 void Files::setDataRoot(const std::string& directory) {
@@ -114,12 +142,18 @@ std::string Files::resolve(const std::string& name, bool wantDirectory) const {
 }
 
 std::string Files::fullPath(const std::string& name) const {
+    if (mMemoryFiles.count(name) != 0) {
+        return name;
+    }
     return resolve(name, false);
 }
 
 bool Files::exists(const std::string& name) const {
-    const std::string path = resolve(name, false);
-    return !path.empty() && isFile(path);
+    if (mMemoryFiles.count(name) != 0) {
+        return true;
+    }
+    // A relative name resolves only to an existing file.
+    return !name.empty() && (name.front() == '/' ? isFile(name) : !resolve(name, false).empty());
 }
 
 bool Files::existsOrReport(const std::string& name) {
@@ -150,25 +184,43 @@ bool Files::createDirectories(const std::string& path) const {
     return true;
 }
 
-std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& name) const {
-    const std::string path = resolve(name, false);
+namespace {
+
+template <class Bytes>
+std::optional<Bytes> readResolved(const std::string& name, const std::string& path) {
     if (path.empty()) {
         Log::debug("Files: not found: " + name);
         return std::nullopt;
     }
-    auto bytes = readWhole(path);
+    auto bytes = readWhole<Bytes>(path);
     if (!bytes) {
         Log::debug("Files: cannot read " + path);
     }
     return bytes;
 }
 
-std::optional<std::string> Files::readText(const std::string& name) const {
-    auto bytes = readBytes(name);
-    if (!bytes) {
-        return std::nullopt;
+} // namespace
+
+std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& name) const {
+    if (const auto memory = mMemoryFiles.find(name); memory != mMemoryFiles.end()) {
+        std::vector<uint8_t> bytes;
+        // Room for the terminator the JSON readers append, as for a file read.
+        bytes.reserve(memory->second.size() + 1);
+        bytes.assign(memory->second.begin(), memory->second.end());
+        return bytes;
     }
-    return std::string(bytes->begin(), bytes->end());
+    return readResolved<std::vector<uint8_t>>(name, resolve(name, false));
+}
+
+std::optional<std::string> Files::readText(const std::string& name) const {
+    if (const auto memory = mMemoryFiles.find(name); memory != mMemoryFiles.end()) {
+        return memory->second;
+    }
+    return readResolved<std::string>(name, resolve(name, false));
+}
+
+void Files::setMemoryFile(const std::string& name, std::string bytes) {
+    mMemoryFiles[name] = std::move(bytes);
 }
 
 void Files::setWritablePath(const std::string& directory) {

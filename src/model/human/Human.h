@@ -96,9 +96,9 @@ public:
     virtual int32_t getGuardianID() const { return mGuardianID; }
     virtual void setGuardianID(int32_t value) { mGuardianID = value; }
 
-    std::vector<HumanRelation> getRelation() const { return mRelation; }
-    std::vector<HumanTrust> getTrust() const { return mTrust; }
-    std::vector<int32_t> getInventory() const { return mInventory; }
+    const std::vector<HumanRelation>& getRelation() const { return mRelation; }
+    const std::vector<HumanTrust>& getTrust() const { return mTrust; }
+    const std::vector<int32_t>& getInventory() const { return mInventory; }
     bool isVassal() const { return mVassal; }
     void setVassalState(bool vassal) { mVassal = vassal; }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,6 +42,10 @@ public:
     std::optional<std::vector<uint8_t>> readBytes(const std::string& name) const;
     std::optional<std::string> readText(const std::string& name) const;
 
+    // Serves `bytes` under exactly this name (relative or absolute) ahead of the search paths, without
+    // touching the disk (a test's fixed data files); until reset().
+    void setMemoryFile(const std::string& name, std::string bytes);
+
     // Created when set. The default is $QEL_HOME, else $HOME/.local/share/Qel, else ./home.
     void setWritablePath(const std::string& directory);
     // Always ends in "/".
@@ -53,6 +59,7 @@ private:
     std::vector<std::string> mAdded;
     std::string mWritablePath;
     std::set<std::string> mReportedMissing;
+    std::map<std::string, std::string, std::less<>> mMemoryFiles;
 };
 
 } // namespace stage
