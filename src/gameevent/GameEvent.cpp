@@ -163,11 +163,15 @@ void GameEvent::setGameEventSubType(std::string gameEventSubType) {
 }
 
 int32_t GameEvent::getGameEventID() const {
-    return mGameEventID;
+    return mGameEventID.get();
 }
 
 void GameEvent::setGameEventID(int32_t gameEventID) {
-    mGameEventID = gameEventID;
+    mGameEventID.set(gameEventID);
+}
+
+const KeyChanges& GameEvent::idChanges() {
+    return decltype(mGameEventID)::changes();
 }
 
 void GameEvent::init() {

@@ -8,6 +8,7 @@
 #include "gameevent/GameEventTypes.h"
 #include "model/ModelForward.h"
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 namespace Holvaren::Qel::GameEvent {
 
@@ -29,6 +30,8 @@ public:
     virtual void setGameEventSubType(std::string gameEventSubType);
     virtual int32_t getGameEventID() const;
     virtual void setGameEventID(int32_t gameEventID);
+    // The count of id changes of the class, which the id index of the event list watches.
+    static const KeyChanges& idChanges();
 
     // Empties the event flags (the loaders call it before they read).
     static void init();
@@ -112,7 +115,7 @@ private:
     std::vector<EVENT_MESSAGE_OBJECT> mMessages;
     std::vector<EVENT_RESULT_ACTIONS> mResultActions;
     uint32_t mMessageCursor = 0;
-    int32_t mGameEventID = 0;
+    RecordKey<GameEvent> mGameEventID;
     Human::Human* mSubjectHuman = nullptr;
     int32_t mExecuteResultIndex = 0;
     bool mResultRandom = false;

@@ -9,7 +9,8 @@
 
 namespace Holvaren::Qel::GameEvent {
 
-GameEventDatabase::GameEventDatabase() = default;
+GameEventDatabase::GameEventDatabase()
+    : mRecords([](const GameEvent& event) { return event.getGameEventID(); }, &GameEvent::idChanges()) {}
 
 GameEventDatabase::~GameEventDatabase() = default;
 
@@ -32,14 +33,14 @@ GameEvent* GameEventDatabase::getGameEvent(unsigned int index) const {
 }
 
 GameEvent* GameEventDatabase::getGameEventByID(int id) const {
-    return mRecords.find([id](const GameEvent& event) { return event.getGameEventID() == id; });
+    return mRecords.findByKey(id);
 }
 
 void GameEventDatabase::getGameEventByType(std::vector<int32_t>* ids, GameEventType type) const {
     if (ids == nullptr) {
         return;
     }
-    for (GameEvent* event : *mRecords.container()) {
+    for (GameEvent* event : mRecords.records()) {
         if (event != nullptr && event->getGameEventType() == type) {
             ids->push_back(event->getGameEventID());
         }
@@ -50,7 +51,7 @@ void GameEventDatabase::collectHappening(PlayerAttribute* attr, DatabasePipe* pi
                                          const std::string& subType, std::vector<GameEvent*>& out) const {
     const bool anySubType = subType == "ALL";
     const GameEvent::PlayerLookupScope lookup(attr);
-    for (GameEvent* event : *mRecords.container()) {
+    for (GameEvent* event : mRecords.records()) {
         if (event == nullptr || event->getGameEventType() != type) {
             continue;
         }

@@ -114,7 +114,7 @@ int HumanDatabase::getCountByNationID(int nationID) const {
 
 int HumanDatabase::getCountMilitaryPowerByCastleID(int castleID) const {
     return sumMilitaryPowerIf([&](const Human& h) {
-        return h.getCastleID() == castleID && h.getMasterID() != 0 && !h.isDead() && isActiveAdult(h);
+        return h.Human::getCastleID() == castleID && h.getMasterID() != 0 && !h.isDead() && isActiveAdult(h);
     });
 }
 

@@ -38,8 +38,9 @@ bool isRulersChild(DatabasePipe* pipe, const Human& human) {
     return human.getParentID() != 0 && Nation::NationUtil::isHead(pipe, human.getParentID());
 }
 
+// The ruler check walks the nations, so it comes after the age.
 bool isActive(DatabasePipe* pipe, const Human& human) {
-    return human.isEnableHuman() && human.getMasterID() != 0 && (isRuler(pipe, human) || human.getAge() > 15);
+    return human.isEnableHuman() && human.getMasterID() != 0 && (human.getAge() > 15 || isRuler(pipe, human));
 }
 
 int postGrade(HumanPost post) {
@@ -60,6 +61,8 @@ int postGrade(HumanPost post) {
     }
 }
 
+// The hottest predicates of these walks read castle and master without the virtual call: no record class
+// overrides the getters.
 template <class Pred>
 void collect(DatabasePipe* pipe, std::vector<Human*>* list, Pred pred) {
     for (Human* human : officers(pipe)) {
@@ -195,7 +198,7 @@ void HumanUtil::createListFromCastleID(DatabasePipe* pipe, std::vector<Human*>* 
     }
     list->clear();
     collect(pipe, list,
-            [&](const Human& h) { return h.getCastleID() == castleID && (all || isActive(pipe, h)); });
+            [&](const Human& h) { return h.Human::getCastleID() == castleID && (all || isActive(pipe, h)); });
 }
 
 void HumanUtil::createListFromNationID(DatabasePipe* pipe, std::vector<Human*>* list, int nationID,
@@ -205,7 +208,7 @@ void HumanUtil::createListFromNationID(DatabasePipe* pipe, std::vector<Human*>* 
     }
     list->clear();
     collect(pipe, list, [&](const Human& h) {
-        return h.getMasterID() == nationID && (all || (isActive(pipe, h) && !h.isDead()));
+        return h.Human::getMasterID() == nationID && (all || (isActive(pipe, h) && !h.isDead()));
     });
 }
 
@@ -238,8 +241,8 @@ void HumanUtil::createListByNationIDAndCastleID(DatabasePipe* pipe, std::vector<
     }
     list->clear();
     collect(pipe, list, [&](const Human& h) {
-        return h.isEnableHuman() && (isRuler(pipe, h) || h.getAge() > 15) && h.getMasterID() == nationID &&
-               h.getCastleID() == castleID && !(skipBusy && h.getWork());
+        return h.Human::getMasterID() == nationID && h.Human::getCastleID() == castleID &&
+               h.isEnableHuman() && (h.getAge() > 15 || isRuler(pipe, h)) && !(skipBusy && h.getWork());
     });
 }
 
@@ -256,7 +259,8 @@ void HumanUtil::createRouninnListByCastleID(DatabasePipe* pipe, std::vector<Huma
     if (list == nullptr || castles(pipe) == nullptr || castles(pipe)->getCastleByID(castleID) == nullptr) {
         return;
     }
-    collect(pipe, list, [&](const Human& h) { return isCountedRouninn(h) && h.getCastleID() == castleID; });
+    collect(pipe, list,
+            [&](const Human& h) { return h.Human::getCastleID() == castleID && isCountedRouninn(h); });
 }
 
 void HumanUtil::createRouninnList(DatabasePipe* pipe, std::vector<Human*>* list) {
@@ -323,8 +327,9 @@ void HumanUtil::createHumanListByIDList(DatabasePipe* pipe, std::vector<Human*>*
         return;
     }
     list->clear();
+    std::sort(ids.begin(), ids.end());
     collect(pipe, list,
-            [&](const Human& h) { return std::find(ids.begin(), ids.end(), h.getHumanID()) != ids.end(); });
+            [&](const Human& h) { return std::binary_search(ids.begin(), ids.end(), h.getHumanID()); });
 }
 
 void HumanUtil::removeHumanFromList(std::vector<Human*>* list, Human* human) {
@@ -335,7 +340,8 @@ void HumanUtil::removeHumanFromList(std::vector<Human*>* list, Human* human) {
 }
 
 int HumanUtil::getCountByCastleID(DatabasePipe* pipe, int castleID) {
-    return count(pipe, [&](const Human& h) { return h.getCastleID() == castleID && isActive(pipe, h); });
+    return count(pipe,
+                 [&](const Human& h) { return h.Human::getCastleID() == castleID && isActive(pipe, h); });
 }
 
 Human* HumanUtil::getSelectHuman(DatabasePipe* pipe, HumanParamType type, int nationID, int castleID,
