@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+#include "model/KeyChanges.h"
 
 namespace Holvaren::Qel {
 
@@ -13,10 +16,22 @@ namespace Holvaren::Qel {
 // out through getContainer(), plus the records taken out with a removal. Callers and queued dialogs may still
 // hold a removed record, so it is kept alive here until the database is cleared, given new resources or
 // destroyed. No record is ever deleted twice, however the lists overlap.
+//
+// A list given an id (a key getter and the count of its class's id changes) also answers findByKey through an
+// index: id to first position, built in one pass over a copy of the list. It is rebuilt when the copy no
+// longer matches: the list is compared before the first lookup after it was handed out by container() (the
+// getContainer callers may write to it) and at every lookup of an id several records hold; the size and the
+// count of id changes are compared at every lookup, and the record found must be the one indexed there. What
+// no check sees is an entry overwritten in place through a list held from before the last lookup, while no
+// record is found at the overwritten position; no caller writes to the list that way.
 template <class T>
 class RecordList {
 public:
-    RecordList() : mList(new std::vector<T*>()) {}
+    using KeyOf = int32_t (*)(const T&);
+
+    RecordList() : RecordList(nullptr, nullptr) {}
+    RecordList(KeyOf keyOf, const KeyChanges* keyChanges)
+        : mList(new std::vector<T*>()), mKeyOf(keyOf), mKeyChanges(keyChanges) {}
     ~RecordList() {
         release(mList);
         delete mList;
@@ -25,14 +40,24 @@ public:
     RecordList(const RecordList&) = delete;
     RecordList& operator=(const RecordList&) = delete;
 
-    std::vector<T*>* container() const { return mList; }
+    // The list itself, for callers that may change it: the index checks it before its next answer.
+    std::vector<T*>* container() const {
+        mUnchecked = true;
+        return mList;
+    }
+    // The list for reading only.
+    const std::vector<T*>& records() const { return *mList; }
 
     void add(T* record) {
         auto retired = std::find(mRetired.begin(), mRetired.end(), record);
         if (retired != mRetired.end()) {
             mRetired.erase(retired);
         }
+        const bool current = indexCurrent();
         mList->push_back(record);
+        if (current) {
+            indexAppended(record);
+        }
     }
 
     int count() const { return static_cast<int>(mList->size()); }
@@ -54,6 +79,38 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // find() by the list's id: the first record in list order with that id, null when none.
+    T* findByKey(int32_t key) const {
+        if (mKeyOf == nullptr || mKeyChanges == nullptr || mList->size() >= kShared) {
+            return find([this, key](const T& record) { return mKeyOf(record) == key; });
+        }
+        if (!indexCurrent()) {
+            refreshIndex();
+        }
+        uint32_t entry = entryOf(key);
+        if (entry == kNone) {
+            return nullptr;
+        }
+        // An id several records hold can find an earlier one after a reorder: such a lookup compares the
+        // list.
+        if ((entry & kShared) != 0 && *mList != mSnapshot) {
+            rebuildIndex();
+            entry = entryOf(key);
+            if (entry == kNone) {
+                return nullptr;
+            }
+        }
+        const uint32_t position = entry & ~kShared;
+        T* found = (*mList)[position];
+        if (found == mSnapshot[position] && found != nullptr && mKeyOf(*found) == key) {
+            return found;
+        }
+        // The list was changed in place through a pointer held from before the last lookup.
+        rebuildIndex();
+        entry = entryOf(key);
+        return entry == kNone ? nullptr : (*mList)[entry & ~kShared];
     }
 
     // The largest key of all records, 0 when empty or when no key is above 0.
@@ -78,6 +135,7 @@ public:
             return;
         }
         mList->erase(found);
+        mIndexed = false;
         if (std::find(mList->begin(), mList->end(), record) == mList->end()) {
             mRetired.push_back(record);
         }
@@ -91,6 +149,7 @@ public:
     // Destroys every record of the list (null entries skipped) and every removed record, then empties the
     // list. Records of a foreign list that this database also holds are dropped from it first.
     void release(std::vector<T*>* list) {
+        mIndexed = false;
         std::unordered_set<T*> doomed(mRetired.begin(), mRetired.end());
         if (list != nullptr) {
             doomed.insert(list->begin(), list->end());
@@ -118,6 +177,7 @@ public:
         if (list == mList) {
             return;
         }
+        mIndexed = false;
         std::unordered_set<T*> doomed(mRetired.begin(), mRetired.end());
         doomed.insert(mList->begin(), mList->end());
         if (list != nullptr) {
@@ -148,8 +208,120 @@ public:
     }
 
 private:
+    // An index entry is the first position of the id, with kShared set when later records hold it too.
+    static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    static constexpr uint32_t kShared = uint32_t{1} << 31;
+
+    // One id of the open-addressed table; kNone marks a free slot.
+    struct Slot {
+        int32_t key = 0;
+        uint32_t entry = kNone;
+    };
+
+    bool indexCurrent() const {
+        return mIndexed && !mUnchecked && mList->size() == mSnapshot.size() &&
+               mKeyChanges->count() == mIndexedChanges;
+    }
+
+    // After a hand-out, a list equal to the one indexed keeps the index.
+    void refreshIndex() const {
+        if (mIndexed && mKeyChanges->count() == mIndexedChanges && *mList == mSnapshot) {
+            mUnchecked = false;
+            return;
+        }
+        rebuildIndex();
+    }
+
+    size_t slotOf(int32_t key) const {
+        // Fibonacci hashing: consecutive ids land far apart.
+        return static_cast<size_t>((static_cast<uint32_t>(key) * 2654435769U) >> mShift);
+    }
+
+    // Notes the record at the position under its id: the first one keeps the slot, later ones mark it shared.
+    void insert(int32_t key, uint32_t position) const {
+        for (size_t at = slotOf(key);; at = (at + 1) & (mSlots.size() - 1)) {
+            Slot& slot = mSlots[at];
+            if (slot.entry == kNone) {
+                slot = {key, position};
+                ++mUsed;
+                return;
+            }
+            if (slot.key == key) {
+                slot.entry |= kShared;
+                return;
+            }
+        }
+    }
+
+    // An empty table of at least twice as many slots as ids, and never fewer than 8.
+    void resize(size_t ids) const {
+        unsigned bits = 3;
+        while ((size_t{1} << bits) < 2 * ids) {
+            ++bits;
+        }
+        mShift = 32 - bits;
+        mSlots.assign(size_t{1} << bits, Slot{});
+        mUsed = 0;
+    }
+
+    void rebuildIndex() const {
+        mIndexedChanges = mKeyChanges->count();
+        mSnapshot = *mList;
+        resize(mSnapshot.size());
+        for (size_t i = 0; i < mSnapshot.size(); ++i) {
+            if (mSnapshot[i] != nullptr) {
+                insert(mKeyOf(*mSnapshot[i]), static_cast<uint32_t>(i));
+            }
+        }
+        mIndexed = true;
+        mUnchecked = false;
+    }
+
+    // Keeps a current index current over a record just appended.
+    void indexAppended(T* record) {
+        const auto position = static_cast<uint32_t>(mSnapshot.size());
+        mSnapshot.push_back(record);
+        if (record == nullptr) {
+            return;
+        }
+        if (2 * (mUsed + 1) > mSlots.size()) {
+            const std::vector<Slot> old = std::move(mSlots);
+            resize(mUsed + 1);
+            for (const Slot& slot : old) {
+                if (slot.entry != kNone) {
+                    *slotFor(slot.key) = slot;
+                    ++mUsed;
+                }
+            }
+        }
+        insert(mKeyOf(*record), position);
+    }
+
+    // The slot of the id, or the free slot where it would go.
+    Slot* slotFor(int32_t key) const {
+        for (size_t at = slotOf(key);; at = (at + 1) & (mSlots.size() - 1)) {
+            Slot& slot = mSlots[at];
+            if (slot.entry == kNone || slot.key == key) {
+                return &slot;
+            }
+        }
+    }
+
+    // The index entry of the id, kNone when the index has none.
+    uint32_t entryOf(int32_t key) const { return slotFor(key)->entry; }
+
     std::vector<T*>* mList;
     std::vector<T*> mRetired;
+
+    KeyOf mKeyOf;
+    const KeyChanges* mKeyChanges;
+    mutable bool mIndexed = false;
+    mutable bool mUnchecked = false;
+    mutable uint64_t mIndexedChanges = 0;
+    mutable std::vector<T*> mSnapshot;
+    mutable std::vector<Slot> mSlots = std::vector<Slot>(8);
+    mutable unsigned mShift = 29;
+    mutable size_t mUsed = 0;
 };
 
 // Sums and clamps in 64 bits, so no adder can overflow.

@@ -16,7 +16,9 @@
 #include "util/Utility.h"
 #include "util/WidgetUtility.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Holvaren::Qel::Stream {
@@ -138,13 +140,22 @@ void ScenarioLoader::setHumanRank(DatabasePipe* pipe) {
             master->setPost(Human::GUARDIAN);
         }
     }
+    // The masterless officers of each castle, in list order, from one walk of the officers.
+    std::vector<Human::Human*> masterless;
+    Human::HumanUtil::createRouninnList(pipe, &masterless);
+    std::unordered_map<int32_t, std::vector<Human::Human*>> masterlessAt;
+    for (Human::Human* human : masterless) {
+        masterlessAt[human->getCastleID()].push_back(human);
+    }
     for (Castle::Castle* castle : *castles) {
         if (castle->getCastleMasterID() == 0) {
             continue;
         }
-        std::vector<Human::Human*> masterless;
-        Human::HumanUtil::createRouninnListByCastleID(pipe, &masterless, 0, castle->getCastleID());
-        for (Human::Human* human : masterless) {
+        const auto found = masterlessAt.find(castle->getCastleID());
+        if (found == masterlessAt.end()) {
+            continue;
+        }
+        for (Human::Human* human : found->second) {
             if (human->getPost() == Human::NORMAL) {
                 human->setGuardianID(castle->getCastleMasterID());
             }

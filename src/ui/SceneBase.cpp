@@ -214,6 +214,18 @@ void pushConnectError(SceneBase* screen, const std::vector<std::string>& texts) 
                            });
 }
 
+// The screen a flow's reply goes on with: null when the screen is gone, or when the reply failed (the connect
+// error box is then shown).
+SceneBase* goOnWith(const stage::Watch<SceneBase>& self, Syndrel::Error error,
+                    const std::vector<std::string>& texts) {
+    SceneBase* screen = self.get();
+    if (screen != nullptr && error != Syndrel::ERROR_NONE) {
+        pushConnectError(screen, texts);
+        return nullptr;
+    }
+    return screen;
+}
+
 } // namespace
 
 // The flows' callbacks hold the screen by a watch: a reply that arrives after the screen is gone touches
@@ -232,13 +244,7 @@ void SceneBase::connectLogin(std::function<void()> callback) {
         Syndrel::Syndrel client;
         client.connectPlayerLogin(
             [self, texts, callback](std::string, Syndrel::Error error) {
-                SceneBase* screen = self.get();
-                if (screen == nullptr) {
-                    return;
-                }
-                if (error != Syndrel::ERROR_NONE) {
-                    pushConnectError(screen, texts);
-                } else if (callback) {
+                if (goOnWith(self, error, texts) != nullptr && callback) {
                     callback();
                 }
             },
@@ -256,15 +262,9 @@ void SceneBase::connectLogin(std::function<void()> callback) {
                                          // when the screen is gone.
                                          Syndrel::Syndrel::setUUID(credential, true);
                                      }
-                                     SceneBase* screen = self.get();
-                                     if (screen == nullptr) {
-                                         return;
+                                     if (goOnWith(self, error, texts) != nullptr) {
+                                         login();
                                      }
-                                     if (error != Syndrel::ERROR_NONE) {
-                                         pushConnectError(screen, texts);
-                                         return;
-                                     }
-                                     login();
                                  });
 }
 
@@ -273,12 +273,8 @@ void SceneBase::connectAppInfoAndPlayerInfo(std::function<void(Syndrel::Player)>
     readValueList("ConnectErrorDescription", &texts);
     stage::Watch<SceneBase> self(this);
     mSyndrel.connectAppInfo([self, texts, callback](Syndrel::Application app, Syndrel::Error error) {
-        SceneBase* screen = self.get();
+        SceneBase* screen = goOnWith(self, error, texts);
         if (screen == nullptr) {
-            return;
-        }
-        if (error != Syndrel::ERROR_NONE) {
-            pushConnectError(screen, texts);
             return;
         }
         if (app.version_code > kBuildVersionCode) {
@@ -289,13 +285,7 @@ void SceneBase::connectAppInfoAndPlayerInfo(std::function<void(Syndrel::Player)>
         }
         screen->mSyndrel.connectPlayerInfo(
             [self, texts, callback](Syndrel::Player player, Syndrel::Error error) {
-                SceneBase* screen = self.get();
-                if (screen == nullptr) {
-                    return;
-                }
-                if (error != Syndrel::ERROR_NONE) {
-                    pushConnectError(screen, texts);
-                } else if (callback) {
+                if (goOnWith(self, error, texts) != nullptr && callback) {
                     callback(player);
                 }
             });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 #include <cstdint>
 #include <string>
@@ -34,8 +35,10 @@ public:
 
     Castle() = default;
 
-    virtual int32_t getCastleID() const { return mCastleID; }
-    virtual void setCastleID(int32_t value) { mCastleID = value; }
+    virtual int32_t getCastleID() const { return mCastleID.get(); }
+    virtual void setCastleID(int32_t value) { mCastleID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mCastleID)::changes(); }
     virtual std::string getCastleName() const { return mCastleName; }
     virtual void setCastleName(std::string value) { mCastleName = std::move(value); }
     virtual int32_t getDurability() const { return mDurability; }
@@ -93,7 +96,7 @@ public:
     static int32_t getBuildCost(int32_t townType);
 
 private:
-    int32_t mCastleID = 0;
+    RecordKey<Castle> mCastleID;
     std::string mCastleName;
     int32_t mDurability = 0;
     int32_t mMaxDurability = 0;

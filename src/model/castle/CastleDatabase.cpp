@@ -21,8 +21,7 @@ Castle* CastleDatabase::getCastle(unsigned index) const {
 }
 
 Castle* CastleDatabase::getCastleByID(int32_t castleID) const {
-    // Read without the virtual call (no record class overrides the getter): a hot lookup of the month.
-    return mRecords.find([castleID](const Castle& c) { return c.Castle::getCastleID() == castleID; });
+    return mRecords.findByKey(castleID);
 }
 
 Castle* CastleDatabase::getCastleByMasterID(int32_t humanID) const {
@@ -34,7 +33,7 @@ Castle* CastleDatabase::getCastleByMasterID(int32_t humanID) const {
 }
 
 int CastleDatabase::getCountByNationID(int32_t nationID) const {
-    const std::vector<Castle*>& castles = *mRecords.container();
+    const std::vector<Castle*>& castles = mRecords.records();
     return static_cast<int>(std::count_if(castles.begin(), castles.end(), [nationID](const Castle* c) {
         return c != nullptr && c->getNationID() == nationID;
     }));
@@ -44,7 +43,7 @@ void CastleDatabase::createCastlesByNationID(std::vector<Castle*>* list, int32_t
     if (list == nullptr) {
         return;
     }
-    for (Castle* castle : *mRecords.container()) {
+    for (Castle* castle : mRecords.records()) {
         if (castle != nullptr && castle->getNationID() == nationID) {
             list->push_back(castle);
         }
@@ -52,7 +51,7 @@ void CastleDatabase::createCastlesByNationID(std::vector<Castle*>* list, int32_t
 }
 
 bool CastleDatabase::isAllOccupancy(int32_t nationID) const {
-    const std::vector<Castle*>& castles = *mRecords.container();
+    const std::vector<Castle*>& castles = mRecords.records();
     return std::all_of(castles.begin(), castles.end(),
                        [nationID](const Castle* c) { return c == nullptr || c->getNationID() == nationID; });
 }
@@ -73,6 +72,10 @@ int32_t CastleDatabase::getIncome(int32_t /*nationID*/) const {
 
 std::vector<Castle*>* CastleDatabase::getContainer() const {
     return mRecords.container();
+}
+
+const std::vector<Castle*>& CastleDatabase::getRecords() const {
+    return mRecords.records();
 }
 
 void CastleDatabase::clear() {

@@ -35,13 +35,18 @@ public:
     void clearBlankNationCastle();
     int32_t getIncome(int32_t nationID) const;
     std::vector<Castle*>* getContainer() const;
+    // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
+    // trusted.
+    const std::vector<Castle*>& getRecords() const;
 
     void clear();
     void releaseResrouceAll(std::vector<Castle*>* list);
     void setResources(std::vector<Castle*>* list);
 
 private:
-    RecordList<Castle> mRecords;
+    // The id read without the virtual call: no record class overrides the getter.
+    RecordList<Castle> mRecords{[](const Castle& castle) { return castle.Castle::getCastleID(); },
+                                &Castle::idChanges()};
 };
 
 } // namespace Holvaren::Qel::Castle

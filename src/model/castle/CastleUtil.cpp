@@ -48,7 +48,7 @@ const std::vector<CastlePathway::CastlePathway*>& roads(DatabasePipe* pipe) {
     if (pipe == nullptr || pipe->getCastlePathwayDatabase() == nullptr) {
         return none;
     }
-    return *pipe->getCastlePathwayDatabase()->getContainer();
+    return pipe->getCastlePathwayDatabase()->getRecords();
 }
 
 template <class T>
@@ -64,7 +64,7 @@ void CastleUtil::getAreaByNationID(int nationID, std::vector<Castle*>* list, Cas
     if (list == nullptr || castles == nullptr) {
         return;
     }
-    for (Castle* castle : *castles->getContainer()) {
+    for (Castle* castle : castles->getRecords()) {
         if (castle != nullptr && castle->getNationID() == nationID) {
             list->push_back(castle);
         }
@@ -172,7 +172,7 @@ void CastleUtil::createListNeighborhoodBySelfArea(DatabasePipe* pipe, std::vecto
     }
     CastleDatabase* castles = pipe->getCastleDatabase();
     std::vector<int> noted;
-    for (const Castle* castle : *castles->getContainer()) {
+    for (const Castle* castle : castles->getRecords()) {
         if (castle == nullptr || castle->getNationID() != nationID) {
             continue;
         }
@@ -228,7 +228,7 @@ Castle* CastleUtil::getSelfAreaByRandom(DatabasePipe* pipe, int nationID, bool w
     }
     const Human::Human* head = withoutHeadCastle ? Nation::NationUtil::getHeadHuman(pipe, nationID) : nullptr;
     std::vector<Castle*> candidates;
-    for (Castle* castle : *pipe->getCastleDatabase()->getContainer()) {
+    for (Castle* castle : pipe->getCastleDatabase()->getRecords()) {
         if (castle == nullptr || castle->getNationID() != nationID) {
             continue;
         }

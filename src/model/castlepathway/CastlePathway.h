@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 #include <cstdint>
 
@@ -11,8 +12,10 @@ class CastlePathway final : public QelData {
 public:
     CastlePathway() = default;
 
-    virtual int32_t getPathwayID() const { return mPathwayID; }
-    virtual void setPathwayID(int32_t value) { mPathwayID = value; }
+    virtual int32_t getPathwayID() const { return mPathwayID.get(); }
+    virtual void setPathwayID(int32_t value) { mPathwayID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mPathwayID)::changes(); }
     virtual int32_t getCost() const { return mCost; }
     virtual void setCost(int32_t value) { mCost = value; }
     virtual int32_t getCastleID() const { return mCastleID; }
@@ -21,7 +24,7 @@ public:
     virtual void setCastleID2(int32_t value) { mCastleID2 = value; }
 
 private:
-    int32_t mPathwayID = 0;
+    RecordKey<CastlePathway> mPathwayID;
     int32_t mCost = 0;
     int32_t mCastleID = 0;
     int32_t mCastleID2 = 0;

@@ -34,11 +34,15 @@ CastlePathway* CastlePathwayDatabase::getCastlePathway(int index) const {
 }
 
 CastlePathway* CastlePathwayDatabase::getCastlePathwayByID(int32_t pathwayID) const {
-    return mPathways.find([pathwayID](const CastlePathway& p) { return p.getPathwayID() == pathwayID; });
+    return mPathways.findByKey(pathwayID);
 }
 
 std::vector<CastlePathway*>* CastlePathwayDatabase::getContainer() const {
     return mPathways.container();
+}
+
+const std::vector<CastlePathway*>& CastlePathwayDatabase::getRecords() const {
+    return mPathways.records();
 }
 
 std::vector<CastlePathwayNode*>* CastlePathwayDatabase::getNodeContainer() const {
@@ -54,7 +58,7 @@ void CastlePathwayDatabase::generatePathway() {
             mNodes.add(node);
         }
     };
-    for (const CastlePathway* pathway : *mPathways.container()) {
+    for (const CastlePathway* pathway : mPathways.records()) {
         if (pathway != nullptr) {
             addNode(pathway->getCastleID());
             addNode(pathway->getCastleID2());
@@ -70,7 +74,7 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
     // The search runs on scratch arrays by node position and by castle id, and the nodes take its outcome
     // at the end: the same state, in one pass over them, as resetting them first and updating them as it
     // goes. The scratch is private, so a search that gives up early has changed nothing it would not have.
-    const std::vector<CastlePathwayNode*>& nodes = *mNodes.container();
+    const std::vector<CastlePathwayNode*>& nodes = mNodes.records();
     const size_t count = nodes.size();
     mScratch.resize(count);
     int64_t low = startCastleID;
@@ -112,7 +116,7 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
             }
         }
     }
-    for (const Castle::Castle* castle : *castles->getContainer()) {
+    for (const Castle::Castle* castle : castles->getRecords()) {
         if (castle == nullptr) {
             continue;
         }
@@ -159,7 +163,7 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
     // The steps between nodes of the cache, each road once; a pass takes them all forwards in road order,
     // then all backwards.
     mSteps.clear();
-    for (const CastlePathway* pathway : *mPathways.container()) {
+    for (const CastlePathway* pathway : mPathways.records()) {
         if (pathway == nullptr) {
             continue;
         }
@@ -251,7 +255,7 @@ int32_t CastlePathwayDatabase::searchByLookup(const Castle::CastleDatabase* cast
     startNode->setSrc(startNode);
     startNode->setTotalCost(0);
 
-    for (CastlePathwayNode* node : *mNodes.container()) {
+    for (CastlePathwayNode* node : mNodes.records()) {
         if (node == nullptr) {
             continue;
         }
@@ -260,16 +264,16 @@ int32_t CastlePathwayDatabase::searchByLookup(const Castle::CastleDatabase* cast
         }
     }
     mNodeCache.clear();
-    for (CastlePathwayNode* node : *mNodes.container()) {
+    for (CastlePathwayNode* node : mNodes.records()) {
         if (node != nullptr && node->getNationID() == nationID) {
             mNodeCache.push_back(node);
         }
     }
 
     std::vector<Step> steps;
-    steps.reserve(2 * mPathways.container()->size());
+    steps.reserve(2 * mPathways.records().size());
     for (int direction = 0; direction < 2; ++direction) {
-        for (const CastlePathway* pathway : *mPathways.container()) {
+        for (const CastlePathway* pathway : mPathways.records()) {
             if (pathway == nullptr) {
                 continue;
             }
@@ -286,7 +290,7 @@ int32_t CastlePathwayDatabase::searchByLookup(const Castle::CastleDatabase* cast
         }
     }
 
-    const size_t maxPasses = mNodes.container()->size();
+    const size_t maxPasses = mNodes.records().size();
     for (size_t pass = 0; pass < maxPasses; ++pass) {
         bool changed = false;
         for (const Step& step : steps) {
@@ -320,7 +324,7 @@ void CastlePathwayDatabase::createNeighboringCastleIDList(std::vector<int32_t>* 
     if (list == nullptr) {
         return;
     }
-    for (const CastlePathway* pathway : *mPathways.container()) {
+    for (const CastlePathway* pathway : mPathways.records()) {
         if (pathway == nullptr) {
             continue;
         }
@@ -337,7 +341,7 @@ void CastlePathwayDatabase::createNeighboringCastleIDList(std::vector<int32_t>* 
 }
 
 CastlePathwayNode* CastlePathwayDatabase::getNode(int32_t castleID) const {
-    return mNodes.find([castleID](const CastlePathwayNode& n) { return n.getCastleID() == castleID; });
+    return mNodes.findByKey(castleID);
 }
 
 CastlePathwayNode* CastlePathwayDatabase::getNodeByCache(int32_t castleID) const {
@@ -350,7 +354,7 @@ CastlePathwayNode* CastlePathwayDatabase::getNodeByCache(int32_t castleID) const
 }
 
 void CastlePathwayDatabase::clearCastlePathwayMap() {
-    for (CastlePathwayNode* node : *mNodes.container()) {
+    for (CastlePathwayNode* node : mNodes.records()) {
         if (node != nullptr) {
             node->setSrc(nullptr);
             node->setTotalCost(0);

@@ -32,6 +32,9 @@ public:
     CastlePathway* getCastlePathway(int index) const;
     CastlePathway* getCastlePathwayByID(int32_t pathwayID) const;
     std::vector<CastlePathway*>* getContainer() const;
+    // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
+    // trusted.
+    const std::vector<CastlePathway*>& getRecords() const;
     // The graph's nodes, in order of first mention.
     std::vector<CastlePathwayNode*>* getNodeContainer() const;
 
@@ -71,8 +74,10 @@ private:
     int32_t searchByLookup(const Castle::CastleDatabase* castles, int32_t startCastleID,
                            int32_t targetCastleID);
 
-    RecordList<CastlePathway> mPathways;
-    RecordList<CastlePathwayNode> mNodes;
+    RecordList<CastlePathway> mPathways{[](const CastlePathway& road) { return road.getPathwayID(); },
+                                        &CastlePathway::idChanges()};
+    RecordList<CastlePathwayNode> mNodes{[](const CastlePathwayNode& node) { return node.getCastleID(); },
+                                         &CastlePathwayNode::idChanges()};
     // Nodes of the last search's nation; not owned.
     std::vector<CastlePathwayNode*> mNodeCache;
     // Scratch of one search, kept so that a search allocates nothing once it has grown.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "model/RecordKey.h"
+
 namespace Holvaren::Qel::CastlePathway {
 
 // One castle of the road graph with the scratch state of the last cost search. Final, so that the cost
@@ -11,8 +13,10 @@ public:
     CastlePathwayNode() = default;
     virtual ~CastlePathwayNode() = default;
 
-    virtual int32_t getCastleID() const { return mCastleID; }
-    virtual void setCastleID(int32_t value) { mCastleID = value; }
+    virtual int32_t getCastleID() const { return mCastleID.get(); }
+    virtual void setCastleID(int32_t value) { mCastleID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mCastleID)::changes(); }
     virtual int32_t getNationID() const { return mNationID; }
     virtual void setNationID(int32_t value) { mNationID = value; }
     // The node the cheapest known way arrives from; null while the node has no way. The start of a search
@@ -25,7 +29,7 @@ public:
     virtual void setTotalCost(int32_t value) { mTotalCost = value; }
 
 private:
-    int32_t mCastleID = 0;
+    RecordKey<CastlePathwayNode> mCastleID;
     int32_t mNationID = 0;
     CastlePathwayNode* mSrc = nullptr;
     CastlePathwayNode* mDst = nullptr;

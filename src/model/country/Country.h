@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +14,10 @@ class Country : public QelData {
 public:
     Country() = default;
 
-    virtual int32_t getCountryID() const { return mCountryID; }
-    virtual void setCountryID(int32_t value) { mCountryID = value; }
+    virtual int32_t getCountryID() const { return mCountryID.get(); }
+    virtual void setCountryID(int32_t value) { mCountryID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mCountryID)::changes(); }
     virtual std::string getName() const { return mName; }
     virtual void setName(std::string value) { mName = std::move(value); }
     virtual uint8_t getSea() const { return mSea; }
@@ -25,7 +28,7 @@ public:
     virtual void setQualityOfSoldier(uint8_t value) { mQualityOfSoldier = value; }
 
 private:
-    int32_t mCountryID = 0;
+    RecordKey<Country> mCountryID;
     std::string mName;
     uint8_t mSea = 0;
     uint8_t mMine = 0;

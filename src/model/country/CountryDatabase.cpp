@@ -19,11 +19,15 @@ Country* CountryDatabase::getCountry(unsigned index) const {
 }
 
 Country* CountryDatabase::getCountryByID(int32_t countryID) const {
-    return mRecords.find([countryID](const Country& c) { return c.getCountryID() == countryID; });
+    return mRecords.findByKey(countryID);
 }
 
 std::vector<Country*>* CountryDatabase::getContainer() const {
     return mRecords.container();
+}
+
+const std::vector<Country*>& CountryDatabase::getRecords() const {
+    return mRecords.records();
 }
 
 void CountryDatabase::clear() {

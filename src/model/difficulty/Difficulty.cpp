@@ -65,7 +65,7 @@ void Difficulty::changeCastle(Castle::CastleDatabase* castles, DifficultyState s
     if (castles == nullptr) {
         return;
     }
-    for (Castle::Castle* castle : *castles->getContainer()) {
+    for (Castle::Castle* castle : castles->getRecords()) {
         if (castle == nullptr || castle->getNationID() == nationID) {
             continue;
         }
@@ -80,7 +80,7 @@ void Difficulty::changeNation(Nation::NationDatabase* nations, DifficultyState s
         return;
     }
     const int c = column(state);
-    for (Nation::Nation* nation : *nations->getContainer()) {
+    for (Nation::Nation* nation : nations->getRecords()) {
         if (nation == nullptr || nation->getNationID() == nationID) {
             continue;
         }

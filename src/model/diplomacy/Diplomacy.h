@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 #include <cstdint>
 
@@ -20,8 +21,10 @@ public:
 
     Diplomacy() = default;
 
-    virtual int32_t getDiplomacyID() const { return mDiplomacyID; }
-    virtual void setDiplomacyID(int32_t value) { mDiplomacyID = value; }
+    virtual int32_t getDiplomacyID() const { return mDiplomacyID.get(); }
+    virtual void setDiplomacyID(int32_t value) { mDiplomacyID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mDiplomacyID)::changes(); }
     virtual int32_t getNationID() const { return mNationID; }
     virtual void setNationID(int32_t value) { mNationID = value; }
     virtual int32_t getNationID2() const { return mNationID2; }
@@ -35,7 +38,7 @@ public:
     virtual void setDiplomacyState(DiplomacyState value) { mDiplomacyState = value; }
 
 private:
-    int32_t mDiplomacyID = 0;
+    RecordKey<Diplomacy> mDiplomacyID;
     int32_t mNationID = 0;
     int32_t mNationID2 = 0;
     int8_t mValue = DEFAULT_VALUE;

@@ -35,7 +35,7 @@ Diplomacy* DiplomacyDatabase::getAliance(unsigned index) const {
 }
 
 Diplomacy* DiplomacyDatabase::getAlianceByID(int32_t diplomacyID) const {
-    return mRecords.find([diplomacyID](const Diplomacy& d) { return d.getDiplomacyID() == diplomacyID; });
+    return mRecords.findByKey(diplomacyID);
 }
 
 Diplomacy* DiplomacyDatabase::getDiplomacyByBothID(int32_t nationA, int32_t nationB) const {
@@ -71,7 +71,7 @@ void DiplomacyDatabase::setValue(int32_t nationA, int32_t nationB, uint8_t value
 
 void DiplomacyDatabase::setState(int32_t nationA, int32_t nationB, DiplomacyState state) {
     bool found = false;
-    for (Diplomacy* record : *mRecords.container()) {
+    for (Diplomacy* record : mRecords.records()) {
         if (record != nullptr && isPair(*record, nationA, nationB)) {
             record->setDiplomacyState(state);
             record->setLimit(ALIANCE_LIMIT);
@@ -159,6 +159,10 @@ void DiplomacyDatabase::remove(int32_t nationID) {
 
 std::vector<Diplomacy*>* DiplomacyDatabase::getContainer() const {
     return mRecords.container();
+}
+
+const std::vector<Diplomacy*>& DiplomacyDatabase::getRecords() const {
+    return mRecords.records();
 }
 
 void DiplomacyDatabase::clear() {

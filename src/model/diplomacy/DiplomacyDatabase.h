@@ -50,13 +50,17 @@ public:
     // Every record of the nation, and every empty entry.
     void remove(int32_t nationID);
     std::vector<Diplomacy*>* getContainer() const;
+    // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
+    // trusted.
+    const std::vector<Diplomacy*>& getRecords() const;
 
     void clear();
     void releaseResrouceAll(std::vector<Diplomacy*>* list);
     void setResources(std::vector<Diplomacy*>* list);
 
 private:
-    RecordList<Diplomacy> mRecords;
+    RecordList<Diplomacy> mRecords{[](const Diplomacy& diplomacy) { return diplomacy.getDiplomacyID(); },
+                                   &Diplomacy::idChanges()};
     std::vector<std::string> mStateNames;
 };
 

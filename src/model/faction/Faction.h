@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 #include <cstdint>
 
@@ -11,13 +12,15 @@ class Faction : public QelData {
 public:
     Faction() = default;
 
-    virtual int32_t getFactionID() const { return mFactionID; }
-    virtual void setFactionID(int32_t value) { mFactionID = value; }
+    virtual int32_t getFactionID() const { return mFactionID.get(); }
+    virtual void setFactionID(int32_t value) { mFactionID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mFactionID)::changes(); }
     virtual int32_t getHeadHumanID() const { return mHeadHumanID; }
     virtual void setHeadHumanID(int32_t value) { mHeadHumanID = value; }
 
 private:
-    int32_t mFactionID = 0;
+    RecordKey<Faction> mFactionID;
     int32_t mHeadHumanID = 0;
 };
 

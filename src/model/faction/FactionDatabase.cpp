@@ -21,7 +21,7 @@ Faction* FactionDatabase::getFaction(unsigned index) const {
 }
 
 Faction* FactionDatabase::getFactionByID(int32_t factionID) const {
-    return mRecords.find([factionID](const Faction& f) { return f.getFactionID() == factionID; });
+    return mRecords.findByKey(factionID);
 }
 
 int32_t FactionDatabase::getHumanID(int32_t factionID) const {
@@ -62,6 +62,10 @@ void FactionDatabase::remove(Faction* faction) {
 
 std::vector<Faction*>* FactionDatabase::getContainer() const {
     return mRecords.container();
+}
+
+const std::vector<Faction*>& FactionDatabase::getRecords() const {
+    return mRecords.records();
 }
 
 void FactionDatabase::clear() {

@@ -33,13 +33,17 @@ public:
     void removeByHumanID(int32_t humanID);
     void remove(Faction* faction);
     std::vector<Faction*>* getContainer() const;
+    // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
+    // trusted.
+    const std::vector<Faction*>& getRecords() const;
 
     void clear();
     void releaseResrouceAll(std::vector<Faction*>* list);
     void setResources(std::vector<Faction*>* list);
 
 private:
-    RecordList<Faction> mRecords;
+    RecordList<Faction> mRecords{[](const Faction& faction) { return faction.getFactionID(); },
+                                 &Faction::idChanges()};
 };
 
 } // namespace Holvaren::Qel::Faction

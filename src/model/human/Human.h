@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 #include "model/human/HumanTypes.h"
 
 namespace Holvaren::Qel::Human {
@@ -21,8 +22,10 @@ public:
 
     virtual int32_t getNowYear() const { return mNowYear; }
     virtual void setNowYear(int32_t value) { mNowYear = value; }
-    virtual int32_t getHumanID() const { return mHumanID; }
-    virtual void setHumanID(int32_t value) { mHumanID = value; }
+    virtual int32_t getHumanID() const { return mHumanID.get(); }
+    virtual void setHumanID(int32_t value) { mHumanID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mHumanID)::changes(); }
     virtual int32_t getMasterID() const { return mMasterID; }
     virtual void setMasterID(int32_t value) { mMasterID = value; }
     virtual int32_t getParentID() const { return mParentID; }
@@ -168,7 +171,7 @@ private:
     const HumanRelation* findRelation(int32_t humanID) const;
 
     int32_t mNowYear = 0;
-    int32_t mHumanID = 0;
+    RecordKey<Human> mHumanID;
     int32_t mMasterID = 0;
     int32_t mParentID = 0;
     int32_t mFactionID = 0;

@@ -32,9 +32,7 @@ Human* HumanDatabase::getHuman(int index) const {
 }
 
 Human* HumanDatabase::getHumanByID(int humanID) const {
-    // The most frequent lookup of the month: the field read without the virtual call (no record class
-    // overrides the getter).
-    return mRecords.find([humanID](const Human& human) { return human.Human::getHumanID() == humanID; });
+    return mRecords.findByKey(humanID);
 }
 
 int HumanDatabase::getMaxID() const {
@@ -43,6 +41,10 @@ int HumanDatabase::getMaxID() const {
 
 std::vector<Human*>* HumanDatabase::getContainer() const {
     return mRecords.container();
+}
+
+const std::vector<Human*>& HumanDatabase::getRecords() const {
+    return mRecords.records();
 }
 
 void HumanDatabase::remove(Human* human) {
@@ -84,7 +86,7 @@ bool HumanDatabase::isActiveAdult(const Human& human) const {
 template <class Pred>
 int HumanDatabase::countIf(Pred pred) const {
     int count = 0;
-    for (const Human* human : *mRecords.container()) {
+    for (const Human* human : mRecords.records()) {
         if (human != nullptr && pred(*human)) {
             ++count;
         }
@@ -95,7 +97,7 @@ int HumanDatabase::countIf(Pred pred) const {
 template <class Pred>
 int HumanDatabase::sumMilitaryPowerIf(Pred pred) const {
     int64_t sum = 0;
-    for (const Human* human : *mRecords.container()) {
+    for (const Human* human : mRecords.records()) {
         if (human != nullptr && pred(*human)) {
             sum += human->getMilitaryPower();
         }
@@ -124,7 +126,7 @@ int HumanDatabase::getCountMilitaryPowerByNationID(int nationID) const {
 int HumanDatabase::getAverageStatusRank(int nationID) const {
     int64_t total = 0;
     int count = 0;
-    for (const Human* human : *mRecords.container()) {
+    for (const Human* human : mRecords.records()) {
         if (human != nullptr && human->getMasterID() == nationID && isActiveAdult(*human)) {
             total += human->getStatusRank();
             ++count;
@@ -161,7 +163,7 @@ bool HumanDatabase::isReserved(int nationID) const {
 }
 
 void HumanDatabase::resetWork() {
-    for (Human* human : *mRecords.container()) {
+    for (Human* human : mRecords.records()) {
         if (human != nullptr) {
             human->setWork(false);
             human->setToCastleID(0);

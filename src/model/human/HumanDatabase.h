@@ -26,6 +26,9 @@ public:
     // Largest id, 0 when empty; new officers take the next one.
     int getMaxID() const;
     std::vector<Human*>* getContainer() const;
+    // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
+    // trusted.
+    const std::vector<Human*>& getRecords() const;
     // Takes the officer out of the list without destroying it; it lives until clear, setResources or the
     // database's destruction, because callers and queued dialogs may still hold it.
     void remove(Human* human);
@@ -72,7 +75,9 @@ private:
     int sumMilitaryPowerIf(Pred pred) const;
     bool isActiveAdult(const Human& human) const;
 
-    RecordList<Human> mRecords;
+    // The id read without the virtual call: no record class overrides the getter.
+    RecordList<Human> mRecords{[](const Human& human) { return human.Human::getHumanID(); },
+                               &Human::idChanges()};
     std::vector<std::string> mEquipNames;
     std::vector<std::string> mStateNames;
     std::vector<std::string> mPostNames;

@@ -26,7 +26,7 @@ const std::vector<Human*>& officers(DatabasePipe* pipe) {
     if (pipe == nullptr || pipe->getHumanDatabase() == nullptr) {
         return none;
     }
-    return *pipe->getHumanDatabase()->getContainer();
+    return pipe->getHumanDatabase()->getRecords();
 }
 
 bool isRuler(DatabasePipe* pipe, const Human& human) {
@@ -276,7 +276,7 @@ void HumanUtil::createHumanListByNeighborhoodCastleId(DatabasePipe* pipe, std::v
         return;
     }
     std::vector<int> nearby;
-    for (CastlePathway::CastlePathway* road : *pipe->getCastlePathwayDatabase()->getContainer()) {
+    for (CastlePathway::CastlePathway* road : pipe->getCastlePathwayDatabase()->getRecords()) {
         if (road == nullptr) {
             continue;
         }
@@ -558,7 +558,7 @@ void HumanUtil::dismissalHuman(DatabasePipe* pipe, int nationID, Human* human) {
     if (castles(pipe) == nullptr) {
         return;
     }
-    for (Castle::Castle* castle : *castles(pipe)->getContainer()) {
+    for (Castle::Castle* castle : castles(pipe)->getRecords()) {
         if (castle != nullptr && castle->getNationID() == nationID &&
             castle->getCastleMasterID() == human->getHumanID()) {
             castle->setCastleMasterID(0);
@@ -651,7 +651,7 @@ void HumanUtil::shuffleRouninn(PlayerAttribute*, DatabasePipe* pipe) {
     if (castles(pipe) == nullptr || pipe->getCastlePathwayDatabase() == nullptr) {
         return;
     }
-    for (Castle::Castle* castle : *castles(pipe)->getContainer()) {
+    for (Castle::Castle* castle : castles(pipe)->getRecords()) {
         if (castle == nullptr) {
             continue;
         }
@@ -675,7 +675,7 @@ void HumanUtil::repairHuman(HumanDatabase* humans) {
     if (humans == nullptr) {
         return;
     }
-    for (Human* human : *humans->getContainer()) {
+    for (Human* human : humans->getRecords()) {
         if (human != nullptr && (human->getState() == STATE_UNHEALTHY || human->getState() == STATE_SICK) &&
             Utility::random(3) != 0) {
             human->setState(STATE_HEALTHY);

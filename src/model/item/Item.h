@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 namespace Holvaren::Qel::Item {
 
@@ -22,8 +23,10 @@ public:
     Item& operator=(const Item& other);
     ~Item() override = default;
 
-    virtual int32_t getItemID() const { return mItemID; }
-    virtual void setItemID(int32_t value) { mItemID = value; }
+    virtual int32_t getItemID() const { return mItemID.get(); }
+    virtual void setItemID(int32_t value) { mItemID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mItemID)::changes(); }
     virtual std::string getName() const { return mName; }
     virtual void setName(std::string value) { mName = std::move(value); }
     virtual int32_t getMixedID() const { return mMixedID; }
@@ -62,7 +65,7 @@ public:
     virtual void setBaseItemID(int32_t value) { mBaseItemID = value; }
 
 private:
-    int32_t mItemID = 0;
+    RecordKey<Item> mItemID;
     std::string mName;
     int32_t mMixedID = 0;
     uint8_t mNeedCount = 0;

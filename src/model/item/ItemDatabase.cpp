@@ -21,7 +21,7 @@ Item* ItemDatabase::getItem(unsigned int index) const {
 }
 
 Item* ItemDatabase::getItemByID(int itemID) const {
-    return mRecords.find([itemID](const Item& item) { return item.getItemID() == itemID; });
+    return mRecords.findByKey(itemID);
 }
 
 int ItemDatabase::getMaxItemID() const {
@@ -30,6 +30,10 @@ int ItemDatabase::getMaxItemID() const {
 
 std::vector<Item*>* ItemDatabase::getContainer() const {
     return mRecords.container();
+}
+
+const std::vector<Item*>& ItemDatabase::getRecords() const {
+    return mRecords.records();
 }
 
 Item* ItemDatabase::createCustomItem(int baseItemID, int /*value*/) {

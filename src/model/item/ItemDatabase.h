@@ -24,6 +24,9 @@ public:
     // Largest id, 0 when empty.
     int getMaxItemID() const;
     std::vector<Item*>* getContainer() const;
+    // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
+    // trusted.
+    const std::vector<Item*>& getRecords() const;
 
     // A copy of the base item with the next free id and freshly rolled bonuses, added to the database; null
     // (and nothing added) when no item has the base id. The value is carried for the caller; the roll does
@@ -43,7 +46,7 @@ public:
     void clear();
 
 private:
-    RecordList<Item> mRecords;
+    RecordList<Item> mRecords{[](const Item& item) { return item.getItemID(); }, &Item::idChanges()};
 };
 
 } // namespace Holvaren::Qel::Item

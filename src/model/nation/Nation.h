@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,8 +24,10 @@ public:
 
     Nation() = default;
 
-    virtual int32_t getNationID() const { return mNationID; }
-    virtual void setNationID(int32_t value) { mNationID = value; }
+    virtual int32_t getNationID() const { return mNationID.get(); }
+    virtual void setNationID(int32_t value) { mNationID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mNationID)::changes(); }
     // Officer id of the ruler; 0 when the nation has none.
     virtual int32_t getHeadID() const { return mHeadID; }
     virtual void setHeadID(int32_t value) { mHeadID = value; }
@@ -44,11 +48,12 @@ public:
     void addTarget(int32_t nationID, int32_t castleID, int32_t value);
     // Erases every target on that castle.
     void removeAttackTarget(int32_t castleID);
-    std::vector<NATION_ATTACK_TARGET>* getTargetContainer() { return &mTargets; }
+    // The list for callers that may change it; addTarget checks it against its index afterwards.
+    std::vector<NATION_ATTACK_TARGET>* getTargetContainer();
     const std::vector<NATION_ATTACK_TARGET>* getTargetContainer() const { return &mTargets; }
 
 private:
-    int32_t mNationID = 0;
+    RecordKey<Nation> mNationID;
     int32_t mHeadID = 0;
     std::string mName;
     uint8_t mFame = 0;
@@ -56,6 +61,13 @@ private:
     int32_t mPoint = 0;
     int32_t mTradeCastleID = 0;
     std::vector<NATION_ATTACK_TARGET> mTargets;
+    // The first position of each castle among the targets, for addTarget on long lists (a loaded save), and
+    // the castles as indexed. Compared with the list after a hand-out or a removal, with its length always,
+    // and at the position found; a castle changed in place elsewhere through a list held from before is not
+    // seen.
+    std::unordered_map<int32_t, size_t> mTargetIndex;
+    std::vector<int32_t> mIndexedCastles;
+    bool mTargetsHandedOut = false;
 };
 
 } // namespace Holvaren::Qel::Nation

@@ -21,7 +21,7 @@ Nation* NationDatabase::getNation(unsigned index) const {
 }
 
 Nation* NationDatabase::getNationByID(int32_t nationID) const {
-    return mRecords.find([nationID](const Nation& n) { return n.getNationID() == nationID; });
+    return mRecords.findByKey(nationID);
 }
 
 Nation* NationDatabase::getNationByHeadID(int32_t humanID) const {
@@ -53,6 +53,10 @@ void NationDatabase::createNationTurn() {}
 
 std::vector<Nation*>* NationDatabase::getContainer() const {
     return mRecords.container();
+}
+
+const std::vector<Nation*>& NationDatabase::getRecords() const {
+    return mRecords.records();
 }
 
 void NationDatabase::clear() {

@@ -32,13 +32,17 @@ public:
     void remove(int32_t nationID);
     void createNationTurn();
     std::vector<Nation*>* getContainer() const;
+    // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
+    // trusted.
+    const std::vector<Nation*>& getRecords() const;
 
     void clear();
     void releaseResrouceAll(std::vector<Nation*>* list);
     void setResources(std::vector<Nation*>* list);
 
 private:
-    RecordList<Nation> mRecords;
+    RecordList<Nation> mRecords{[](const Nation& nation) { return nation.getNationID(); },
+                                &Nation::idChanges()};
 };
 
 } // namespace Holvaren::Qel::Nation

@@ -52,7 +52,7 @@ bool NationUtil::isHead(DatabasePipe* pipe, int humanID) {
     if (pipe == nullptr || pipe->getNationDatabase() == nullptr) {
         return false;
     }
-    const auto* nations = pipe->getNationDatabase()->getContainer();
+    const auto* nations = &pipe->getNationDatabase()->getRecords();
     return std::any_of(nations->begin(), nations->end(),
                        [humanID](const Nation* n) { return n != nullptr && n->getHeadID() == humanID; });
 }
@@ -128,7 +128,7 @@ void NationUtil::createListNeighborhoodNationID(DatabasePipe* pipe, std::vector<
             list->push_back(id);
         }
     };
-    for (const CastlePathway::CastlePathway* road : *pipe->getCastlePathwayDatabase()->getContainer()) {
+    for (const CastlePathway::CastlePathway* road : pipe->getCastlePathwayDatabase()->getRecords()) {
         if (road == nullptr) {
             continue;
         }
@@ -168,7 +168,7 @@ void NationUtil::breakNation(DatabasePipe* pipe, int nationID) {
     if (!hasDatabases(pipe)) {
         return;
     }
-    for (Human::Human* human : *pipe->getHumanDatabase()->getContainer()) {
+    for (Human::Human* human : pipe->getHumanDatabase()->getRecords()) {
         if (human != nullptr && human->getMasterID() == nationID) {
             human->setMasterID(0);
             human->setPost(Human::NONE);
@@ -258,7 +258,7 @@ void NationUtil::addPoint(PlayerAttribute*, DatabasePipe* pipe) {
     if (!hasDatabases(pipe)) {
         return;
     }
-    for (Nation* nation : *pipe->getNationDatabase()->getContainer()) {
+    for (Nation* nation : pipe->getNationDatabase()->getRecords()) {
         if (nation == nullptr) {
             continue;
         }
@@ -307,7 +307,7 @@ void NationUtil::addMoney(PlayerAttribute* attributes, DatabasePipe* pipe) {
     if (!hasDatabases(pipe)) {
         return;
     }
-    for (Nation* nation : *pipe->getNationDatabase()->getContainer()) {
+    for (Nation* nation : pipe->getNationDatabase()->getRecords()) {
         if (nation == nullptr) {
             continue;
         }
@@ -317,7 +317,7 @@ void NationUtil::addMoney(PlayerAttribute* attributes, DatabasePipe* pipe) {
     if (pipe->getCountryDatabase() == nullptr) {
         return;
     }
-    for (Country::Country* country : *pipe->getCountryDatabase()->getContainer()) {
+    for (Country::Country* country : pipe->getCountryDatabase()->getRecords()) {
         if (country != nullptr && country->getMine() != 0 && Util::Utility::random(20) == 0) {
             country->setMine(static_cast<uint8_t>(country->getMine() - 1));
         }
@@ -329,14 +329,14 @@ void NationUtil::paymentOfficialpay(DatabasePipe* pipe) {
         return;
     }
     std::vector<Human::Human*> payroll;
-    for (Human::Human* human : *pipe->getHumanDatabase()->getContainer()) {
+    for (Human::Human* human : pipe->getHumanDatabase()->getRecords()) {
         if (human != nullptr) {
             payroll.push_back(human);
         }
     }
     std::stable_sort(payroll.begin(), payroll.end(), comparePayment);
 
-    for (Nation* nation : *pipe->getNationDatabase()->getContainer()) {
+    for (Nation* nation : pipe->getNationDatabase()->getRecords()) {
         if (nation == nullptr) {
             continue;
         }

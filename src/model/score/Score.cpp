@@ -77,7 +77,7 @@ int Score::getScore(PlayerAttribute* attributes, DatabasePipe* pipe) {
         }
     }
     if (pipe != nullptr) {
-        for (const Human::Human* other : *pipe->getHumanDatabase()->getContainer()) {
+        for (const Human::Human* other : pipe->getHumanDatabase()->getRecords()) {
             if (other != nullptr && other->isVassal() && other->getMasterID() != 0) {
                 score += 1;
             }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 namespace Holvaren::Qel::Skill {
 
@@ -42,8 +43,10 @@ public:
     Skill() = default;
     ~Skill() override;
 
-    virtual int32_t getID() const { return mID; }
-    virtual void setID(int32_t value) { mID = value; }
+    virtual int32_t getID() const { return mID.get(); }
+    virtual void setID(int32_t value) { mID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mID)::changes(); }
     virtual std::string getSkillName() const { return mSkillName; }
     virtual void setSkillName(std::string value) { mSkillName = std::move(value); }
     virtual SkillType getSkillType() const { return mSkillType; }
@@ -58,7 +61,7 @@ public:
     virtual void setValue(int32_t value) { mValue = value; }
 
 private:
-    int32_t mID = 0;
+    RecordKey<Skill> mID;
     std::string mSkillName;
     SkillType mSkillType = SKILL_TYPE_NONE;
     std::string mMessage;

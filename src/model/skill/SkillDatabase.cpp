@@ -19,7 +19,7 @@ Skill* SkillDatabase::getSkill(unsigned int index) const {
 }
 
 Skill* SkillDatabase::getSkillByID(int id) const {
-    return mRecords.find([id](const Skill& skill) { return skill.getID() == id; });
+    return mRecords.findByKey(id);
 }
 
 int SkillDatabase::getMaxID() const {
@@ -48,6 +48,10 @@ void SkillDatabase::releaseResrouceAll(std::vector<Skill*>* list) {
 
 std::vector<Skill*>* SkillDatabase::getContainer() const {
     return mRecords.container();
+}
+
+const std::vector<Skill*>& SkillDatabase::getRecords() const {
+    return mRecords.records();
 }
 
 } // namespace Holvaren::Qel::Skill

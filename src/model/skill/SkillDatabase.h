@@ -37,9 +37,12 @@ public:
     static void releaseResrouceAll(std::vector<Skill*>* list);
 
     std::vector<Skill*>* getContainer() const;
+    // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
+    // trusted.
+    const std::vector<Skill*>& getRecords() const;
 
 private:
-    RecordList<Skill> mRecords;
+    RecordList<Skill> mRecords{[](const Skill& skill) { return skill.getID(); }, &Skill::idChanges()};
 };
 
 } // namespace Holvaren::Qel::Skill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QelData.h"
+#include "model/RecordKey.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,8 +20,10 @@ class War : public QelData {
 public:
     War() = default;
 
-    virtual int32_t getWarID() const { return mWarID; }
-    virtual void setWarID(int32_t value) { mWarID = value; }
+    virtual int32_t getWarID() const { return mWarID.get(); }
+    virtual void setWarID(int32_t value) { mWarID.set(value); }
+    // The count of id changes of the class, which the id indexes of its lists watch.
+    static const KeyChanges& idChanges() { return decltype(mWarID)::changes(); }
     // The castle under attack.
     virtual int32_t getCastleID() const { return mCastleID; }
     virtual void setCastleID(int32_t value) { mCastleID = value; }
@@ -49,7 +52,7 @@ public:
     bool remove(int32_t humanID);
 
 private:
-    int32_t mWarID = 0;
+    RecordKey<War> mWarID;
     int32_t mCastleID = 0;
     int32_t mSrcCastleID = 0;
     int32_t mTurnCount = 0;

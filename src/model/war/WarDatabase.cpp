@@ -37,7 +37,7 @@ War* WarDatabase::getWar(unsigned index) const {
 }
 
 War* WarDatabase::getWarByID(int32_t warID) const {
-    return mRecords.find([warID](const War& w) { return w.getWarID() == warID; });
+    return mRecords.findByKey(warID);
 }
 
 int32_t WarDatabase::getMaxWarID() const {
@@ -45,15 +45,15 @@ int32_t WarDatabase::getMaxWarID() const {
 }
 
 void WarDatabase::getWarByCastleID(int32_t castleID, std::vector<War*>* list) const {
-    collect(*mRecords.container(), list, [castleID](const War& w) { return w.getCastleID() == castleID; });
+    collect(mRecords.records(), list, [castleID](const War& w) { return w.getCastleID() == castleID; });
 }
 
 void WarDatabase::getWarBySrcCastleID(int32_t castleID, std::vector<War*>* list) const {
-    collect(*mRecords.container(), list, [castleID](const War& w) { return w.getSrcCastleID() == castleID; });
+    collect(mRecords.records(), list, [castleID](const War& w) { return w.getSrcCastleID() == castleID; });
 }
 
 void WarDatabase::getWarByHumanID(int32_t humanID, std::vector<War*>* list) const {
-    collect(*mRecords.container(), list, [humanID](const War& w) { return w.isJoin(humanID); });
+    collect(mRecords.records(), list, [humanID](const War& w) { return w.isJoin(humanID); });
 }
 
 bool WarDatabase::isWar(int32_t humanID) const {
@@ -76,6 +76,10 @@ void WarDatabase::remove(War* war) {
 
 std::vector<War*>* WarDatabase::getContainer() const {
     return mRecords.container();
+}
+
+const std::vector<War*>& WarDatabase::getRecords() const {
+    return mRecords.records();
 }
 
 std::vector<War*>::iterator WarDatabase::getIterator() const {

@@ -38,6 +38,9 @@ public:
     void endWar(int32_t castleID);
     void remove(War* war);
     std::vector<War*>* getContainer() const;
+    // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
+    // trusted.
+    const std::vector<War*>& getRecords() const;
     std::vector<War*>::iterator getIterator() const;
     std::vector<War*>::iterator getEndIterator() const;
 
@@ -46,7 +49,7 @@ public:
     void setResources(std::vector<War*>* list);
 
 private:
-    RecordList<War> mRecords;
+    RecordList<War> mRecords{[](const War& war) { return war.getWarID(); }, &War::idChanges()};
 };
 
 } // namespace Holvaren::Qel::War

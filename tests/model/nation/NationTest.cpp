@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Holvaren::Qel::Nation {
@@ -51,6 +53,74 @@ TEST(NationTest, TargetsAreKeyedByCastle) {
     EXPECT_EQ(targets[0].castleID, 11);
     nation.removeAttackTarget(99);
     EXPECT_EQ(targets.size(), 1u);
+}
+
+// addTarget as a walk of the list: the first target on the castle is updated, else one is appended.
+void addTargetByWalk(std::vector<NATION_ATTACK_TARGET>& targets, int32_t nationID, int32_t castleID,
+                     int32_t value) {
+    for (NATION_ATTACK_TARGET& target : targets) {
+        if (target.castleID == castleID) {
+            target.nationID = nationID;
+            target.value = value;
+            return;
+        }
+    }
+    targets.push_back({nationID, castleID, value});
+}
+
+bool sameTargets(const std::vector<NATION_ATTACK_TARGET>& a, const std::vector<NATION_ATTACK_TARGET>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.nationID == y.nationID && x.castleID == y.castleID && x.value == y.value;
+    });
+}
+
+TEST(NationTest, AddTargetUpdatesTheFirstTargetOnTheCastleWhateverChangedTheList) {
+    // Each change is made to the nation's list (through a pointer taken before, as a caller keeps it, or
+    // through a fresh one) and to a plain copy; then addTarget on castles 1 to 6 must leave both alike.
+    using Change = void (*)(Nation&, std::vector<NATION_ATTACK_TARGET> & held);
+    const std::pair<const char*, Change> changes[] = {
+        {"nothing", [](Nation&, auto&) {}},
+        {"a duplicate pushed to the front",
+         [](Nation& n, auto&) {
+             n.getTargetContainer()->insert(n.getTargetContainer()->begin(), {9, 4, 9});
+         }},
+        {"removed, then pushed to the held list",
+         [](Nation& n, auto& held) {
+             n.removeAttackTarget(2);
+             held.push_back({9, 7, 9});
+         }},
+        {"the castle of the target on 5 changed through the held list",
+         [](Nation&, auto& held) {
+             std::find_if(held.begin(), held.end(), [](const auto& t) { return t.castleID == 5; })->castleID =
+                 8;
+         }},
+        {"the list reversed",
+         [](Nation& n, auto&) {
+             std::reverse(n.getTargetContainer()->begin(), n.getTargetContainer()->end());
+         }},
+        {"the list emptied", [](Nation& n, auto&) { n.getTargetContainer()->clear(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Nation nation;
+        std::vector<NATION_ATTACK_TARGET>& held = *nation.getTargetContainer();
+        // A long list first, as a save can hold: castles 1000 down to 1, then 1 to 6 again.
+        for (int32_t castle = 1000; castle >= 1; --castle) {
+            nation.addTarget(1, castle, castle);
+        }
+        std::vector<NATION_ATTACK_TARGET> expected = held;
+        for (int32_t castle = 1; castle <= 6; ++castle) {
+            nation.addTarget(2, castle, -castle);
+            addTargetByWalk(expected, 2, castle, -castle);
+        }
+        ASSERT_TRUE(sameTargets(held, expected)) << what;
+        change(nation, held);
+        expected = held;
+        for (int32_t castle = 1; castle <= 8; ++castle) {
+            nation.addTarget(3, castle, castle * 10);
+            addTargetByWalk(expected, 3, castle, castle * 10);
+            ASSERT_TRUE(sameTargets(held, expected)) << what << ", castle " << castle;
+        }
+    }
 }
 
 TEST(NationDatabaseTest, Lookups) {
