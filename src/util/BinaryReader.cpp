@@ -49,15 +49,9 @@ bool BinaryReader::take(int32_t length) {
     return true;
 }
 
-int32_t BinaryReader::readInt() {
-    if (!take(4)) {
-        return -1;
-    }
-    const uint8_t* p = mData.data() + mPosition;
-    const uint32_t value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    mPosition += 4;
-    return static_cast<int32_t>(value);
+int32_t BinaryReader::readIntPastEnd() {
+    take(4);
+    return -1;
 }
 
 int32_t BinaryReader::readShort() {
@@ -70,11 +64,9 @@ int32_t BinaryReader::readShort() {
     return static_cast<int16_t>(value);
 }
 
-int32_t BinaryReader::readByte() {
-    if (!take(1)) {
-        return 255;
-    }
-    return mData[static_cast<size_t>(mPosition++)];
+int32_t BinaryReader::readBytePastEnd() {
+    take(1);
+    return 255;
 }
 
 void BinaryReader::readByteArray(uint8_t* destination, int32_t length) {

@@ -24,11 +24,26 @@ public:
     void close();
 
     int32_t getFileSize() const;
-    int32_t readInt();
+    // Inline where the bytes are there: a load is some ten thousand reads.
+    int32_t readInt() {
+        if (mPosition >= 0 && mFileSize - mPosition >= 4) {
+            const uint8_t* p = mData.data() + mPosition;
+            mPosition += 4;
+            return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                        static_cast<uint32_t>(p[2]) << 16 |
+                                        static_cast<uint32_t>(p[3]) << 24);
+        }
+        return readIntPastEnd();
+    }
     // Little-endian int16, sign-extended.
     int32_t readShort();
     // 0 to 255.
-    int32_t readByte();
+    int32_t readByte() {
+        if (mPosition >= 0 && mPosition < mFileSize) {
+            return mData[static_cast<size_t>(mPosition++)];
+        }
+        return readBytePastEnd();
+    }
     // Copies length bytes and advances, or copies nothing and sets the end flag when fewer remain.
     void readByteArray(uint8_t* destination, int32_t length);
     void readFullData(uint8_t* destination);
@@ -41,6 +56,9 @@ public:
 private:
     // True when length bytes remain; sets the end flag otherwise.
     bool take(int32_t length);
+    // The reads of too few bytes (or of no file): the end flag and the fixed values.
+    int32_t readIntPastEnd();
+    int32_t readBytePastEnd();
 
     int32_t mFileSize;
     // The file as read (empty until a load).
