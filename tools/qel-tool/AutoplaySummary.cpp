@@ -14,6 +14,8 @@
 #include "model/war/WarDatabase.h"
 #include "shell/MainScene.h"
 
+#include <cstring>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -37,6 +39,17 @@ const char* reasonOf(int eventID) {
 }
 
 } // namespace
+
+template <class T>
+bool AutoplaySummary::unchanged(Snapshot& snapshot, const std::vector<T*>& list, uint64_t idChanges) {
+    if (idChanges == snapshot.idChanges && list.size() == snapshot.records.size() &&
+        (list.empty() || std::memcmp(list.data(), snapshot.records.data(), list.size() * sizeof(T*)) == 0)) {
+        return true;
+    }
+    snapshot.records.assign(list.begin(), list.end());
+    snapshot.idChanges = idChanges;
+    return false;
+}
 
 void AutoplaySummary::begin(Scene::MainScene* screen) {
     DatabasePipe* pipe = screen->getPipe();
@@ -63,13 +76,16 @@ AutoplaySummary::Change AutoplaySummary::observe(Scene::MainScene* screen) {
         mWarsSeen.insert(war);
     }
     const std::vector<Castle::Castle*>& castles = *world->getCastleDatabase()->getContainer();
+    const bool castlesKept = unchanged(mCastlesSeen, castles, Castle::Castle::idChanges().count());
     mCastleSlots.resize(castles.size());
     for (size_t i = 0; i < castles.size(); ++i) {
         const Castle::Castle* castle = castles[i];
-        const int id = castle->getCastleID();
         Slot& slot = mCastleSlots[i];
-        if (slot.last == nullptr || slot.id != id) {
-            slot = Slot{id, &mCastleNation[id]};
+        if (!castlesKept) {
+            const int id = castle->getCastleID();
+            if (slot.last == nullptr || slot.id != id) {
+                slot = Slot{id, &mCastleNation[id]};
+            }
         }
         int& nation = *slot.last;
         if (nation != castle->getNationID()) {
@@ -78,23 +94,34 @@ AutoplaySummary::Change AutoplaySummary::observe(Scene::MainScene* screen) {
         }
     }
     const std::vector<Human::Human*>& officers = *world->getHumanDatabase()->getContainer();
-    mOfficerSlots.resize(officers.size());
-    for (size_t i = 0; i < officers.size(); ++i) {
-        const Human::Human* human = officers[i];
-        const int id = human->getHumanID();
-        const int state = human->getState();
-        Slot& slot = mOfficerSlots[i];
-        if (slot.last == nullptr || slot.id != id) {
-            // An officer not seen before starts from his state now.
-            slot = Slot{id, &mOfficerState.try_emplace(id, state).first->second};
-        }
-        int& last = *slot.last;
+    const auto noteState = [this](int& last, int state) {
         if (last != state) {
             if (state == Human::STATE_DEAD) {
                 ++mDeaths;
                 ++mDeathsThisMonth;
             }
             last = state;
+        }
+    };
+    if (unchanged(mOfficersSeen, officers, Human::Human::idChanges().count())) {
+        const Slot* slots = mOfficerSlots.data();
+        Human::Human* const* records = officers.data();
+        const size_t count = officers.size();
+        for (size_t i = 0; i < count; ++i) {
+            noteState(*slots[i].last, records[i]->getState());
+        }
+    } else {
+        mOfficerSlots.resize(officers.size());
+        for (size_t i = 0; i < officers.size(); ++i) {
+            const Human::Human* human = officers[i];
+            const int id = human->getHumanID();
+            const int state = human->getState();
+            Slot& slot = mOfficerSlots[i];
+            if (slot.last == nullptr || slot.id != id) {
+                // An officer not seen before starts from his state now.
+                slot = Slot{id, &mOfficerState.try_emplace(id, state).first->second};
+            }
+            noteState(*slot.last, state);
         }
     }
     const Dialog::EventMessageDialog* dialog = screen->getMessageDialog();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -75,6 +76,17 @@ private:
     };
     std::vector<Slot> mCastleSlots;
     std::vector<Slot> mOfficerSlots;
+    // The lists as the slots were last checked, and the classes' counts of id changes then: while a list
+    // holds the same records in the same places and no id of the class changed, its slots stand without
+    // reading an id.
+    struct Snapshot {
+        std::vector<const void*> records; // compared by their bytes
+        uint64_t idChanges = 0;
+    };
+    template <class T>
+    static bool unchanged(Snapshot& snapshot, const std::vector<T*>& list, uint64_t idChanges);
+    Snapshot mCastlesSeen;
+    Snapshot mOfficersSeen;
     int mCastlesTaken = 0;
     int mFightsLost = 0;
     bool mInSkirmish = false;
