@@ -114,7 +114,13 @@ bool Menu::init(stage::Node* node) {
 
 void Menu::setEnabled(bool enabled) {
     Object::setEnabled(enabled);
-    if (auto* buttons = WidgetUtility::findAs<stage::Control>(mNode, "Menu")) {
+    // Called on every computer turn: the buttons' node, which the menu's node keeps, is looked up once.
+    stage::Control* buttons = mButtons.get();
+    if (buttons == nullptr) {
+        buttons = WidgetUtility::findAs<stage::Control>(mNode, "Menu");
+        mButtons.reset(buttons);
+    }
+    if (buttons != nullptr) {
         buttons->setEnabled(enabled);
     }
 }

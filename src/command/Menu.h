@@ -5,6 +5,7 @@
 
 #include "model/ModelForward.h"
 #include "model/human/HumanTypes.h"
+#include "stage/scene/Watch.h"
 #include "ui/Object.h"
 
 namespace Holvaren::Qel::Icon {
@@ -50,6 +51,7 @@ private:
     void playClip(const char* name);
 
     stage::Node* mNode = nullptr;
+    stage::Watch<stage::Control> mButtons;
     std::vector<Icon::SubMenuIcon*> mSubMenuIcons;
     std::vector<std::string> mDescriptions;
 };

@@ -341,7 +341,15 @@ void MainScene::setLockStateUI(bool enabled) {
     if (mMenu != nullptr) {
         mMenu->setEnabled(enabled);
     }
-    if (auto* map = WidgetUtility::findAs<stage::Control>(getScene(), "MapLayer/ScrollView")) {
+    // Every computer turn locks the screen: the map's node, which the screen keeps while it lives, is looked
+    // up once.
+    stage::Control* map = mLockedMap.get();
+    if (map == nullptr) {
+        static const std::string kMapPath = "MapLayer/ScrollView";
+        map = WidgetUtility::findAs<stage::Control>(getScene(), kMapPath);
+        mLockedMap.reset(map);
+    }
+    if (map != nullptr) {
         map->setEnabled(enabled);
     }
 }

@@ -6,6 +6,8 @@
 
 #include "model/Achievement.h"
 #include "stage/scene/RetainVector.h"
+#include "stage/scene/Watch.h"
+#include "stage/widgets/Control.h"
 #include "ui/SceneBase.h"
 #include "util/Purchase.h"
 
@@ -182,6 +184,7 @@ protected:
     Dialog::TutorialDialog* mTutorialDialog = nullptr;
     Dialog::HelpDialog* mHelpDialog = nullptr;
     Command::Menu* mMenu = nullptr;
+    stage::Watch<stage::Control> mLockedMap;
     Header* mHeader = nullptr;
     Turn::TurnManager* mTurnManager = nullptr;
     // One per castle with a record, in castle-id order.
