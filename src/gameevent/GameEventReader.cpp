@@ -168,7 +168,7 @@ constexpr Word<EventColor> kColors[] = {
 constexpr uint8_t kNoKey = 0xff;
 
 // The keys of a kind grouped by length, so that a name is only compared with the keys as long as it.
-constexpr size_t kMaxKeyLength = 15;
+constexpr size_t kMaxKeyLength = 16;
 
 template <size_t N>
 struct KeyTable {
@@ -195,11 +195,37 @@ struct KeyTable {
         }
         for (size_t at = from[name.size()]; at < from[name.size() + 1]; ++at) {
             const uint8_t index = byLength[at];
-            if (same(keys[index], name)) {
+            const std::string_view key = keys[index]; // as long as the name
+            if (sameBytes(key.data(), name.data(), key.size())) {
                 return index;
             }
         }
         return kNoKey;
+    }
+
+    template <class Word>
+    static Word load(const char* at) {
+        Word word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+
+    // n bytes, at most kMaxKeyLength: compared as two overlapping words where there are enough of them.
+    static bool sameBytes(const char* x, const char* y, size_t n) {
+        if (n >= 8) {
+            return load<uint64_t>(x) == load<uint64_t>(y) &&
+                   load<uint64_t>(x + n - 8) == load<uint64_t>(y + n - 8);
+        }
+        if (n >= 4) {
+            return load<uint32_t>(x) == load<uint32_t>(y) &&
+                   load<uint32_t>(x + n - 4) == load<uint32_t>(y + n - 4);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (x[i] != y[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 };
 
