@@ -83,34 +83,20 @@ public:
 
     // find() by the list's id: the first record in list order with that id, null when none.
     T* findByKey(int32_t key) const {
-        if (mKeyOf == nullptr || mKeyChanges == nullptr || mList->size() >= kShared) {
-            return find([this, key](const T& record) { return mKeyOf(record) == key; });
-        }
-        if (!indexCurrent()) {
-            refreshIndex();
-        }
-        uint32_t entry = entryOf(key);
-        if (entry == kNone) {
-            return nullptr;
-        }
-        // An id several records hold can find an earlier one after a reorder: such a lookup compares the
-        // list.
-        if ((entry & kShared) != 0 && *mList != mSnapshot) {
-            rebuildIndex();
-            entry = entryOf(key);
+        // The usual case: nothing changed since the last lookup, and one record holds the id.
+        if (indexCurrent()) {
+            const uint32_t entry = entryOf(key);
             if (entry == kNone) {
                 return nullptr;
             }
+            if ((entry & kShared) == 0) {
+                T* found = (*mList)[entry];
+                if (found == mSnapshot[entry] && mKeyOf(*found) == key) {
+                    return found;
+                }
+            }
         }
-        const uint32_t position = entry & ~kShared;
-        T* found = (*mList)[position];
-        if (found == mSnapshot[position] && found != nullptr && mKeyOf(*found) == key) {
-            return found;
-        }
-        // The list was changed in place through a pointer held from before the last lookup.
-        rebuildIndex();
-        entry = entryOf(key);
-        return entry == kNone ? nullptr : (*mList)[entry & ~kShared];
+        return findByKeyChecked(key);
     }
 
     // The largest key of all records, 0 when empty or when no key is above 0.
@@ -217,6 +203,38 @@ private:
         int32_t key = 0;
         uint32_t entry = kNone;
     };
+
+    // findByKey past the checks of the usual case: checks the list in full where needed, rebuilds if stale.
+    T* findByKeyChecked(int32_t key) const {
+        if (mKeyOf == nullptr || mKeyChanges == nullptr || mList->size() >= kShared) {
+            return find([this, key](const T& record) { return mKeyOf(record) == key; });
+        }
+        if (!indexCurrent()) {
+            refreshIndex();
+        }
+        uint32_t entry = entryOf(key);
+        if (entry == kNone) {
+            return nullptr;
+        }
+        // An id several records hold can find an earlier one after a reorder: such a lookup compares the
+        // list.
+        if ((entry & kShared) != 0 && *mList != mSnapshot) {
+            rebuildIndex();
+            entry = entryOf(key);
+            if (entry == kNone) {
+                return nullptr;
+            }
+        }
+        const uint32_t position = entry & ~kShared;
+        T* found = (*mList)[position];
+        if (found == mSnapshot[position] && found != nullptr && mKeyOf(*found) == key) {
+            return found;
+        }
+        // The list was changed in place through a pointer held from before the last lookup.
+        rebuildIndex();
+        entry = entryOf(key);
+        return entry == kNone ? nullptr : (*mList)[entry & ~kShared];
+    }
 
     bool indexCurrent() const {
         return mIndexed && !mUnchecked && mList->size() == mSnapshot.size() &&

@@ -109,7 +109,7 @@ int HumanDatabase::getCountByNationID(int nationID) const {
     if (nationID == 0) {
         return 0;
     }
-    return countIf([&](const Human& h) { return h.getMasterID() == nationID && isActiveAdult(h); });
+    return countIf([&](const Human& h) { return h.Human::getMasterID() == nationID && isActiveAdult(h); });
 }
 
 int HumanDatabase::getCountMilitaryPowerByCastleID(int castleID) const {
@@ -120,7 +120,7 @@ int HumanDatabase::getCountMilitaryPowerByCastleID(int castleID) const {
 
 int HumanDatabase::getCountMilitaryPowerByNationID(int nationID) const {
     return sumMilitaryPowerIf(
-        [&](const Human& h) { return h.getMasterID() == nationID && isActiveAdult(h); });
+        [&](const Human& h) { return h.Human::getMasterID() == nationID && isActiveAdult(h); });
 }
 
 int HumanDatabase::getAverageStatusRank(int nationID) const {

@@ -61,7 +61,7 @@ int postGrade(HumanPost post) {
     }
 }
 
-// The hottest predicates of these walks read castle and master without the virtual call: no record class
+// The hottest predicates of these walks read id, castle and master without the virtual call: no record class
 // overrides the getters.
 template <class Pred>
 void collect(DatabasePipe* pipe, std::vector<Human*>* list, Pred pred) {
@@ -133,7 +133,7 @@ Human* firstHolder(const std::vector<Human*>& work, const Human* except, HumanPo
 
 Human* firstActiveHolder(DatabasePipe* pipe, int nationID, HumanPost post) {
     for (Human* human : officers(pipe)) {
-        if (human != nullptr && human->getMasterID() == nationID && human->getPost() == post &&
+        if (human != nullptr && human->Human::getMasterID() == nationID && human->getPost() == post &&
             isActive(pipe, *human)) {
             return human;
         }
@@ -249,7 +249,7 @@ void HumanUtil::createListByNationIDAndCastleID(DatabasePipe* pipe, std::vector<
 namespace {
 
 bool isCountedRouninn(const Human& h) {
-    return h.isEnableHuman() && h.getMasterID() == 0 && h.getAge() > 15;
+    return h.Human::getMasterID() == 0 && h.isEnableHuman() && h.getAge() > 15;
 }
 
 } // namespace
@@ -328,8 +328,9 @@ void HumanUtil::createHumanListByIDList(DatabasePipe* pipe, std::vector<Human*>*
     }
     list->clear();
     std::sort(ids.begin(), ids.end());
-    collect(pipe, list,
-            [&](const Human& h) { return std::binary_search(ids.begin(), ids.end(), h.getHumanID()); });
+    collect(pipe, list, [&](const Human& h) {
+        return std::binary_search(ids.begin(), ids.end(), h.Human::getHumanID());
+    });
 }
 
 void HumanUtil::removeHumanFromList(std::vector<Human*>* list, Human* human) {
