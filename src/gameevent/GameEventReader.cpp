@@ -167,23 +167,89 @@ constexpr Word<EventColor> kColors[] = {
 // Index of a key in its object kind's table; kNoKey for a key the kind does not read.
 constexpr uint8_t kNoKey = 0xff;
 
+// The keys of a kind grouped by length, so that a name is only compared with the keys as long as it.
+constexpr size_t kMaxKeyLength = 16;
+
 template <size_t N>
-uint8_t keyIndex(const std::string_view (&keys)[N], std::string_view name) {
-    for (size_t i = 0; i < N; ++i) {
-        if (same(keys[i], name)) {
-            return static_cast<uint8_t>(i);
+struct KeyTable {
+    const std::string_view* keys;
+    uint8_t byLength[N] = {};             // key indices, shortest first, in table order within a length
+    uint8_t from[kMaxKeyLength + 2] = {}; // where each length starts in byLength
+
+    constexpr explicit KeyTable(const std::string_view (&table)[N]) : keys(table) {
+        size_t at = 0;
+        for (size_t length = 0; length <= kMaxKeyLength; ++length) {
+            from[length] = static_cast<uint8_t>(at);
+            for (size_t i = 0; i < N; ++i) {
+                if (table[i].size() == length) {
+                    byLength[at++] = static_cast<uint8_t>(i);
+                }
+            }
+        }
+        from[kMaxKeyLength + 1] = static_cast<uint8_t>(at);
+    }
+
+    uint8_t find(std::string_view name) const {
+        if (name.size() > kMaxKeyLength) {
+            return kNoKey;
+        }
+        for (size_t at = from[name.size()]; at < from[name.size() + 1]; ++at) {
+            const uint8_t index = byLength[at];
+            const std::string_view key = keys[index]; // as long as the name
+            if (sameBytes(key.data(), name.data(), key.size())) {
+                return index;
+            }
+        }
+        return kNoKey;
+    }
+
+    template <class Word>
+    static Word load(const char* at) {
+        Word word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+
+    // n bytes, at most kMaxKeyLength: compared as two overlapping words where there are enough of them.
+    static bool sameBytes(const char* x, const char* y, size_t n) {
+        if (n >= 8) {
+            return load<uint64_t>(x) == load<uint64_t>(y) &&
+                   load<uint64_t>(x + n - 8) == load<uint64_t>(y + n - 8);
+        }
+        if (n >= 4) {
+            return load<uint32_t>(x) == load<uint32_t>(y) &&
+                   load<uint32_t>(x + n - 4) == load<uint32_t>(y + n - 4);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (x[i] != y[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+template <size_t N>
+constexpr bool fitsKeyTable(const std::string_view (&table)[N]) {
+    for (const std::string_view key : table) {
+        if (key.size() > kMaxKeyLength) {
+            return false;
         }
     }
-    return kNoKey;
+    return N < kNoKey;
 }
 
 constexpr std::string_view kTopKeys[] = {"root"};
+static_assert(fitsKeyTable(kTopKeys));
+constexpr KeyTable kTopTable(kTopKeys);
 
 struct ParamKey {
     enum : uint8_t { Type, ID, Value, Count };
 };
 constexpr std::string_view kParamKeys[] = {"Type", "ID", "Value"};
 static_assert(std::size(kParamKeys) == ParamKey::Count);
+static_assert(fitsKeyTable(kParamKeys));
+constexpr KeyTable kParamTable(kParamKeys);
 
 struct ConditionKey {
     enum : uint8_t {
@@ -217,12 +283,16 @@ constexpr std::string_view kConditionKeys[] = {
     "LiveHuman", "LiveNation", "ControlCastle", "MemberOfNation", "EmptyVassal",
 };
 static_assert(std::size(kConditionKeys) == ConditionKey::Count);
+static_assert(fitsKeyTable(kConditionKeys));
+constexpr KeyTable kConditionTable(kConditionKeys);
 
 struct PageKey {
     enum : uint8_t { Type, Value, Name, Face, Back, Selector, Count };
 };
 constexpr std::string_view kPageKeys[] = {"Type", "Value", "Name", "Face", "Back", "Selector"};
 static_assert(std::size(kPageKeys) == PageKey::Count);
+static_assert(fitsKeyTable(kPageKeys));
+constexpr KeyTable kPageTable(kPageKeys);
 
 // A group element is either its group's weight or one action.
 struct ActionKey {
@@ -242,6 +312,8 @@ struct ActionKey {
 constexpr std::string_view kActionKeys[] = {"HappenRate", "SelectType", "EffectType", "TargetID",   "Value",
                                             "Value2",     "Color",      "Template",   "EffectRange"};
 static_assert(std::size(kActionKeys) == ActionKey::Count);
+static_assert(fitsKeyTable(kActionKeys));
+constexpr KeyTable kActionTable(kActionKeys);
 
 struct EventKey {
     enum : uint8_t { ID, Type, SubType, HappenRate, Param, Happen, Message, Result, Count };
@@ -249,6 +321,8 @@ struct EventKey {
 constexpr std::string_view kEventKeys[] = {"ID",    "Type",   "SubType", "HappenRate",
                                            "Param", "Happen", "Message", "Result"};
 static_assert(std::size(kEventKeys) == EventKey::Count);
+static_assert(fitsKeyTable(kEventKeys));
+constexpr KeyTable kEventTable(kEventKeys);
 
 // What a happen condition's keys held: which were present (whatever their value), their integers (0 when
 // not integers, the fields' default) and the words and texts the kinds read.
@@ -395,8 +469,8 @@ private:
     bool number(bool fits, int32_t value) { return scalar(fits ? Scalar{Scalar::Int, value, {}} : Scalar{}); }
 
     template <size_t N>
-    void take(Frame& frame, const std::string_view (&keys)[N], std::string_view name) {
-        const uint8_t index = keyIndex(keys, name);
+    void take(Frame& frame, const KeyTable<N>& keys, std::string_view name) {
+        const uint8_t index = keys.find(name);
         if (index != kNoKey && (frame.seen & (1u << index)) == 0) {
             frame.seen |= 1u << index;
             frame.key = index;
@@ -409,25 +483,25 @@ private:
         Frame& frame = mFrames.back();
         switch (frame.kind) {
         case Kind::Top:
-            take(frame, kTopKeys, name);
+            take(frame, kTopTable, name);
             break;
         case Kind::Event:
-            take(frame, kEventKeys, name);
+            take(frame, kEventTable, name);
             break;
         case Kind::Param:
-            take(frame, kParamKeys, name);
+            take(frame, kParamTable, name);
             break;
         case Kind::Condition:
-            take(frame, kConditionKeys, name);
+            take(frame, kConditionTable, name);
             if (frame.key != kNoKey) {
                 mCondition.present |= 1u << frame.key;
             }
             break;
         case Kind::Page:
-            take(frame, kPageKeys, name);
+            take(frame, kPageTable, name);
             break;
         case Kind::Action:
-            take(frame, kActionKeys, name);
+            take(frame, kActionTable, name);
             break;
         default:
             break;
@@ -737,6 +811,7 @@ private:
             break;
         case Kind::Group:
             mGroup = EVENT_RESULT_ACTIONS{};
+            mActions.clear();
             break;
         case Kind::Action:
             mAction = EVENT_RESULT_ACTION{};
@@ -782,6 +857,8 @@ private:
             mEvent->addEventMessageObject(std::move(mPage));
             break;
         case Kind::Group:
+            mGroup.actions.assign(std::make_move_iterator(mActions.begin()),
+                                  std::make_move_iterator(mActions.end()));
             mEvent->addResultAction(std::move(mGroup));
             break;
         case Kind::Action:
@@ -790,7 +867,7 @@ private:
                     mGroup.happenRate = *mWeight;
                 }
             } else {
-                mGroup.actions.push_back(std::move(mAction));
+                mActions.push_back(std::move(mAction));
             }
             break;
         default:
@@ -813,6 +890,8 @@ private:
     ConditionInput mCondition;
     EVENT_MESSAGE_OBJECT mPage;
     EVENT_RESULT_ACTIONS mGroup;
+    // The open group's actions; its list is made once at the close, at its size, and this one keeps its room.
+    std::vector<EVENT_RESULT_ACTION> mActions;
     EVENT_RESULT_ACTION mAction;
     std::optional<int32_t> mWeight;
 };
