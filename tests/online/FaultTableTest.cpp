@@ -63,11 +63,6 @@ protected:
         driver.seed(20261227);
     }
 
-    bool shows(const std::string& text) const {
-        const std::vector<std::string> shown = driver.visibleStrings();
-        return std::find(shown.begin(), shown.end(), text) != shown.end();
-    }
-    bool boxShown() const { return driver.exists("Panel/MessageBox") && driver.isShown("Panel/MessageBox"); }
     bool saw(const std::string& path) const {
         for (const auto& request : fake.requests()) {
             if (request.path == path || request.path.rfind(path + "/", 0) == 0) {

@@ -42,12 +42,6 @@ protected:
         driver.seed(20261227);
     }
 
-    bool shows(const std::string& text) const {
-        const std::vector<std::string> shown = driver.visibleStrings();
-        return std::find(shown.begin(), shown.end(), text) != shown.end();
-    }
-    bool boxShown() const { return driver.exists("Panel/MessageBox") && driver.isShown("Panel/MessageBox"); }
-
     // The application from its start to the title screen, the login sent and answered.
     TitleScene* startToTitle() {
         driver.launch<AppDelegate>();

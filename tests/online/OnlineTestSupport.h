@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,6 +53,13 @@ protected:
 
     // Runs frames until every request in flight has been answered.
     void settle() { ASSERT_TRUE(driver.settle()); }
+
+    // The text is on screen.
+    bool shows(const std::string& text) const {
+        const std::vector<std::string> shown = driver.visibleStrings();
+        return std::find(shown.begin(), shown.end(), text) != shown.end();
+    }
+    bool boxShown() const { return driver.exists("Panel/MessageBox") && driver.isShown("Panel/MessageBox"); }
 
     // A registered and logged-in player; returns the credential.
     std::string logIn(const std::string& name = "QelPlayer_1_2") {

@@ -84,7 +84,6 @@ protected:
         const std::vector<std::string> all = paths();
         return std::find(all.begin(), all.end(), "players/setscore") != all.end();
     }
-    bool boxShown() const { return driver.exists("Panel/MessageBox") && driver.isShown("Panel/MessageBox"); }
 };
 
 TEST_F(RankingTest, RowsAreEmptyUntilTheRankingArrives) {

@@ -40,14 +40,6 @@ protected:
         driver.run(1.1f);
         settle();
     }
-    bool shows(const std::string& text) const {
-        for (const std::string& shown : driver.visibleStrings()) {
-            if (shown == text) {
-                return true;
-            }
-        }
-        return false;
-    }
     std::string credential() const { return fake.players().at(0).first; }
 };
 
