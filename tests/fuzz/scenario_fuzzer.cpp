@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string home = QelFuzz::sandboxRoot() + "/home/SaveData/";
     PlayerAttribute* attribute = PlayerAttribute::create(pipe);
     const std::string first = save(pipe, attribute, home + "first.qls");
+    // The continue reads the bytes just read back, from memory: the same bytes, with no second disk read.
+    QelFuzz::serveFile(home + "first.qls", reinterpret_cast<const uint8_t*>(first.data()), first.size());
     DatabasePipe* continued = DatabasePipe::create();
     PlayerAttribute* continuedAttribute = PlayerAttribute::create(continued);
     if (!Holvaren::Qel::Stream::SaveDataLoader().load(home + "first.qls", continuedAttribute, continued)) {
