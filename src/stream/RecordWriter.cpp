@@ -175,26 +175,29 @@ void RecordWriter::writeHuman(const Human::Human& human) {
 void RecordWriter::writeCastle(const Castle::Castle& castle) {
     mOut.writeInt(castle.getCastleID());
     mOut.writeString(castle.getCastleName());
-    mOut.writeInt(castle.getDurability());
-    mOut.writeInt(castle.getMaxDurability());
-    mOut.writeByte(castle.getLevel());
-    mOut.writeByte(static_cast<uint8_t>(castle.getTown()));
-    mOut.writeInt(castle.getTown1Level());
-    mOut.writeByte(static_cast<uint8_t>(castle.getTown2()));
-    mOut.writeInt(castle.getTown2Level());
-    mOut.writeByte(castle.getDissatisfaction());
-    mOut.writeInt(castle.getPopulation());
-    mOut.writeInt(castle.getMoney());
-    mOut.writeByte(castle.getTaxRate());
-    mOut.writeByte(castle.getTradeItemCount());
-    mOut.writeInt(castle.getCountryID());
-    mOut.writeInt(castle.getNationID());
-    mOut.writeInt(castle.getCastleMasterID());
-    mOut.writeByte(castle.getCastleGraphic());
+    uint8_t bytes[kGroupSize];
+    uint8_t* at = bytes;
+    at = putInt(at, castle.getDurability());
+    at = putInt(at, castle.getMaxDurability());
+    at = putByte(at, castle.getLevel());
+    at = putByte(at, static_cast<uint8_t>(castle.getTown()));
+    at = putInt(at, castle.getTown1Level());
+    at = putByte(at, static_cast<uint8_t>(castle.getTown2()));
+    at = putInt(at, castle.getTown2Level());
+    at = putByte(at, castle.getDissatisfaction());
+    at = putInt(at, castle.getPopulation());
+    at = putInt(at, castle.getMoney());
+    at = putByte(at, castle.getTaxRate());
+    at = putByte(at, castle.getTradeItemCount());
+    at = putInt(at, castle.getCountryID());
+    at = putInt(at, castle.getNationID());
+    at = putInt(at, castle.getCastleMasterID());
+    at = putByte(at, castle.getCastleGraphic());
     if (mSaveData) {
-        mOut.writeInt(castle.getTradeRate());
-        mOut.writeInt(static_cast<int32_t>(castle.getCommand1()));
+        at = putInt(at, castle.getTradeRate());
+        at = putInt(at, static_cast<int32_t>(castle.getCommand1()));
     }
+    append(bytes, at);
 }
 
 void RecordWriter::writeCastlePathway(const CastlePathway::CastlePathway& pathway) {
@@ -231,25 +234,28 @@ void RecordWriter::writeFaction(const Faction::Faction& faction) {
 void RecordWriter::writeItem(const Item::Item& item) {
     mOut.writeInt(item.getItemID());
     mOut.writeString(item.getName());
-    mOut.writeInt(item.getMixedID());
-    mOut.writeByte(item.getNeedCount());
-    mOut.writeByte(item.getMaxCount());
-    mOut.writeByte(item.getRareRate());
-    mOut.writeInt(item.getPrice());
-    mOut.writeInt(item.getSellPrice());
-    mOut.writeInt(item.getAttack());
-    mOut.writeInt(item.getDefense());
-    mOut.writeInt(item.getRepair());
-    mOut.writeInt(item.getPlusAttack());
-    mOut.writeByte(static_cast<uint8_t>(item.getPlusAttackType()));
-    mOut.writeInt(item.getPlusDefense());
-    mOut.writeByte(static_cast<uint8_t>(item.getPlusDefenseType()));
-    mOut.writeInt(item.getPlusRepair());
-    mOut.writeByte(static_cast<uint8_t>(item.getPlusRepairType()));
-    mOut.writeByte(item.getGraphic());
+    uint8_t bytes[kGroupSize];
+    uint8_t* at = bytes;
+    at = putInt(at, item.getMixedID());
+    at = putByte(at, item.getNeedCount());
+    at = putByte(at, item.getMaxCount());
+    at = putByte(at, item.getRareRate());
+    at = putInt(at, item.getPrice());
+    at = putInt(at, item.getSellPrice());
+    at = putInt(at, item.getAttack());
+    at = putInt(at, item.getDefense());
+    at = putInt(at, item.getRepair());
+    at = putInt(at, item.getPlusAttack());
+    at = putByte(at, static_cast<uint8_t>(item.getPlusAttackType()));
+    at = putInt(at, item.getPlusDefense());
+    at = putByte(at, static_cast<uint8_t>(item.getPlusDefenseType()));
+    at = putInt(at, item.getPlusRepair());
+    at = putByte(at, static_cast<uint8_t>(item.getPlusRepairType()));
+    at = putByte(at, item.getGraphic());
     if (mSaveData) {
-        mOut.writeInt(item.getBaseItemID());
+        at = putInt(at, item.getBaseItemID());
     }
+    append(bytes, at);
 }
 
 void RecordWriter::writeWar(const War::War& war) {

@@ -107,7 +107,7 @@ void BinaryWriter::writeString(const std::string& text) {
     put(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-void BinaryWriter::writeByteArray(const uint8_t* data, int32_t length) {
+void BinaryWriter::writeByteArraySlow(const uint8_t* data, int32_t length) {
     if (data == nullptr || length <= 0) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -54,7 +55,14 @@ public:
     }
     // Int32 byte count, then the bytes.
     void writeString(const std::string& text);
-    void writeByteArray(const uint8_t* data, int32_t length);
+    void writeByteArray(const uint8_t* data, int32_t length) {
+        if (data != nullptr && length > 0 && mEnd - mAt >= length) {
+            std::memcpy(mAt, data, static_cast<size_t>(length));
+            mAt += length;
+        } else {
+            writeByteArraySlow(data, length);
+        }
+    }
     void write();
 
     // True once a write fell short or the file could not be opened; the callers that must not lose data
@@ -68,6 +76,7 @@ private:
     void writeIntSlow(int32_t value);
     void writeShortSlow(int16_t value);
     void writeByteSlow(uint8_t value);
+    void writeByteArraySlow(const uint8_t* data, int32_t length);
     void put(const uint8_t* bytes, size_t length);
     // Empties the full block into the file; false without a file.
     bool makeRoom();
