@@ -97,7 +97,7 @@ void BinaryWriter::writeByteSlow(uint8_t value) {
     }
 }
 
-void BinaryWriter::writeString(const std::string& text) {
+void BinaryWriter::writeStringSlow(const std::string& text) {
     // A text longer than an int32 count can say cannot be stored; write it empty rather than a lying count.
     if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         writeInt(0);
