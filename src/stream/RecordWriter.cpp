@@ -22,7 +22,45 @@ int32_t sizeOf(size_t size) {
     return size > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ? 0 : static_cast<int32_t>(size);
 }
 
+// Room for every fixed group of a record; the lists inside a record are appended in blocks of it.
+constexpr size_t kGroupSize = 256;
+// At least the officer's fields from his state up to his relation count (25 bytes).
+constexpr size_t kFixedTailSize = 32;
+
+uint8_t* putInt(uint8_t* at, int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    at[0] = static_cast<uint8_t>(bits);
+    at[1] = static_cast<uint8_t>(bits >> 8);
+    at[2] = static_cast<uint8_t>(bits >> 16);
+    at[3] = static_cast<uint8_t>(bits >> 24);
+    return at + 4;
+}
+
+uint8_t* putShort(uint8_t* at, int16_t value) {
+    const auto bits = static_cast<uint16_t>(value);
+    at[0] = static_cast<uint8_t>(bits);
+    at[1] = static_cast<uint8_t>(bits >> 8);
+    return at + 2;
+}
+
+uint8_t* putByte(uint8_t* at, uint8_t value) {
+    *at = value;
+    return at + 1;
+}
+
 } // namespace
+
+void RecordWriter::append(const uint8_t* bytes, const uint8_t* at) {
+    mOut.writeByteArray(bytes, static_cast<int32_t>(at - bytes));
+}
+
+uint8_t* RecordWriter::room(uint8_t* bytes, uint8_t* at, size_t size) {
+    if (static_cast<size_t>(bytes + kGroupSize - at) >= size) {
+        return at;
+    }
+    append(bytes, at);
+    return bytes;
+}
 
 void RecordWriter::writeCount(int32_t count) {
     mOut.writeInt(count);
@@ -51,98 +89,115 @@ void RecordWriter::writeNation(const Nation::Nation& nation) {
 }
 
 void RecordWriter::writeHuman(const Human::Human& human) {
-    mOut.writeInt(human.getHumanID());
-    mOut.writeInt(human.getMasterID());
+    // An officer is some fifty small fields: they are gathered on the stack and appended in a few blocks,
+    // one room check each instead of one per field.
+    uint8_t bytes[kGroupSize];
+    uint8_t* at = bytes;
+    at = putInt(at, human.getHumanID());
+    at = putInt(at, human.getMasterID());
     if (mSaveData) {
-        mOut.writeInt(human.getGuardianID());
+        at = putInt(at, human.getGuardianID());
     }
-    mOut.writeInt(human.getFactionID());
-    mOut.writeInt(human.getParentID());
-    mOut.writeString(human.getFamilyName());
-    mOut.writeString(human.getFirstName());
-    mOut.writeShort(human.getBorn());
-    mOut.writeShort(human.getDeath());
-    mOut.writeByte(human.getPower());
-    mOut.writeByte(human.getDiplomacy());
-    mOut.writeByte(human.getIntellect());
-    mOut.writeByte(human.getEconomy());
-    mOut.writeByte(human.getLuck());
-    mOut.writeByte(human.getGoodAndEvil());
-    mOut.writeInt(human.getMilitaryPower());
-    mOut.writeInt(human.getLife());
-    mOut.writeByte(static_cast<uint8_t>(human.getEquipment()));
-    mOut.writeByte(human.getEquipmentLevel());
+    at = putInt(at, human.getFactionID());
+    at = putInt(at, human.getParentID());
+    append(bytes, at);
+    mOut.writeString(human.getFamilyNameRef());
+    mOut.writeString(human.getFirstNameRef());
+    at = bytes;
+    at = putShort(at, human.getBorn());
+    at = putShort(at, human.getDeath());
+    at = putByte(at, human.getPower());
+    at = putByte(at, human.getDiplomacy());
+    at = putByte(at, human.getIntellect());
+    at = putByte(at, human.getEconomy());
+    at = putByte(at, human.getLuck());
+    at = putByte(at, human.getGoodAndEvil());
+    at = putInt(at, human.getMilitaryPower());
+    at = putInt(at, human.getLife());
+    at = putByte(at, static_cast<uint8_t>(human.getEquipment()));
+    at = putByte(at, human.getEquipmentLevel());
     if (mSaveData) {
-        mOut.writeInt(human.getEquipmentExp());
-        mOut.writeInt(human.getJobExp());
-        mOut.writeInt(static_cast<int32_t>(human.getJob()));
+        at = putInt(at, human.getEquipmentExp());
+        at = putInt(at, human.getJobExp());
+        at = putInt(at, static_cast<int32_t>(human.getJob()));
     }
-    mOut.writeByte(human.getAllegiance());
-    mOut.writeInt(human.getOfficialPay());
-    mOut.writeInt(human.getMoney());
-    mOut.writeInt(human.getEquipItem1());
-    mOut.writeInt(human.getEquipItem2());
+    at = putByte(at, human.getAllegiance());
+    at = putInt(at, human.getOfficialPay());
+    at = putInt(at, human.getMoney());
+    at = putInt(at, human.getEquipItem1());
+    at = putInt(at, human.getEquipItem2());
     const auto& items = human.getInventory();
     const int32_t itemCount = sizeOf(items.size());
-    mOut.writeInt(itemCount);
+    at = putInt(at, itemCount);
     for (int32_t i = 0; i < itemCount; ++i) {
-        mOut.writeInt(items[static_cast<size_t>(i)]);
+        at = room(bytes, at, 4);
+        at = putInt(at, items[static_cast<size_t>(i)]);
     }
-    mOut.writeByte(static_cast<uint8_t>(human.getState()));
-    mOut.writeByte(static_cast<uint8_t>(human.getPost()));
-    mOut.writeByte(human.getPersonality());
-    mOut.writeInt(human.getSkill());
-    mOut.writeInt(human.getCastleID());
-    mOut.writeByte(human.getFace());
+    at = room(bytes, at, kFixedTailSize);
+    at = putByte(at, static_cast<uint8_t>(human.getState()));
+    at = putByte(at, static_cast<uint8_t>(human.getPost()));
+    at = putByte(at, human.getPersonality());
+    at = putInt(at, human.getSkill());
+    at = putInt(at, human.getCastleID());
+    at = putByte(at, human.getFace());
     if (!mSaveData) {
+        append(bytes, at);
         return;
     }
-    mOut.writeByte(human.isVassal() ? 1 : 0);
-    mOut.writeInt(human.getFirstVassal());
-    mOut.writeInt(human.getSecondVassal());
+    at = putByte(at, human.isVassal() ? 1 : 0);
+    at = putInt(at, human.getFirstVassal());
+    at = putInt(at, human.getSecondVassal());
     const auto& relations = human.getRelation();
     const int32_t relationCount = sizeOf(relations.size());
-    mOut.writeInt(relationCount);
+    at = putInt(at, relationCount);
     for (int32_t i = 0; i < relationCount; ++i) {
         const auto& relation = relations[static_cast<size_t>(i)];
-        mOut.writeInt(relation.humanID);
-        mOut.writeByte(relation.hidden ? 1 : 0);
-        mOut.writeByte(relation.value);
+        at = room(bytes, at, 6);
+        at = putInt(at, relation.humanID);
+        at = putByte(at, relation.hidden ? 1 : 0);
+        at = putByte(at, relation.value);
     }
     const auto& trust = human.getTrust();
     const int32_t trustCount = sizeOf(trust.size());
-    mOut.writeInt(trustCount);
+    at = room(bytes, at, 4);
+    at = putInt(at, trustCount);
     for (int32_t i = 0; i < trustCount; ++i) {
-        mOut.writeInt(trust[static_cast<size_t>(i)].humanID);
-        mOut.writeByte(trust[static_cast<size_t>(i)].value);
+        at = room(bytes, at, 5);
+        at = putInt(at, trust[static_cast<size_t>(i)].humanID);
+        at = putByte(at, trust[static_cast<size_t>(i)].value);
     }
-    mOut.writeByte(human.getWork() ? 1 : 0);
-    mOut.writeInt(human.getToCastleID());
+    at = room(bytes, at, 5);
+    at = putByte(at, human.getWork() ? 1 : 0);
+    at = putInt(at, human.getToCastleID());
+    append(bytes, at);
 }
 
 void RecordWriter::writeCastle(const Castle::Castle& castle) {
     mOut.writeInt(castle.getCastleID());
     mOut.writeString(castle.getCastleName());
-    mOut.writeInt(castle.getDurability());
-    mOut.writeInt(castle.getMaxDurability());
-    mOut.writeByte(castle.getLevel());
-    mOut.writeByte(static_cast<uint8_t>(castle.getTown()));
-    mOut.writeInt(castle.getTown1Level());
-    mOut.writeByte(static_cast<uint8_t>(castle.getTown2()));
-    mOut.writeInt(castle.getTown2Level());
-    mOut.writeByte(castle.getDissatisfaction());
-    mOut.writeInt(castle.getPopulation());
-    mOut.writeInt(castle.getMoney());
-    mOut.writeByte(castle.getTaxRate());
-    mOut.writeByte(castle.getTradeItemCount());
-    mOut.writeInt(castle.getCountryID());
-    mOut.writeInt(castle.getNationID());
-    mOut.writeInt(castle.getCastleMasterID());
-    mOut.writeByte(castle.getCastleGraphic());
+    uint8_t bytes[kGroupSize];
+    uint8_t* at = bytes;
+    at = putInt(at, castle.getDurability());
+    at = putInt(at, castle.getMaxDurability());
+    at = putByte(at, castle.getLevel());
+    at = putByte(at, static_cast<uint8_t>(castle.getTown()));
+    at = putInt(at, castle.getTown1Level());
+    at = putByte(at, static_cast<uint8_t>(castle.getTown2()));
+    at = putInt(at, castle.getTown2Level());
+    at = putByte(at, castle.getDissatisfaction());
+    at = putInt(at, castle.getPopulation());
+    at = putInt(at, castle.getMoney());
+    at = putByte(at, castle.getTaxRate());
+    at = putByte(at, castle.getTradeItemCount());
+    at = putInt(at, castle.getCountryID());
+    at = putInt(at, castle.getNationID());
+    at = putInt(at, castle.getCastleMasterID());
+    at = putByte(at, castle.getCastleGraphic());
     if (mSaveData) {
-        mOut.writeInt(castle.getTradeRate());
-        mOut.writeInt(static_cast<int32_t>(castle.getCommand1()));
+        at = putInt(at, castle.getTradeRate());
+        at = putInt(at, static_cast<int32_t>(castle.getCommand1()));
     }
+    append(bytes, at);
 }
 
 void RecordWriter::writeCastlePathway(const CastlePathway::CastlePathway& pathway) {
@@ -179,25 +234,28 @@ void RecordWriter::writeFaction(const Faction::Faction& faction) {
 void RecordWriter::writeItem(const Item::Item& item) {
     mOut.writeInt(item.getItemID());
     mOut.writeString(item.getName());
-    mOut.writeInt(item.getMixedID());
-    mOut.writeByte(item.getNeedCount());
-    mOut.writeByte(item.getMaxCount());
-    mOut.writeByte(item.getRareRate());
-    mOut.writeInt(item.getPrice());
-    mOut.writeInt(item.getSellPrice());
-    mOut.writeInt(item.getAttack());
-    mOut.writeInt(item.getDefense());
-    mOut.writeInt(item.getRepair());
-    mOut.writeInt(item.getPlusAttack());
-    mOut.writeByte(static_cast<uint8_t>(item.getPlusAttackType()));
-    mOut.writeInt(item.getPlusDefense());
-    mOut.writeByte(static_cast<uint8_t>(item.getPlusDefenseType()));
-    mOut.writeInt(item.getPlusRepair());
-    mOut.writeByte(static_cast<uint8_t>(item.getPlusRepairType()));
-    mOut.writeByte(item.getGraphic());
+    uint8_t bytes[kGroupSize];
+    uint8_t* at = bytes;
+    at = putInt(at, item.getMixedID());
+    at = putByte(at, item.getNeedCount());
+    at = putByte(at, item.getMaxCount());
+    at = putByte(at, item.getRareRate());
+    at = putInt(at, item.getPrice());
+    at = putInt(at, item.getSellPrice());
+    at = putInt(at, item.getAttack());
+    at = putInt(at, item.getDefense());
+    at = putInt(at, item.getRepair());
+    at = putInt(at, item.getPlusAttack());
+    at = putByte(at, static_cast<uint8_t>(item.getPlusAttackType()));
+    at = putInt(at, item.getPlusDefense());
+    at = putByte(at, static_cast<uint8_t>(item.getPlusDefenseType()));
+    at = putInt(at, item.getPlusRepair());
+    at = putByte(at, static_cast<uint8_t>(item.getPlusRepairType()));
+    at = putByte(at, item.getGraphic());
     if (mSaveData) {
-        mOut.writeInt(item.getBaseItemID());
+        at = putInt(at, item.getBaseItemID());
     }
+    append(bytes, at);
 }
 
 void RecordWriter::writeWar(const War::War& war) {

@@ -2,6 +2,7 @@
 
 #include "model/ModelForward.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Holvaren::Util {
@@ -50,6 +51,10 @@ public:
 
 private:
     void writeCount(int32_t count);
+    // Appends the gathered [bytes, at).
+    void append(const uint8_t* bytes, const uint8_t* at);
+    // `at` when the group block still has `size` bytes of room, else the block is appended and restarts.
+    uint8_t* room(uint8_t* bytes, uint8_t* at, size_t size);
 
     Util::BinaryWriter& mOut;
     bool mSaveData;

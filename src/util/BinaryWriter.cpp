@@ -97,7 +97,7 @@ void BinaryWriter::writeByteSlow(uint8_t value) {
     }
 }
 
-void BinaryWriter::writeString(const std::string& text) {
+void BinaryWriter::writeStringSlow(const std::string& text) {
     // A text longer than an int32 count can say cannot be stored; write it empty rather than a lying count.
     if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         writeInt(0);
@@ -107,7 +107,7 @@ void BinaryWriter::writeString(const std::string& text) {
     put(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-void BinaryWriter::writeByteArray(const uint8_t* data, int32_t length) {
+void BinaryWriter::writeByteArraySlow(const uint8_t* data, int32_t length) {
     if (data == nullptr || length <= 0) {
         return;
     }

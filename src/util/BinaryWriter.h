@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -53,8 +54,25 @@ public:
         }
     }
     // Int32 byte count, then the bytes.
-    void writeString(const std::string& text);
-    void writeByteArray(const uint8_t* data, int32_t length);
+    void writeString(const std::string& text) {
+        // A name fits the block's room nearly always: count and bytes are stored at once.
+        const size_t size = text.size();
+        if (size <= kInlineString && static_cast<size_t>(mEnd - mAt) >= size + 4) {
+            writeInt(static_cast<int32_t>(size));
+            std::memcpy(mAt, text.data(), size);
+            mAt += size;
+        } else {
+            writeStringSlow(text);
+        }
+    }
+    void writeByteArray(const uint8_t* data, int32_t length) {
+        if (data != nullptr && length > 0 && mEnd - mAt >= length) {
+            std::memcpy(mAt, data, static_cast<size_t>(length));
+            mAt += length;
+        } else {
+            writeByteArraySlow(data, length);
+        }
+    }
     void write();
 
     // True once a write fell short or the file could not be opened; the callers that must not lose data
@@ -65,9 +83,13 @@ public:
     bool finish(bool sync);
 
 private:
+    static constexpr size_t kInlineString = 256;
+
     void writeIntSlow(int32_t value);
     void writeShortSlow(int16_t value);
     void writeByteSlow(uint8_t value);
+    void writeByteArraySlow(const uint8_t* data, int32_t length);
+    void writeStringSlow(const std::string& text);
     void put(const uint8_t* bytes, size_t length);
     // Empties the full block into the file; false without a file.
     bool makeRoom();

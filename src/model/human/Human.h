@@ -99,6 +99,9 @@ public:
     virtual int32_t getGuardianID() const { return mGuardianID; }
     virtual void setGuardianID(int32_t value) { mGuardianID = value; }
 
+    // Without a copy or a virtual call, for the save writer.
+    const std::string& getFamilyNameRef() const { return mFamilyName; }
+    const std::string& getFirstNameRef() const { return mFirstName; }
     const std::vector<HumanRelation>& getRelation() const { return mRelation; }
     const std::vector<HumanTrust>& getTrust() const { return mTrust; }
     const std::vector<int32_t>& getInventory() const { return mInventory; }
