@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "dialog/ReserveWarDialog.h"
-#include "dialog/SelectCastleDialog.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
@@ -227,9 +226,7 @@ void AttackOrder::executeAI() {
 
 void AttackOrder::phaseFirst() {
     DatabasePipe* pipe = runningPipe();
-    Scene::MainScene* screen = Util::Utility::runningMainScene();
-    Dialog::SelectCastleDialog* dialog = screen != nullptr ? screen->getSelectCastleDialog() : nullptr;
-    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+    if (pipe == nullptr || mHuman == nullptr) {
         abandon();
         return;
     }
@@ -238,16 +235,7 @@ void AttackOrder::phaseFirst() {
     mCastles.erase(std::remove_if(mCastles.begin(), mCastles.end(),
                                   [pipe, own](Castle::Castle* c) { return !isOpenTarget(pipe, own, c); }),
                    mCastles.end());
-    dialog->initDialog(&mCastles);
-    stage::Watch<AttackOrder> self(this);
-    dialog->setCallback([self](Castle::Castle* castle) {
-        if (AttackOrder* command = self.get()) {
-            command->mTargetCastle = castle;
-            command->mPhase = PHASE_SECOND;
-        }
-    });
-    dialog->setVisible(true);
-    mPhase = PHASE_WAIT;
+    pickCastle(&mCastles, &mTargetCastle);
 }
 
 void AttackOrder::phaseSecond() {

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "dialog/ChangeHumanDialog.h"
-#include "dialog/SelectCastleDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventUtil.h"
@@ -288,24 +287,13 @@ void ChangeMaster::executeChangeMinister(ChangeMinisterType kind) {
 
 void ChangeMaster::phaseFirst() {
     DatabasePipe* pipe = runningPipe();
-    Scene::MainScene* screen = Util::Utility::runningMainScene();
-    Dialog::SelectCastleDialog* dialog = screen != nullptr ? screen->getSelectCastleDialog() : nullptr;
-    if (pipe == nullptr || mHuman == nullptr || dialog == nullptr) {
+    if (pipe == nullptr || mHuman == nullptr) {
         abandon();
         return;
     }
     mCastleList.clear();
     Castle::CastleUtil::getAreaByNationID(mHuman->getMasterID(), &mCastleList, pipe->getCastleDatabase());
-    dialog->initDialog(&mCastleList);
-    stage::Watch<ChangeMaster> self(this);
-    dialog->setCallback([self](Castle::Castle* castle) {
-        if (ChangeMaster* command = self.get()) {
-            command->mSelectedCastle = castle;
-            command->mPhase = PHASE_SECOND;
-        }
-    });
-    dialog->setVisible(true);
-    mPhase = PHASE_WAIT;
+    pickCastle(&mCastleList, &mSelectedCastle);
 }
 
 void ChangeMaster::phaseSecond() {

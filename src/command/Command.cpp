@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dialog/EventMessageDialog.h"
+#include "dialog/SelectCastleDialog.h"
 #include "dialog/SelectNationDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
@@ -208,6 +209,25 @@ void Command::pickNation(std::vector<Nation::Nation*>* nations,
     dialog->setCallback([own, picked = std::move(picked)](Nation::Nation* nation) { picked(own, nation); });
     dialog->setVisible(true);
     mPhase = PHASE_SECOND;
+}
+
+void Command::pickCastle(std::vector<Castle::Castle*>* castles, Castle::Castle** picked) {
+    Scene::MainScene* screen = Util::Utility::runningMainScene();
+    Dialog::SelectCastleDialog* dialog = screen != nullptr ? screen->getSelectCastleDialog() : nullptr;
+    if (dialog == nullptr) {
+        abandon();
+        return;
+    }
+    dialog->initDialog(castles);
+    stage::Watch<Command> self(this);
+    dialog->setCallback([self, picked](Castle::Castle* castle) {
+        if (Command* command = self.get()) {
+            *picked = castle;
+            command->mPhase = PHASE_SECOND;
+        }
+    });
+    dialog->setVisible(true);
+    mPhase = PHASE_WAIT;
 }
 
 Castle::Castle* Command::getMasterCastle() {

@@ -98,6 +98,10 @@ protected:
     void pickNation(std::vector<Nation::Nation*>* nations,
                     const std::function<bool(int own, int other)>& listed,
                     std::function<void(int own, Nation::Nation* nation)> picked);
+    // The castle step: castles go into the main screen's castle picker, which is shown; the player's pick is
+    // stored in picked and moves the command to PHASE_SECOND, and until then the phase is PHASE_WAIT. Without
+    // the picker: abandon().
+    void pickCastle(std::vector<Castle::Castle*>* castles, Castle::Castle** picked);
     // The castle the acting officer is master of, or null.
     Castle::Castle* getMasterCastle();
     // Leaves the parent without saving: for a player's command that finds nothing to work on.

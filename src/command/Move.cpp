@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dialog/SelectCastleDialog.h"
 #include "gameevent/GameEvent.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
@@ -17,7 +16,6 @@
 #include "model/nation/NationDatabase.h"
 #include "model/war/WarDatabase.h"
 #include "shell/MainScene.h"
-#include "stage/scene/Watch.h"
 #include "util/Utility.h"
 
 namespace Holvaren::Qel::Command {
@@ -193,23 +191,12 @@ void Move::executeAI() {
 }
 
 void Move::phaseFirst() {
-    Scene::MainScene* screen = Util::Utility::runningMainScene();
-    Dialog::SelectCastleDialog* dialog = screen != nullptr ? screen->getSelectCastleDialog() : nullptr;
-    if (mHuman == nullptr || dialog == nullptr) {
+    if (mHuman == nullptr) {
         abandon();
         return;
     }
     getCanMoveCastle();
-    dialog->initDialog(&mCanMoveCastles);
-    stage::Watch<Move> self(this);
-    dialog->setCallback([self](Castle::Castle* castle) {
-        if (Move* command = self.get()) {
-            command->mMoveCastle = castle;
-            command->mPhase = PHASE_SECOND;
-        }
-    });
-    dialog->setVisible(true);
-    mPhase = PHASE_WAIT;
+    pickCastle(&mCanMoveCastles, &mMoveCastle);
 }
 
 void Move::phaseSecond() {
