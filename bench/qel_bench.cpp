@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -664,6 +665,10 @@ public:
 // Loads and saves may cost at most this much more than their floor.
 constexpr double kRatioTarget = 1.5;
 
+// Repetitions of each benchmark; more for the loads, saves and their floors, whose ratio is a target.
+constexpr int kRepetitions = 5;
+constexpr int kPairedRepetitions = 11;
+
 struct Figure {
     const char* label;
     const char* name;
@@ -783,67 +788,41 @@ int main(int argc, char** argv) {
         fs::remove_all(gWorld.home, ignored);
         return failed;
     }
-    benchmark::RegisterBenchmark("new_game", newGame)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("new_game/floor", newGameFloor<rapidjson::kParseDefaultFlags>)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("new_game/floor_iterative", newGameFloor<rapidjson::kParseIterativeFlag>)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("autosave", writeSave, false)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("autosave/floor", writeBytes, false)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("autosave_fsync", writeSave, true)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("autosave_fsync/floor", writeBytes, true)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("continue", continueGame)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("continue/floor", continueFloor<rapidjson::kParseDefaultFlags>)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("continue/floor_iterative", continueFloor<rapidjson::kParseIterativeFlag>)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("choice_event", choiceEvent)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("road_costs", roadCosts)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("update_map", updateMap)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("month", month)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("officer_rules", officerRules)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    auto add = [](int repetitions, const char* name, auto&&... function) {
+        benchmark::RegisterBenchmark(name, function...)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
+    };
+    add(kPairedRepetitions, "new_game", newGame);
+    add(kPairedRepetitions, "new_game/floor", newGameFloor<rapidjson::kParseDefaultFlags>);
+    add(kPairedRepetitions, "new_game/floor_iterative", newGameFloor<rapidjson::kParseIterativeFlag>);
+    add(kPairedRepetitions, "autosave", writeSave, false);
+    add(kPairedRepetitions, "autosave/floor", writeBytes, false);
+    add(kPairedRepetitions, "autosave_fsync", writeSave, true);
+    add(kPairedRepetitions, "autosave_fsync/floor", writeBytes, true);
+    add(kPairedRepetitions, "continue", continueGame);
+    add(kPairedRepetitions, "continue/floor", continueFloor<rapidjson::kParseDefaultFlags>);
+    add(kPairedRepetitions, "continue/floor_iterative", continueFloor<rapidjson::kParseIterativeFlag>);
+    add(kRepetitions, "choice_event", choiceEvent);
+    add(kRepetitions, "road_costs", roadCosts);
+    add(kRepetitions, "update_map", updateMap);
+    add(kRepetitions, "month", month);
+    add(kRepetitions, "officer_rules", officerRules);
 
+    // A figure and its floor are compared by their medians: their repetitions run interleaved in random
+    // order (unless the command line says otherwise), so a slow spell of the machine falls on both alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    const bool chosen = std::any_of(arguments.begin(), arguments.end(), [](const char* argument) {
+        return std::strncmp(argument, "--benchmark_enable_random_interleaving", 38) == 0;
+    });
+    if (!chosen) {
+        arguments.insert(arguments.begin() + 1, interleave);
+    }
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);

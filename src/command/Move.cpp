@@ -6,6 +6,7 @@
 #include "gameevent/GameEvent.h"
 #include "model/DatabasePipe.h"
 #include "model/PlayerAttribute.h"
+#include "model/RecordList.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/castle/CastleUtil.h"
@@ -29,19 +30,79 @@ constexpr int kNoSoldiersYet = 99999999;
 bool chooseReachableOutlineCastle(DatabasePipe* pipe, Human::Human* human) {
     std::vector<Castle::Castle*> border;
     Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, human->getMasterID());
-    std::vector<Castle::Castle*> reachable;
-    for (Castle::Castle* castle : border) {
-        if (pipe->getCastlePathwayDatabase()->generateCost(pipe->getCastleDatabase(), human->getCastleID(),
-                                                           castle->getCastleID()) > 0) {
-            reachable.push_back(castle);
-        }
-    }
-    if (reachable.empty()) {
+    if (border.empty()) {
         return false;
     }
-    const int pick = Util::Utility::random(static_cast<int>(reachable.size()));
-    human->setCastleID(reachable[static_cast<size_t>(pick)]->getCastleID());
+    std::vector<int32_t> ids;
+    ids.reserve(border.size());
+    for (const Castle::Castle* castle : border) {
+        ids.push_back(castle->getCastleID());
+    }
+    // Every border castle is searched from the same start: one search answers them all.
+    std::vector<int32_t> costs;
+    pipe->getCastlePathwayDatabase()->generateCosts(pipe->getCastleDatabase(), human->getCastleID(), ids,
+                                                    &costs);
+    size_t reachable = 0;
+    for (size_t i = 0; i < border.size(); ++i) {
+        if (costs[i] > 0) {
+            border[reachable++] = border[i];
+        }
+    }
+    if (reachable == 0) {
+        return false;
+    }
+    const int pick = Util::Utility::random(static_cast<int>(reachable));
+    human->setCastleID(border[static_cast<size_t>(pick)]->getCastleID());
     return true;
+}
+
+// The castle of the list with the fewest soldiers, counted as HumanDatabase::getCountMilitaryPowerByCastleID
+// counts them, the first of equals; null for an empty list. The officers are walked once for all castles.
+Castle::Castle* weakestCastle(const Human::HumanDatabase& humans,
+                              const std::vector<Castle::Castle*>& castles) {
+    if (castles.empty()) {
+        return nullptr;
+    }
+    int64_t low = INT32_MAX;
+    int64_t high = INT32_MIN;
+    for (const Castle::Castle* castle : castles) {
+        low = std::min<int64_t>(low, castle->getCastleID());
+        high = std::max<int64_t>(high, castle->getCastleID());
+    }
+    std::vector<int32_t> soldiers;
+    if (high - low < static_cast<int64_t>(4 * castles.size() + 64)) {
+        // Sums by castle id, so that castles sharing an id get the same count, as a lookup by id gives.
+        std::vector<int64_t> sums(static_cast<size_t>(high - low + 1), 0);
+        for (const Human::Human* human : humans.getRecords()) {
+            if (human == nullptr) {
+                continue;
+            }
+            const int64_t at = static_cast<int64_t>(human->Human::getCastleID()) - low;
+            if (at < 0 || at >= static_cast<int64_t>(sums.size())) {
+                continue;
+            }
+            if (human->getMasterID() != 0 && !human->isDead() && human->isEnableHuman() &&
+                humans.isAdult(human, human->getNowYear())) {
+                sums[static_cast<size_t>(at)] += human->getMilitaryPower();
+            }
+        }
+        for (const Castle::Castle* castle : castles) {
+            soldiers.push_back(saturateInt32(sums[static_cast<size_t>(castle->getCastleID() - low)]));
+        }
+    } else {
+        for (const Castle::Castle* castle : castles) {
+            soldiers.push_back(humans.getCountMilitaryPowerByCastleID(castle->getCastleID()));
+        }
+    }
+    Castle::Castle* weakest = nullptr;
+    int least = kNoSoldiersYet;
+    for (size_t i = 0; i < castles.size(); ++i) {
+        if (soldiers[i] < least) {
+            weakest = castles[i];
+            least = soldiers[i];
+        }
+    }
+    return weakest;
 }
 
 } // namespace
@@ -135,15 +196,7 @@ void Move::executeAI() {
         }
         std::vector<Castle::Castle*> own;
         castles->createCastlesByNationID(&own, mHuman->getMasterID());
-        Castle::Castle* weakest = nullptr;
-        int least = kNoSoldiersYet;
-        for (Castle::Castle* castle : own) {
-            const int soldiers = humans->getCountMilitaryPowerByCastleID(castle->getCastleID());
-            if (soldiers < least) {
-                weakest = castle;
-                least = soldiers;
-            }
-        }
+        Castle::Castle* weakest = weakestCastle(*humans, own);
         if (weakest != nullptr) {
             // Also when he stands there already: he then only takes its master as his guardian.
             mHuman->setCastleID(weakest->getCastleID());

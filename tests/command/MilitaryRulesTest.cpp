@@ -4,6 +4,7 @@
 // Nation 1 holds castles 1 and 2 on its border and 7 inside. Castle 1 borders the unowned castle 6; castle 2
 // borders castles 3 and 4 of nation 2, in that road order.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -314,6 +315,44 @@ TEST_F(MilitaryRulesTest, ComputerMoveFollowsThePostsRule) {
     w->setSoldiers({{5, 0}, {3, 100}});
     w->runAI(Command::Move::create(), 5, seedWhere([] { return drawOf(3) == 0; }));
     EXPECT_EQ(w->human(5)->getGuardianID(), 3);
+}
+
+TEST_F(MilitaryRulesTest, ComputerMoveWeighsCastlesByTheSoldiersThatCount) {
+    // Castle 7 holds officer 4 (2500), castle 2 officers 3 and 5 (2800), castle 1 the rest (4100): officer 5
+    // goes to 7 unless what stands there with him outweighs castle 2. Soldiers count for grown, living
+    // officers in play of any nation.
+    struct Case {
+        const char* what;
+        std::function<void(RulesWorld&)> setUp;
+        int castle;
+    };
+    const Case cases[] = {
+        {"masterless", [](RulesWorld& r) { r.addOfficer(40, 0, 7, 10000); }, 7},
+        {"dead", [](RulesWorld& r) { r.addOfficer(40, 1, 7, 10000)->setState(Human::STATE_DEAD); }, 7},
+        {"not in play",
+         [](RulesWorld& r) { r.addOfficer(40, 1, 7, 10000)->setState(Human::STATE_NOT_IN_PLAY); }, 7},
+        {"aged 15",
+         [](RulesWorld& r) { r.addOfficer(40, 1, 7, 10000)->setBorn(Fixtures::FixtureWorld::kYear - 15); },
+         7},
+        {"aged 16",
+         [](RulesWorld& r) { r.addOfficer(40, 1, 7, 10000)->setBorn(Fixtures::FixtureWorld::kYear - 16); },
+         2},
+        {"of another nation", [](RulesWorld& r) { r.addOfficer(40, 2, 7, 10000); }, 2},
+        {"two whose sum passes the 32-bit range",
+         [](RulesWorld& r) {
+             r.addOfficer(40, 1, 7, INT32_MAX);
+             r.addOfficer(41, 2, 7, INT32_MAX);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        w->human(4)->setCastleID(7);
+        c.setUp(*w);
+        w->runAI(Command::Move::create(), 5, seedWhere([] { return drawOf(3) == 0; }));
+        EXPECT_EQ(w->human(5)->getCastleID(), c.castle);
+    }
 }
 
 TEST_F(MilitaryRulesTest, ComputerMoveChargesNothingWhenTheEventsConditionsFailOrHeIsAtWar) {

@@ -12,6 +12,7 @@ void Scheduler::addAction(Node* target, Action* action) {
     if (target == nullptr || action == nullptr) {
         return;
     }
+    target->mActionsStarted = true;
     action->retain();
     // An action runs on one node at a time: running it again restarts it there.
     removeAction(action);
@@ -44,7 +45,6 @@ void Scheduler::removeWhere(const Match& match) {
             entry.action = nullptr;
         }
     }
-    // Every node's destruction asks: most have nothing here.
     if (removed.empty()) {
         return;
     }

@@ -20,7 +20,10 @@ Node* Node::create() {
 
 Node::~Node() {
     Scheduler& scheduler = Runtime::instance().scheduler();
-    scheduler.removeActions(this);
+    // Most nodes (every command, every record) never ran an action: they skip the walk of the list.
+    if (mActionsStarted) {
+        scheduler.removeActions(this);
+    }
     scheduler.removeUpdate(this);
     for (Node* child : mChildren) {
         child->mParent = nullptr;

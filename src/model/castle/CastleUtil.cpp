@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "model/DatabasePipe.h"
 #include "model/castle/Castle.h"
@@ -50,6 +52,60 @@ const std::vector<CastlePathway::CastlePathway*>& roads(DatabasePipe* pipe) {
     }
     return pipe->getCastlePathwayDatabase()->getRecords();
 }
+
+// The castles by id for the walks over every road: the first castle with each id, as getCastleByID finds
+// it, with its nation, from one pass over the castles instead of a lookup per road end.
+class CastleTable {
+public:
+    struct Entry {
+        Castle* castle = nullptr;
+        int32_t nationID = 0;
+    };
+
+    explicit CastleTable(const CastleDatabase& castles) : mCastles(castles) {
+        const std::vector<Castle*>& records = castles.getRecords();
+        int64_t low = INT32_MAX;
+        int64_t high = INT32_MIN;
+        for (const Castle* castle : records) {
+            if (castle != nullptr) {
+                low = std::min<int64_t>(low, castle->getCastleID());
+                high = std::max<int64_t>(high, castle->getCastleID());
+            }
+        }
+        // Ids spread too far apart for a table are looked up one by one.
+        if (high < low || high - low >= static_cast<int64_t>(4 * records.size() + 64)) {
+            return;
+        }
+        mLow = low;
+        mByID.assign(static_cast<size_t>(high - low + 1), Entry{});
+        for (Castle* castle : records) {
+            if (castle != nullptr) {
+                Entry& entry = mByID[static_cast<size_t>(castle->getCastleID() - mLow)];
+                if (entry.castle == nullptr) {
+                    entry.castle = castle;
+                    entry.nationID = castle->getNationID();
+                }
+            }
+        }
+        mIndexed = true;
+    }
+
+    // The castle null when none has the id.
+    Entry find(int32_t castleID) const {
+        if (!mIndexed) {
+            Castle* castle = mCastles.getCastleByID(castleID);
+            return castle != nullptr ? Entry{castle, castle->getNationID()} : Entry{};
+        }
+        const int64_t at = static_cast<int64_t>(castleID) - mLow;
+        return at >= 0 && at < static_cast<int64_t>(mByID.size()) ? mByID[static_cast<size_t>(at)] : Entry{};
+    }
+
+private:
+    const CastleDatabase& mCastles;
+    std::vector<Entry> mByID;
+    int64_t mLow = 0;
+    bool mIndexed = false;
+};
 
 template <class T>
 void appendOnce(std::vector<T>* list, T value) {
@@ -203,20 +259,20 @@ void CastleUtil::createListOutlineSelfArea(DatabasePipe* pipe, std::vector<Castl
     if (pipe == nullptr || pipe->getCastleDatabase() == nullptr) {
         return;
     }
-    CastleDatabase* castles = pipe->getCastleDatabase();
+    const CastleTable table(*pipe->getCastleDatabase());
     for (const CastlePathway::CastlePathway* road : roads(pipe)) {
         if (road == nullptr) {
             continue;
         }
-        Castle* first = castles->getCastleByID(road->getCastleID());
-        Castle* second = castles->getCastleByID(road->getCastleID2());
-        if (first == nullptr || second == nullptr) {
+        const CastleTable::Entry first = table.find(road->getCastleID());
+        const CastleTable::Entry second = table.find(road->getCastleID2());
+        if (first.castle == nullptr || second.castle == nullptr) {
             continue;
         }
-        const bool firstOurs = first->getNationID() == nationID;
-        const bool secondOurs = second->getNationID() == nationID;
+        const bool firstOurs = first.nationID == nationID;
+        const bool secondOurs = second.nationID == nationID;
         if (firstOurs != secondOurs) {
-            appendOnce(list, firstOurs ? first : second);
+            appendOnce(list, firstOurs ? first.castle : second.castle);
         }
     }
 }

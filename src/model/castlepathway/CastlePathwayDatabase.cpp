@@ -72,8 +72,53 @@ void CastlePathwayDatabase::generatePathway() {
 
 int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castles, int32_t startCastleID,
                                             int32_t targetCastleID) {
+    return costTo(search(castles, startCastleID), targetCastleID);
+}
+
+void CastlePathwayDatabase::generateCosts(const Castle::CastleDatabase* castles, int32_t startCastleID,
+                                          const std::vector<int32_t>& targetCastleIDs,
+                                          std::vector<int32_t>* costs) {
+    if (costs == nullptr) {
+        return;
+    }
+    costs->clear();
+    if (targetCastleIDs.empty()) {
+        return;
+    }
+    // The search does not depend on the target, nor on what an earlier search from the same start left.
+    const Outcome outcome = search(castles, startCastleID);
+    costs->reserve(targetCastleIDs.size());
+    for (int32_t target : targetCastleIDs) {
+        costs->push_back(costTo(outcome, target));
+    }
+}
+
+int32_t CastlePathwayDatabase::costTo(Outcome outcome, int32_t targetCastleID) const {
+    switch (outcome) {
+    case Outcome::SLOTS: {
+        const int32_t target = cachedSlot(targetCastleID);
+        return target >= 0 ? mScratch[static_cast<size_t>(target)].total : 0;
+    }
+    case Outcome::CACHE: {
+        const CastlePathwayNode* target = getNodeByCache(targetCastleID);
+        return target != nullptr ? target->getTotalCost() : 0;
+    }
+    case Outcome::NONE:
+        break;
+    }
+    return 0;
+}
+
+int32_t CastlePathwayDatabase::cachedSlot(int32_t castleID) const {
+    const int64_t at = static_cast<int64_t>(castleID) - mLowID;
+    return at >= 0 && at < static_cast<int64_t>(mSlots.size()) ? mSlots[static_cast<size_t>(at)].cachedNode
+                                                               : -1;
+}
+
+CastlePathwayDatabase::Outcome CastlePathwayDatabase::search(const Castle::CastleDatabase* castles,
+                                                             int32_t startCastleID) {
     if (castles == nullptr) {
-        return 0;
+        return Outcome::NONE;
     }
     // The search runs on scratch arrays by node position and by castle id, and the nodes take its outcome
     // at the end: the same state, in one pass over them, as resetting them first and updating them as it
@@ -98,7 +143,7 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
         scratch.total = 0;
     }
     if (high - low >= static_cast<int64_t>(8 * count + 1024)) {
-        return searchByLookup(castles, startCastleID, targetCastleID);
+        return searchByLookup(castles, startCastleID);
     }
 
     // By castle id: the first node with it, the first castle with it, and the first node with it in the
@@ -108,6 +153,7 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
         const int64_t at = static_cast<int64_t>(castleID) - low;
         return at >= 0 && at < static_cast<int64_t>(span) ? at : -1;
     };
+    mLowID = low;
     mSlots.assign(span, IdSlot{});
     bool sharedIDs = false;
     for (size_t i = 0; i < count; ++i) {
@@ -132,13 +178,15 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
     }
     const IdSlot& startSlot = mSlots[static_cast<size_t>(slot(startCastleID))];
     if (!startSlot.hasCastle) {
-        return 0;
+        mSlots.clear();
+        return Outcome::NONE;
     }
     const int32_t nationID = startSlot.nationID;
     const int32_t startIndex = startSlot.firstNode;
     if (startIndex < 0) {
+        mSlots.clear();
         clearCastlePathwayMap();
-        return 0;
+        return Outcome::NONE;
     }
 
     // Each node takes the nation of the first castle with its id; a node whose castle is gone keeps its own.
@@ -159,10 +207,7 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
             }
         }
     }
-    auto cached = [this, &slot](int32_t castleID) {
-        const int64_t at = slot(castleID);
-        return at >= 0 ? mSlots[static_cast<size_t>(at)].cachedNode : -1;
-    };
+    auto cached = [this](int32_t castleID) { return cachedSlot(castleID); };
 
     // The steps between nodes of the cache, each road once; a pass takes them all forwards in road order,
     // then all backwards.
@@ -237,23 +282,21 @@ int32_t CastlePathwayDatabase::generateCost(const Castle::CastleDatabase* castle
             }
         }
     }
-
-    const int32_t target = cached(targetCastleID);
-    return target >= 0 ? mScratch[static_cast<size_t>(target)].total : 0;
+    return Outcome::SLOTS;
 }
 
-int32_t CastlePathwayDatabase::searchByLookup(const Castle::CastleDatabase* castles, int32_t startCastleID,
-                                              int32_t targetCastleID) {
+CastlePathwayDatabase::Outcome CastlePathwayDatabase::searchByLookup(const Castle::CastleDatabase* castles,
+                                                                     int32_t startCastleID) {
     const Castle::Castle* start = castles->getCastleByID(startCastleID);
     if (start == nullptr) {
-        return 0;
+        return Outcome::NONE;
     }
     const int32_t nationID = start->getNationID();
 
     clearCastlePathwayMap();
     CastlePathwayNode* startNode = getNode(startCastleID);
     if (startNode == nullptr) {
-        return 0;
+        return Outcome::NONE;
     }
     // Any non-null source marks a node as reached.
     startNode->setSrc(startNode);
@@ -318,9 +361,7 @@ int32_t CastlePathwayDatabase::searchByLookup(const Castle::CastleDatabase* cast
             break;
         }
     }
-
-    const CastlePathwayNode* target = getNodeByCache(targetCastleID);
-    return target != nullptr ? target->getTotalCost() : 0;
+    return Outcome::CACHE;
 }
 
 void CastlePathwayDatabase::createNeighboringCastleIDList(std::vector<int32_t>* list,

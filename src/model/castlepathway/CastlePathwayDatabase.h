@@ -44,6 +44,10 @@ public:
     // the target cannot be reached (and for the start itself).
     int32_t generateCost(const Castle::CastleDatabase* castles, int32_t startCastleID,
                          int32_t targetCastleID);
+    // What generateCost gives from the start to each target, in the targets' order, from a single search;
+    // the nodes and the cache end as after any one of those calls. No target, no search.
+    void generateCosts(const Castle::CastleDatabase* castles, int32_t startCastleID,
+                       const std::vector<int32_t>& targetCastleIDs, std::vector<int32_t>* costs);
     // Appends each neighbour of the castle not already in the list (ids other than 0).
     void createNeighboringCastleIDList(std::vector<int32_t>* list, int32_t castleID) const;
 
@@ -69,10 +73,17 @@ private:
         int32_t cost;
     };
 
+    // Where the outcome of the last search is read from.
+    enum class Outcome { NONE, SLOTS, CACHE };
+
+    // One search from the start; costTo then reads the cost to any target from it.
+    Outcome search(const Castle::CastleDatabase* castles, int32_t startCastleID);
+    int32_t costTo(Outcome outcome, int32_t targetCastleID) const;
     // The search with a lookup per node and per road end, for castle ids spread too far apart to index a
     // table.
-    int32_t searchByLookup(const Castle::CastleDatabase* castles, int32_t startCastleID,
-                           int32_t targetCastleID);
+    Outcome searchByLookup(const Castle::CastleDatabase* castles, int32_t startCastleID);
+    // Position of the node of the search's nation with that id, -1 when none.
+    int32_t cachedSlot(int32_t castleID) const;
 
     RecordList<CastlePathway> mPathways{[](const CastlePathway& road) { return road.getPathwayID(); },
                                         &CastlePathway::idChanges()};
@@ -98,6 +109,7 @@ private:
     };
     std::vector<NodeScratch> mScratch;
     std::vector<IdSlot> mSlots;
+    int64_t mLowID = 0; // castle id of mSlots[0]
     std::vector<IndexStep> mSteps;
 };
 

@@ -17,11 +17,6 @@ bool eraseFirst(std::vector<int32_t>& ids, int32_t humanID) {
 
 } // namespace
 
-bool War::isJoin(int32_t humanID) const {
-    return std::find(mAttacker.begin(), mAttacker.end(), humanID) != mAttacker.end() ||
-           std::find(mDefender.begin(), mDefender.end(), humanID) != mDefender.end();
-}
-
 bool War::remove(int32_t humanID) {
     return eraseFirst(mAttacker, humanID) || eraseFirst(mDefender, humanID);
 }

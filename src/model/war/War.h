@@ -45,8 +45,20 @@ public:
     std::vector<int32_t>* getDefender() { return &mDefender; }
     const std::vector<int32_t>* getDefender() const { return &mDefender; }
 
-    // True when the officer stands on either side.
-    bool isJoin(int32_t humanID) const;
+    // True when the officer stands on either side. Inline: the rules ask it of every war for most officers.
+    bool isJoin(int32_t humanID) const {
+        for (int32_t id : mAttacker) {
+            if (id == humanID) {
+                return true;
+            }
+        }
+        for (int32_t id : mDefender) {
+            if (id == humanID) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Erases the officer's first entry among the attackers, else among the defenders; false when neither
     // side lists the officer.
     bool remove(int32_t humanID);

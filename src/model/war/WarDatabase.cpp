@@ -57,7 +57,12 @@ void WarDatabase::getWarByHumanID(int32_t humanID, std::vector<War*>* list) cons
 }
 
 bool WarDatabase::isWar(int32_t humanID) const {
-    return mRecords.find([humanID](const War& w) { return w.isJoin(humanID); }) != nullptr;
+    for (const War* war : mRecords.records()) {
+        if (war != nullptr && war->isJoin(humanID)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool WarDatabase::isNowWar(int32_t castleID) const {

@@ -88,12 +88,42 @@ private:
     std::map<int32_t, int32_t> mNation;
 };
 
+struct NodeState {
+    int32_t nationID;
+    const CastlePathwayNode* src;
+    int32_t totalCost;
+    bool inCache;
+    bool operator==(const NodeState& other) const {
+        return nationID == other.nationID && src == other.src && totalCost == other.totalCost &&
+               inCache == other.inCache;
+    }
+};
+
+std::vector<NodeState> nodeStates(const CastlePathwayDatabase& roads) {
+    std::vector<NodeState> states;
+    for (const CastlePathwayNode* node : *roads.getNodeContainer()) {
+        states.push_back({node->getNationID(), node->getSrc(), node->getTotalCost(),
+                          roads.getNodeByCache(node->getCastleID()) == node});
+    }
+    return states;
+}
+
 // Every pair of castles, in both directions, as the database and the plain rule see them; the node cache
-// holds exactly the start nation's nodes after each search.
+// holds exactly the start nation's nodes after each search. From each start, the costs to every target in
+// one search are those of the searches one by one, and leave the nodes as one of those does.
 void expectSameAsReference(CastlePathwayDatabase& roads, const Castle::CastleDatabase& castles,
                            const std::vector<int32_t>& ids) {
     ReferenceRoads reference(roads);
     for (int32_t from : ids) {
+        std::vector<int32_t> together{-1};
+        roads.generateCosts(&castles, from, ids, &together);
+        const std::vector<NodeState> afterTogether = nodeStates(roads);
+        std::vector<int32_t> oneByOne;
+        for (int32_t to : ids) {
+            oneByOne.push_back(roads.generateCost(&castles, from, to));
+        }
+        EXPECT_EQ(together, oneByOne) << "from " << from;
+        EXPECT_TRUE(nodeStates(roads) == afterTogether) << "from " << from;
         for (int32_t to : ids) {
             ASSERT_EQ(roads.generateCost(&castles, from, to), reference.cost(castles, from, to))
                 << from << " to " << to;
@@ -191,6 +221,28 @@ TEST_F(RoadGraphTest, NegativeCycleInDamagedDataStillEnds) {
     roads({{1, 2, -1}, {2, 3, 4}});
     // The two directions of road 1-2 form a negative cycle; without a bound on the passes this never returns.
     cost(1, 3);
+}
+
+TEST_F(RoadGraphTest, CostsToManyTargetsFromOneSearch) {
+    // 2 is the cheap way to 3 but foreign; 4 lies beyond the limit; 9 is no castle; 1 is the start.
+    castles({{1, 5}, {2, 6}, {3, 5}, {4, 5}, {5, 5}});
+    roads({{1, 2, 1}, {2, 3, 1}, {1, 3, 6}, {3, 4, 5}, {1, 5, 10}});
+    std::vector<int32_t> costs{7, 7};
+    roadDb.generateCosts(&castleDb, 1, {3, 2, 4, 5, 9, 1, 3}, &costs);
+    EXPECT_EQ(costs, (std::vector<int32_t>{6, 0, 0, 10, 0, 0, 6}));
+    roadDb.generateCosts(&castleDb, 99, {1, 3}, &costs);
+    EXPECT_EQ(costs, (std::vector<int32_t>{0, 0}));
+    roadDb.generateCosts(nullptr, 1, {3}, &costs);
+    EXPECT_EQ(costs, (std::vector<int32_t>{0}));
+
+    // No target, no search: the last one's state stays.
+    EXPECT_EQ(cost(2, 2), 0);
+    const std::vector<NodeState> before = nodeStates(roadDb);
+    roadDb.generateCosts(&castleDb, 1, {}, &costs);
+    EXPECT_TRUE(costs.empty());
+    EXPECT_TRUE(nodeStates(roadDb) == before);
+    EXPECT_NE(roadDb.getNodeByCache(2), nullptr);
+    roadDb.generateCosts(&castleDb, 1, {3}, nullptr);
 }
 
 TEST_F(RoadGraphTest, StartWithoutRoadsGivesZero) {

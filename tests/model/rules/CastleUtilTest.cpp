@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
+#include "model/castle/Castle.h"
+#include "model/castle/CastleDatabase.h"
 #include "model/castle/CastleUtil.h"
+#include "model/castlepathway/CastlePathway.h"
+#include "model/castlepathway/CastlePathwayDatabase.h"
 #include "model/fixtures/FixtureWorld.h"
 
 namespace Holvaren::Qel::Castle {
@@ -110,6 +116,37 @@ TEST(CastleUtilAreaTest, NeighbourAndBorderCastles) {
 
     EXPECT_EQ(CastleUtil::getSeaValue(1, world.pipe()), 3);
     EXPECT_EQ(CastleUtil::getSeaValue(99, world.pipe()), 0);
+}
+
+TEST(CastleUtilAreaTest, BorderCastlesByTheFirstCastleOfAnIDAndWithIDsFarApart) {
+    // Castle 2 is listed twice, first in nation 1: the road to it is inside nation 1. A road to no castle
+    // and a road inside nation 3 give nothing.
+    for (const int32_t far : {7, 2000000000, -2000000000}) {
+        SCOPED_TRACE(far);
+        FixtureWorld world;
+        auto* twin = new Castle();
+        twin->setCastleID(2);
+        twin->setNationID(2);
+        world.pipe()->getCastleDatabase()->add(twin);
+        auto* remote = new Castle();
+        remote->setCastleID(far);
+        remote->setNationID(2);
+        world.pipe()->getCastleDatabase()->add(remote);
+        CastlePathway::CastlePathwayDatabase* roads = world.pipe()->getCastlePathwayDatabase();
+        for (const auto& [id, a, b] : {std::tuple{20, 1, far}, {21, far, 99}, {22, 5, 5}}) {
+            auto* road = new CastlePathway::CastlePathway();
+            road->setPathwayID(id);
+            road->setCastleID(a);
+            road->setCastleID2(b);
+            roads->add(road);
+        }
+        std::vector<Castle*> list;
+        CastleUtil::createListOutlineSelfArea(world.pipe(), &list, 1);
+        EXPECT_EQ(ids(list), (std::vector<int>{2, 1}));
+        CastleUtil::createListOutlineSelfArea(world.pipe(), &list, 2);
+        EXPECT_EQ(ids(list), (std::vector<int>{3, 4, far}));
+        EXPECT_EQ(list.back(), remote);
+    }
 }
 
 TEST(CastleUtilAreaTest, RandomCastleLeavesOutTheRulersSeatAndBesiegedCastles) {

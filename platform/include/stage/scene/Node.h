@@ -136,6 +136,7 @@ private:
     bool mRunning = false;
     bool mEntryFinished = false;
     bool mUpdating = false;
+    bool mActionsStarted = false; // set by the scheduler once an action was started on this node
 };
 
 } // namespace stage
