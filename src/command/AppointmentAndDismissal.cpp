@@ -44,14 +44,18 @@ GameEvent::GameEvent* AppointmentAndDismissal::getCommandEvent() {
                                                                               : kAppointmentEventID);
 }
 
+int AppointmentAndDismissal::candidatesCastleID() {
+    const Castle::Castle* mastered = getMasterCastle();
+    return mastered != nullptr ? mastered->getCastleID() : mHuman->getCastleID();
+}
+
 void AppointmentAndDismissal::createCandidates(std::vector<Human::Human*>* list) {
     list->clear();
     DatabasePipe* pipe = runningPipe();
     if (pipe == nullptr || mHuman == nullptr) {
         return;
     }
-    const Castle::Castle* mastered = getMasterCastle();
-    const int castleID = mastered != nullptr ? mastered->getCastleID() : mHuman->getCastleID();
+    const int castleID = candidatesCastleID();
     if (mType == AppointmentAndDismissalType::DISMISSAL) {
         Human::HumanUtil::createDismissalListFromCastleID(pipe, list, castleID, mHuman->getPost());
     } else {
@@ -64,9 +68,17 @@ int AppointmentAndDismissal::getError() {
     if (error != COMMAND_ERROR_NONE) {
         return error;
     }
-    std::vector<Human::Human*> candidates;
-    createCandidates(&candidates);
-    return candidates.empty() ? COMMAND_ERROR_NOBODY_TO_APPOINT : COMMAND_ERROR_NONE;
+    bool anyone = false;
+    if (mType == AppointmentAndDismissalType::DISMISSAL) {
+        std::vector<Human::Human*> candidates;
+        createCandidates(&candidates);
+        anyone = !candidates.empty();
+    } else {
+        DatabasePipe* pipe = runningPipe();
+        anyone = pipe != nullptr && mHuman != nullptr &&
+                 Human::HumanUtil::hasRouninnAtCastle(pipe, candidatesCastleID());
+    }
+    return anyone ? COMMAND_ERROR_NONE : COMMAND_ERROR_NOBODY_TO_APPOINT;
 }
 
 void AppointmentAndDismissal::executeAI() {
@@ -74,7 +86,7 @@ void AppointmentAndDismissal::executeAI() {
     createCandidates(&candidates);
     PlayerAttribute* attr = runningPlayerAttr();
     if (mType == AppointmentAndDismissalType::APPOINTMENT && attr != nullptr) {
-        Human::HumanUtil::removeHumanFromList(&candidates, attr->getSelfHuman());
+        Human::HumanUtil::removeHumanFromList(&candidates, runningPlayer(runningPipe(), attr));
     }
     if (candidates.empty()) {
         return;

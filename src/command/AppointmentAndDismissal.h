@@ -35,6 +35,9 @@ public:
 private:
     using Command::init;
 
+    // The castle the candidates stand at: the one the officer is master of, else his own.
+    int candidatesCastleID();
+
     AppointmentAndDismissalType mType = AppointmentAndDismissalType::APPOINTMENT;
     Human::Human* mChosenHuman = nullptr;
     std::vector<Human::Human*> mCandidates;

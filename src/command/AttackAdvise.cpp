@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "dialog/SelectCastleDialog.h"
 #include "model/DatabasePipe.h"
+#include "model/IdSlots.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
@@ -63,10 +65,17 @@ void AttackAdvise::executeAI() {
 
     std::vector<Castle::Castle*> border;
     Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
+    std::vector<int32_t> borderIDs;
+    borderIDs.reserve(border.size());
+    for (const Castle::Castle* castle : border) {
+        borderIDs.push_back(castle->getCastleID());
+    }
+    const std::vector<int> borderSoldiers = humans->getCountMilitaryPowerByCastleIDs(IdSlots(borderIDs));
     Castle::Castle* strongest = nullptr;
     int strongestSoldiers = 0;
-    for (Castle::Castle* castle : border) {
-        const int soldiers = humans->getCountMilitaryPowerByCastleID(castle->getCastleID());
+    for (size_t i = 0; i < border.size(); ++i) {
+        Castle::Castle* castle = border[i];
+        const int soldiers = borderSoldiers[i];
         if (soldiers > strongestSoldiers) {
             strongest = castle;
             strongestSoldiers = soldiers;
@@ -78,15 +87,23 @@ void AttackAdvise::executeAI() {
 
     std::vector<int32_t> roads;
     pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, strongest->getCastleID());
-    Castle::Castle* weakest = nullptr;
-    int weakestSoldiers = 0;
+    std::vector<Castle::Castle*> open;
+    std::vector<int32_t> openIDs;
     for (int32_t id : roads) {
         Castle::Castle* castle = castles->getCastleByID(id);
         if (castle == nullptr || castle->getNationID() == own ||
             pipe->getDiplomacyDatabase()->isAliance(own, castle->getNationID())) {
             continue;
         }
-        const int soldiers = humans->getCountMilitaryPowerByCastleID(id);
+        open.push_back(castle);
+        openIDs.push_back(id);
+    }
+    const std::vector<int> openSoldiers = humans->getCountMilitaryPowerByCastleIDs(IdSlots(openIDs));
+    Castle::Castle* weakest = nullptr;
+    int weakestSoldiers = 0;
+    for (size_t i = 0; i < open.size(); ++i) {
+        Castle::Castle* castle = open[i];
+        const int soldiers = openSoldiers[i];
         // The last of equals in road order.
         if (weakest == nullptr || soldiers <= weakestSoldiers) {
             weakest = castle;
@@ -111,7 +128,7 @@ void AttackAdvise::recordTarget(Castle::Castle* target) {
             Util::Utility::format("AttackAdvise: officer %d serves no nation", mHuman->getHumanID()));
     }
     PlayerAttribute* attr = runningPlayerAttr();
-    Human::Human* player = attr != nullptr ? attr->getSelfHuman() : nullptr;
+    Human::Human* player = runningPlayer(pipe, attr);
     if (player != nullptr && player->getPost() == Human::MASTER) {
         Stream::Notification notice;
         notice.type = Stream::NOTIFICATION_TYPE_ATTACK_ADVICE;

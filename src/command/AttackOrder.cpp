@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "dialog/ReserveWarDialog.h"
 #include "model/DatabasePipe.h"
+#include "model/IdSlots.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
@@ -38,17 +41,70 @@ bool isOpenTarget(DatabasePipe* pipe, int own, const Castle::Castle* castle) {
            !pipe->getDiplomacyDatabase()->isAliance(own, castle->getNationID());
 }
 
+// The active officers at each of a nation's castles, in database order, from one walk: a war changes none of
+// this, so one computer rule reads it for every castle it tries.
+struct Stations {
+    IdSlots castles;
+    std::vector<std::vector<Human::Human*>> officers;
+};
+
+Stations makeStations(DatabasePipe* pipe, int nationID) {
+    std::vector<Castle::Castle*> own;
+    pipe->getCastleDatabase()->createCastlesByNationID(&own, nationID);
+    std::vector<int32_t> ids;
+    ids.reserve(own.size());
+    for (const Castle::Castle* castle : own) {
+        ids.push_back(castle->getCastleID());
+    }
+    Stations stations{IdSlots(std::move(ids)), {}};
+    stations.officers.resize(own.size());
+    for (Human::Human* human : pipe->getHumanDatabase()->getRecords()) {
+        if (human == nullptr) {
+            continue;
+        }
+        const int at = stations.castles.find(human->Human::getCastleID());
+        if (at >= 0 && Human::HumanUtil::isActiveHuman(pipe, human)) {
+            stations.officers[static_cast<size_t>(at)].push_back(human);
+        }
+    }
+    return stations;
+}
+
+// The officers of the nation's castles on a road to the target who are at no war; stations may be null.
+void collectCanJoin(DatabasePipe* pipe, int nationID, int targetCastleID, const Stations* stations,
+                    std::vector<Human::Human*>* list) {
+    std::vector<int32_t> roads;
+    pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, targetCastleID);
+    std::vector<Human::Human*> stationed;
+    for (int32_t id : roads) {
+        const Castle::Castle* castle = pipe->getCastleDatabase()->getCastleByID(id);
+        if (castle == nullptr || castle->getNationID() != nationID) {
+            continue;
+        }
+        const int at = stations != nullptr ? stations->castles.find(id) : -1;
+        if (at < 0) {
+            Human::HumanUtil::createListFromCastleID(pipe, &stationed, id, false);
+        }
+        for (Human::Human* human : at >= 0 ? stations->officers[static_cast<size_t>(at)] : stationed) {
+            if (!pipe->getWarDatabase()->isWar(human->getHumanID())) {
+                list->push_back(human);
+            }
+        }
+    }
+}
+
 // The computer's attack on the command's target castle: the four strongest who can join, when their
 // soldiers reach 0.8 of the castle's.
-bool tryAttackCastle(AttackOrder* command, int castleID, int soldiers,
-                     std::vector<Human::Human*>* candidates) {
-    command->createCanJoinContainer(candidates);
+bool tryAttackCastle(AttackOrder* command, DatabasePipe* pipe, const Stations& stations, int castleID,
+                     int soldiers, std::vector<Human::Human*>* candidates) {
+    candidates->clear();
+    collectCanJoin(pipe, command->getHuman()->getMasterID(), castleID, &stations, candidates);
     if (candidates->empty()) {
         return false;
     }
     std::stable_sort(candidates->begin(), candidates->end(), Human::HumanUtil::compareMilitaryPower);
     const size_t n = std::min(candidates->size(), kMaxAttackers);
-    War::WarDatabase* wars = Util::Utility::runningSceneBase()->getPipe()->getWarDatabase();
+    War::WarDatabase* wars = pipe->getWarDatabase();
     std::vector<Human::Human*> free;
     int sum = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -99,21 +155,7 @@ void AttackOrder::createCanJoinContainer(std::vector<Human::Human*>* list) {
     if (pipe == nullptr || mHuman == nullptr || mTargetCastle == nullptr) {
         return;
     }
-    std::vector<int32_t> roads;
-    pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, mTargetCastle->getCastleID());
-    std::vector<Human::Human*> stationed;
-    for (int32_t id : roads) {
-        const Castle::Castle* castle = pipe->getCastleDatabase()->getCastleByID(id);
-        if (castle == nullptr || castle->getNationID() != mHuman->getMasterID()) {
-            continue;
-        }
-        Human::HumanUtil::createListFromCastleID(pipe, &stationed, id, false);
-        for (Human::Human* human : stationed) {
-            if (!pipe->getWarDatabase()->isWar(human->getHumanID())) {
-                list->push_back(human);
-            }
-        }
-    }
+    collectCanJoin(pipe, mHuman->getMasterID(), mTargetCastle->getCastleID(), nullptr, list);
 }
 
 void AttackOrder::beginWar(int castleID, const std::vector<Human::Human*>* attackers) {
@@ -179,10 +221,18 @@ void AttackOrder::executeAI() {
     Human::HumanDatabase* humans = pipe->getHumanDatabase();
     Nation::Nation* nation = pipe->getNationDatabase()->getNationByID(own);
     std::vector<Human::Human*> candidates;
+    const Stations stations = makeStations(pipe, own);
 
     std::vector<Nation::NATION_ATTACK_TARGET>* targets =
         nation != nullptr ? nation->getTargetContainer() : nullptr;
     if (targets != nullptr && !targets->empty()) {
+        // A war moves no officer, so the castles' soldiers are counted once for the whole rule.
+        std::vector<int32_t> targetIDs;
+        for (const Nation::NATION_ATTACK_TARGET& target : *targets) {
+            targetIDs.push_back(target.castleID);
+        }
+        const IdSlots targetSlots(std::move(targetIDs));
+        const std::vector<int> targetSoldiers = humans->getCountMilitaryPowerByCastleIDs(targetSlots);
         for (size_t i = 0; i < targets->size();) {
             const int castleID = (*targets)[i].castleID;
             Castle::Castle* castle = castles->getCastleByID(castleID);
@@ -197,8 +247,8 @@ void AttackOrder::executeAI() {
                 continue;
             }
             mTargetCastle = castle;
-            if (tryAttackCastle(this, castleID, humans->getCountMilitaryPowerByCastleID(castleID),
-                                &candidates)) {
+            const int soldiers = targetSoldiers[static_cast<size_t>(targetSlots.find(castleID))];
+            if (tryAttackCastle(this, pipe, stations, castleID, soldiers, &candidates)) {
                 targets->erase(targets->begin() + static_cast<std::ptrdiff_t>(i));
             } else {
                 ++i;
@@ -207,17 +257,24 @@ void AttackOrder::executeAI() {
     } else {
         std::vector<Castle::Castle*> border;
         Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
-        std::vector<int32_t> roads;
-        for (Castle::Castle* from : border) {
-            roads.clear();
-            pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, from->getCastleID());
-            for (int32_t id : roads) {
+        std::vector<std::vector<int32_t>> roads(border.size());
+        std::vector<int32_t> reached;
+        for (size_t b = 0; b < border.size(); ++b) {
+            pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads[b],
+                                                                            border[b]->getCastleID());
+            reached.insert(reached.end(), roads[b].begin(), roads[b].end());
+        }
+        const IdSlots reachedSlots(std::move(reached));
+        const std::vector<int> reachedSoldiers = humans->getCountMilitaryPowerByCastleIDs(reachedSlots);
+        for (const std::vector<int32_t>& from : roads) {
+            for (int32_t id : from) {
                 Castle::Castle* castle = castles->getCastleByID(id);
                 if (castle == nullptr || !isOpenTarget(pipe, own, castle)) {
                     continue;
                 }
                 mTargetCastle = castle;
-                tryAttackCastle(this, id, humans->getCountMilitaryPowerByCastleID(id), &candidates);
+                const int soldiers = reachedSoldiers[static_cast<size_t>(reachedSlots.find(id))];
+                tryAttackCastle(this, pipe, stations, id, soldiers, &candidates);
             }
         }
     }

@@ -77,11 +77,16 @@ void ChangeMaster::executeAI() {
                                    ? ChangeCommanderType::MIL_COMMANDER
                                    : ChangeCommanderType::GOV_COMMANDER);
         break;
-    case ChangeMasterType::MINISTER:
-        executeChangeMinister(ChangeMinisterType::GOV_MINISTER);
-        executeChangeMinister(ChangeMinisterType::MIL_MINISTER);
-        executeChangeMinister(ChangeMinisterType::DIPLO_MINISTER);
+    case ChangeMasterType::MINISTER: {
+        // A change of minister changes posts only: the three choices read one list of the nation.
+        std::vector<Human::Human*> active;
+        Human::HumanUtil::createListFromNationID(runningPipe(), &active,
+                                                 mHuman != nullptr ? mHuman->getMasterID() : 0, false);
+        executeChangeMinister(ChangeMinisterType::GOV_MINISTER, active);
+        executeChangeMinister(ChangeMinisterType::MIL_MINISTER, active);
+        executeChangeMinister(ChangeMinisterType::DIPLO_MINISTER, active);
         break;
+    }
     }
 }
 
@@ -92,10 +97,11 @@ void ChangeMaster::changePost(Human::Human* human, Human::Human* old, Human::Hum
     }
     Human::HumanUtil::grantHumanPost(pipe, human, old, post);
     GameEvent::GameEvent* event = getCommandEvent();
-    if (event == nullptr || mHuman == nullptr) {
+    const GameEvent::EVENT_RESULT_ACTIONS* group = event != nullptr ? event->chosenGroup() : nullptr;
+    if (group == nullptr || mHuman == nullptr) {
         return;
     }
-    for (const GameEvent::EVENT_RESULT_ACTION& action : event->getResultActions().actions) {
+    for (const GameEvent::EVENT_RESULT_ACTION& action : group->actions) {
         if (action.effectType == GameEvent::EventEffectType::HP) {
             mHuman->addLife(GameEvent::GameEventUtil::getChargedLife(pipe, mHuman, action.value), false);
         }
@@ -109,8 +115,7 @@ void ChangeMaster::executeChangeMasterAI() {
     }
     const int own = mHuman->getMasterID();
     Human::HumanDatabase* humans = pipe->getHumanDatabase();
-    PlayerAttribute* attr = runningPlayerAttr();
-    Human::Human* player = attr != nullptr ? attr->getSelfHuman() : nullptr;
+    Human::Human* player = runningPlayer(pipe, runningPlayerAttr());
 
     std::vector<Castle::Castle*> border;
     Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
@@ -123,44 +128,54 @@ void ChangeMaster::executeChangeMasterAI() {
                    interior.end());
     GameEvent::GameEvent* event = getCommandEvent();
 
-    // Castles where some officer could be chosen at all: the full list of a castle's officers is built only
-    // there. A commit may change any post, so the castles are gathered again after one.
-    std::vector<int> hopeful;
-    bool hopefulStale = true;
-    auto mayChoose = [&](const Castle::Castle* castle) {
-        if (hopefulStale) {
-            hopeful.clear();
-            for (const Human::Human* human : *humans->getContainer()) {
-                if (human != nullptr && human != player && human->getPost() == Human::NORMAL &&
-                    human->getJobExp() > kCastleMasterJobExp) {
-                    hopeful.push_back(human->getCastleID());
+    // The first NORMAL officer with the strictly highest value at each of the nation's castles (a value of 0
+    // never wins), by power and by economy, from one walk; only a commit changes them, so they are gathered
+    // again after one.
+    struct Best {
+        int castleID = 0;
+        Human::Human* byPower = nullptr;
+        int power = 0;
+        Human::Human* byEconomy = nullptr;
+        int economy = 0;
+    };
+    std::vector<Best> best;
+    best.reserve(border.size() + interior.size());
+    for (const std::vector<Castle::Castle*>* list : {&border, &interior}) {
+        for (const Castle::Castle* castle : *list) {
+            best.push_back(Best{castle->getCastleID()});
+        }
+    }
+    bool bestStale = true;
+    auto bestAt = [&](const Castle::Castle* castle) -> const Best* {
+        if (bestStale) {
+            for (Best& entry : best) {
+                entry = Best{entry.castleID};
+            }
+            for (Human::Human* human : humans->getRecords()) {
+                if (human == nullptr || human == player || human->getPost() != Human::NORMAL ||
+                    human->getJobExp() <= kCastleMasterJobExp) {
+                    continue;
+                }
+                const int at = human->Human::getCastleID();
+                auto entry =
+                    std::find_if(best.begin(), best.end(), [at](const Best& b) { return b.castleID == at; });
+                if (entry == best.end() || !Human::HumanUtil::isActiveHuman(pipe, human)) {
+                    continue;
+                }
+                if (human->getPower() > entry->power) {
+                    entry->byPower = human;
+                    entry->power = human->getPower();
+                }
+                if (human->getEconomy() > entry->economy) {
+                    entry->byEconomy = human;
+                    entry->economy = human->getEconomy();
                 }
             }
-            hopefulStale = false;
+            bestStale = false;
         }
-        return std::find(hopeful.begin(), hopeful.end(), castle->getCastleID()) != hopeful.end();
-    };
-
-    // The first NORMAL officer with the strictly highest value; a value of 0 never wins.
-    auto choose = [&](const Castle::Castle* castle, const std::function<int(const Human::Human*)>& value) {
-        if (!mayChoose(castle)) {
-            return static_cast<Human::Human*>(nullptr);
-        }
-        std::vector<Human::Human*> stationed;
-        Human::HumanUtil::createListFromCastleID(pipe, &stationed, castle->getCastleID(), false);
-        Human::Human* best = nullptr;
-        int bestValue = 0;
-        for (Human::Human* human : stationed) {
-            if (human == player || human->getPost() != Human::NORMAL ||
-                human->getJobExp() <= kCastleMasterJobExp) {
-                continue;
-            }
-            if (value(human) > bestValue) {
-                best = human;
-                bestValue = value(human);
-            }
-        }
-        return best;
+        auto entry = std::find_if(best.begin(), best.end(),
+                                  [castle](const Best& b) { return b.castleID == castle->getCastleID(); });
+        return entry != best.end() ? &*entry : nullptr;
     };
     auto mastersOthers = [player](const Castle::Castle* castle) {
         return player == nullptr || castle->getCastleMasterID() != player->getHumanID();
@@ -170,29 +185,31 @@ void ChangeMaster::executeChangeMasterAI() {
         if (!mastersOthers(castle)) {
             continue;
         }
-        Human::Human* best = choose(castle, [](const Human::Human* h) { return int{h->getPower()}; });
-        if (best == nullptr || best->getHumanID() == castle->getCastleMasterID()) {
+        const Best* found = bestAt(castle);
+        Human::Human* chosen = found != nullptr ? found->byPower : nullptr;
+        if (chosen == nullptr || chosen->getHumanID() == castle->getCastleMasterID()) {
             continue;
         }
         if (getError() != COMMAND_ERROR_NONE) {
             break;
         }
-        commitCommand(event, best, humans->getHumanByID(castle->getCastleMasterID()));
-        hopefulStale = true;
+        commitCommand(event, chosen, humans->getHumanByID(castle->getCastleMasterID()));
+        bestStale = true;
     }
     for (Castle::Castle* castle : interior) {
         if (!mastersOthers(castle)) {
             continue;
         }
-        Human::Human* best = choose(castle, [](const Human::Human* h) { return int{h->getEconomy()}; });
-        if (best == nullptr || best->getHumanID() == castle->getCastleMasterID()) {
+        const Best* found = bestAt(castle);
+        Human::Human* chosen = found != nullptr ? found->byEconomy : nullptr;
+        if (chosen == nullptr || chosen->getHumanID() == castle->getCastleMasterID()) {
             continue;
         }
         if (getError() != COMMAND_ERROR_NONE) {
             break;
         }
-        changePost(best, humans->getHumanByID(castle->getCastleMasterID()), Human::GUARDIAN);
-        hopefulStale = true;
+        changePost(chosen, humans->getHumanByID(castle->getCastleMasterID()), Human::GUARDIAN);
+        bestStale = true;
     }
 }
 
@@ -205,14 +222,13 @@ void ChangeMaster::executeChangeCommander(ChangeCommanderType kind) {
     const Human::HumanPost post =
         kind == ChangeCommanderType::MIL_COMMANDER ? Human::MIL_COMMANDER : Human::GOV_COMMANDER;
     Human::HumanDatabase* humans = pipe->getHumanDatabase();
-    PlayerAttribute* attr = runningPlayerAttr();
-    Human::Human* player = attr != nullptr ? attr->getSelfHuman() : nullptr;
+    Human::Human* player = runningPlayer(pipe, runningPlayerAttr());
 
     Human::Human* present = nullptr;
-    for (int i = 0; i < humans->getCount() && present == nullptr; ++i) {
-        Human::Human* human = humans->getHuman(i);
-        if (human->getMasterID() == own && human->getPost() == post) {
+    for (Human::Human* human : humans->getRecords()) {
+        if (human != nullptr && human->Human::getMasterID() == own && human->getPost() == post) {
             present = human;
+            break;
         }
     }
     if (present != nullptr && present == player) {
@@ -241,6 +257,13 @@ void ChangeMaster::executeChangeCommander(ChangeCommanderType kind) {
 }
 
 void ChangeMaster::executeChangeMinister(ChangeMinisterType kind) {
+    std::vector<Human::Human*> active;
+    Human::HumanUtil::createListFromNationID(runningPipe(), &active,
+                                             mHuman != nullptr ? mHuman->getMasterID() : 0, false);
+    executeChangeMinister(kind, active);
+}
+
+void ChangeMaster::executeChangeMinister(ChangeMinisterType kind, const std::vector<Human::Human*>& active) {
     DatabasePipe* pipe = runningPipe();
     if (pipe == nullptr || mHuman == nullptr) {
         return;
@@ -257,11 +280,8 @@ void ChangeMaster::executeChangeMinister(ChangeMinisterType kind) {
         compare = Human::HumanUtil::compareDiplomacy;
         measure = [](const Human::Human* h) { return int{h->getDiplomacy()}; };
     }
-    PlayerAttribute* attr = runningPlayerAttr();
-    Human::Human* player = attr != nullptr ? attr->getSelfHuman() : nullptr;
+    Human::Human* player = runningPlayer(pipe, runningPlayerAttr());
 
-    std::vector<Human::Human*> active;
-    Human::HumanUtil::createListFromNationID(pipe, &active, mHuman->getMasterID(), false);
     Human::Human* present = nullptr;
     std::vector<Human::Human*> candidates;
     for (Human::Human* human : active) {

@@ -56,6 +56,9 @@ public:
 private:
     using Command::init;
 
+    // active: the acting officer's nation as createListFromNationID lists it.
+    void executeChangeMinister(ChangeMinisterType kind, const std::vector<Human::Human*>& active);
+
     Human::Human* mCurrentHuman = nullptr;
     Human::Human* mChosenHuman = nullptr;
     Castle::Castle* mSelectedCastle = nullptr;

@@ -13,6 +13,7 @@
 #include "model/PlayerAttribute.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/human/Human.h"
+#include "model/human/HumanDatabase.h"
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
 #include "shell/MainScene.h"
@@ -75,8 +76,12 @@ int Command::getError() {
     if (event == nullptr || mHuman == nullptr) {
         return COMMAND_ERROR_NONE;
     }
+    const GameEvent::EVENT_RESULT_ACTIONS* group = event->chosenGroup();
+    if (group == nullptr) {
+        return COMMAND_ERROR_NONE;
+    }
     DatabasePipe* pipe = runningPipe();
-    for (const GameEvent::EVENT_RESULT_ACTION& action : event->getResultActions().actions) {
+    for (const GameEvent::EVENT_RESULT_ACTION& action : group->actions) {
         if (action.value >= 0) {
             continue;
         }
@@ -117,7 +122,7 @@ void Command::commitCommand(GameEvent::GameEvent* event, Human::Human* human, Hu
     if (event != nullptr) {
         event->executeEvent(attr, pipe, human, target, GameEvent::EventResultSelectType::NORMAL);
     }
-    Human::Human* player = attr != nullptr ? attr->getSelfHuman() : nullptr;
+    Human::Human* player = runningPlayer(pipe, attr);
     if (player == nullptr || player->getLife() > 0) {
         return;
     }
@@ -251,6 +256,13 @@ DatabasePipe* Command::runningPipe() {
 PlayerAttribute* Command::runningPlayerAttr() {
     Scene::SceneBase* screen = runningScreen();
     return screen != nullptr ? screen->getPlayerAttr() : nullptr;
+}
+
+Human::Human* Command::runningPlayer(DatabasePipe* pipe, PlayerAttribute* attr) {
+    if (pipe == nullptr || attr == nullptr || pipe->getHumanDatabase() == nullptr) {
+        return nullptr;
+    }
+    return pipe->getHumanDatabase()->getHumanByID(attr->getSelfHumanID());
 }
 
 } // namespace Holvaren::Qel::Command

@@ -109,6 +109,9 @@ protected:
 
     static DatabasePipe* runningPipe();
     static PlayerAttribute* runningPlayerAttr();
+    // The player's officer as PlayerAttribute::getSelfHuman finds him, from the running screen's pipe and
+    // attributes; null without either.
+    static Human::Human* runningPlayer(DatabasePipe* pipe, PlayerAttribute* attr);
 
     int mPhase = PHASE_IDLE;
     Human::Human* mHuman = nullptr;

@@ -1,6 +1,10 @@
 #include "command/Diplomacy.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "model/DatabasePipe.h"
+#include "model/IdSlots.h"
 #include "model/diplomacy/DiplomacyDatabase.h"
 #include "model/human/Human.h"
 #include "model/human/HumanDatabase.h"
@@ -76,8 +80,14 @@ Nation::Nation* Diplomacy::chooseComputerTarget(DatabasePipe* pipe, int own) {
             return nation;
         }
     }
-    Human::HumanDatabase* humans = pipe->getHumanDatabase();
-    const int ownSoldiers = humans->getCountMilitaryPowerByNationID(own);
+    // Every nation's soldiers from one walk of the officers, the acting nation's first.
+    std::vector<int32_t> ids{own};
+    for (int i = 0; i < nations->getCount(); ++i) {
+        ids.push_back(nations->getNation(static_cast<unsigned>(i))->getNationID());
+    }
+    const std::vector<int> soldiersOf =
+        pipe->getHumanDatabase()->getCountMilitaryPowerByNationIDs(IdSlots(ids));
+    const int ownSoldiers = soldiersOf[0];
     Nation::Nation* chosen = nullptr;
     int chosenSoldiers = 0;
     for (int i = 0; i < nations->getCount(); ++i) {
@@ -86,7 +96,7 @@ Nation::Nation* Diplomacy::chooseComputerTarget(DatabasePipe* pipe, int own) {
         if (id == own || relations->isAliance(own, id)) {
             continue;
         }
-        const int soldiers = humans->getCountMilitaryPowerByNationID(id);
+        const int soldiers = soldiersOf[static_cast<size_t>(i) + 1];
         if (soldiers > ownSoldiers && (chosen == nullptr || soldiers > chosenSoldiers)) {
             chosen = nation;
             chosenSoldiers = soldiers;

@@ -84,6 +84,9 @@ public:
 
     // A copy of the chosen group; an empty group when the index names none.
     EVENT_RESULT_ACTIONS getResultActions() const;
+    // The chosen group itself, null when the index names none: for reads that apply nothing while they hold
+    // it (an applied effect may read the events again).
+    const EVENT_RESULT_ACTIONS* chosenGroup() const;
     std::vector<EVENT_RESULT_ACTIONS> getFullResultActions() const;
 
     // Page cursor.
@@ -104,7 +107,6 @@ public:
     bool isResultRandom() const;
 
 private:
-    const EVENT_RESULT_ACTIONS* chosenGroup() const;
     bool holds(const HAPPEN_CONDITION& condition, PlayerAttribute* attr, DatabasePipe* pipe) const;
 
     float mHappenRate = 100.0f;

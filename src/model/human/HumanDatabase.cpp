@@ -105,6 +105,26 @@ int HumanDatabase::sumMilitaryPowerIf(Pred pred) const {
     return saturateInt32(sum);
 }
 
+template <class Key, class Pred>
+std::vector<int> HumanDatabase::sumMilitaryPowerBy(const IdSlots& ids, Key key, Pred pred) const {
+    std::vector<int64_t> sums(static_cast<size_t>(ids.size()), 0);
+    for (const Human* human : mRecords.records()) {
+        if (human == nullptr) {
+            continue;
+        }
+        const int at = ids.find(key(*human));
+        if (at >= 0 && pred(*human)) {
+            sums[static_cast<size_t>(at)] += human->getMilitaryPower();
+        }
+    }
+    std::vector<int> result(sums.size(), 0);
+    for (size_t i = 0; i < result.size(); ++i) {
+        // A listed twice id has its sum at its first position.
+        result[i] = saturateInt32(sums[static_cast<size_t>(ids.find(ids.ids()[i]))]);
+    }
+    return result;
+}
+
 int HumanDatabase::getCountByNationID(int nationID) const {
     if (nationID == 0) {
         return 0;
@@ -121,6 +141,18 @@ int HumanDatabase::getCountMilitaryPowerByCastleID(int castleID) const {
 int HumanDatabase::getCountMilitaryPowerByNationID(int nationID) const {
     return sumMilitaryPowerIf(
         [&](const Human& h) { return h.Human::getMasterID() == nationID && isActiveAdult(h); });
+}
+
+std::vector<int> HumanDatabase::getCountMilitaryPowerByCastleIDs(const IdSlots& castleIDs) const {
+    return sumMilitaryPowerBy(
+        castleIDs, [](const Human& h) { return h.Human::getCastleID(); },
+        [&](const Human& h) { return h.getMasterID() != 0 && !h.isDead() && isActiveAdult(h); });
+}
+
+std::vector<int> HumanDatabase::getCountMilitaryPowerByNationIDs(const IdSlots& nationIDs) const {
+    return sumMilitaryPowerBy(
+        nationIDs, [](const Human& h) { return h.Human::getMasterID(); },
+        [&](const Human& h) { return isActiveAdult(h); });
 }
 
 int HumanDatabase::getAverageStatusRank(int nationID) const {

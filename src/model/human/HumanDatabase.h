@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/Database.h"
+#include "model/IdSlots.h"
 #include "model/RecordList.h"
 #include "model/human/Human.h"
 
@@ -52,6 +53,9 @@ public:
     // Soldiers of the enabled, living, adult officers at the castle who serve a nation.
     int getCountMilitaryPowerByCastleID(int castleID) const;
     int getCountMilitaryPowerByNationID(int nationID) const;
+    // The same for every id of the list, position by position, from one walk.
+    std::vector<int> getCountMilitaryPowerByCastleIDs(const IdSlots& castleIDs) const;
+    std::vector<int> getCountMilitaryPowerByNationIDs(const IdSlots& nationIDs) const;
     // Integer mean status rank of the nation's enabled adult officers; 0 when there is none.
     int getAverageStatusRank(int nationID) const;
     // Enabled masterless officers older than 15 at the castle.
@@ -73,6 +77,8 @@ private:
     int countIf(Pred pred) const;
     template <class Pred>
     int sumMilitaryPowerIf(Pred pred) const;
+    template <class Key, class Pred>
+    std::vector<int> sumMilitaryPowerBy(const IdSlots& ids, Key key, Pred pred) const;
     bool isActiveAdult(const Human& human) const;
 
     // The id read without the virtual call: no record class overrides the getter.

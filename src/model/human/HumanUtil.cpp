@@ -43,6 +43,11 @@ bool isActive(DatabasePipe* pipe, const Human& human) {
     return human.isEnableHuman() && human.getMasterID() != 0 && (human.getAge() > 15 || isRuler(pipe, human));
 }
 
+// Who createListFromNationID lists without all.
+bool isNationMember(DatabasePipe* pipe, const Human& human, int nationID) {
+    return human.Human::getMasterID() == nationID && isActive(pipe, human) && !human.isDead();
+}
+
 int postGrade(HumanPost post) {
     switch (post) {
     case GUARDIAN:
@@ -208,7 +213,7 @@ void HumanUtil::createListFromNationID(DatabasePipe* pipe, std::vector<Human*>* 
     }
     list->clear();
     collect(pipe, list, [&](const Human& h) {
-        return h.Human::getMasterID() == nationID && (all || (isActive(pipe, h) && !h.isDead()));
+        return all ? h.Human::getMasterID() == nationID : isNationMember(pipe, h, nationID);
     });
 }
 
@@ -261,6 +266,16 @@ void HumanUtil::createRouninnListByCastleID(DatabasePipe* pipe, std::vector<Huma
     }
     collect(pipe, list,
             [&](const Human& h) { return h.Human::getCastleID() == castleID && isCountedRouninn(h); });
+}
+
+bool HumanUtil::hasRouninnAtCastle(DatabasePipe* pipe, int castleID) {
+    if (castles(pipe) == nullptr || castles(pipe)->getCastleByID(castleID) == nullptr) {
+        return false;
+    }
+    const std::vector<Human*>& all = officers(pipe);
+    return std::any_of(all.begin(), all.end(), [castleID](const Human* h) {
+        return h != nullptr && h->Human::getCastleID() == castleID && isCountedRouninn(*h);
+    });
 }
 
 void HumanUtil::createRouninnList(DatabasePipe* pipe, std::vector<Human*>* list) {
@@ -338,6 +353,10 @@ void HumanUtil::removeHumanFromList(std::vector<Human*>* list, Human* human) {
         return;
     }
     list->erase(std::remove(list->begin(), list->end(), human), list->end());
+}
+
+bool HumanUtil::isActiveHuman(DatabasePipe* pipe, const Human* human) {
+    return human != nullptr && isActive(pipe, *human);
 }
 
 int HumanUtil::getCountByCastleID(DatabasePipe* pipe, int castleID) {
@@ -474,8 +493,14 @@ void HumanUtil::grantHumanPost(DatabasePipe* pipe, Human* a, Human* b, HumanPost
     if (a == nullptr) {
         return;
     }
+    // Officer a's nation as it stands now: nothing below changes who belongs to it before the list is read,
+    // so it is built only where a branch reads it.
+    const int nationID = a->getMasterID();
     std::vector<Human*> work;
-    createListFromNationID(pipe, &work, a->getMasterID(), false);
+    auto nation = [&]() -> const std::vector<Human*>& {
+        createListFromNationID(pipe, &work, nationID, false);
+        return work;
+    };
 
     switch (post) {
     case NONE:
@@ -498,7 +523,7 @@ void HumanUtil::grantHumanPost(DatabasePipe* pipe, Human* a, Human* b, HumanPost
         } else if (!assignVacantCastle(pipe, a)) {
             Human* weakest = nullptr;
             int lowest = 10000;
-            for (Human* human : work) {
+            for (Human* human : nation()) {
                 if (human != a && human->getPost() == GUARDIAN && human->getJobExp() < lowest) {
                     weakest = human;
                     lowest = human->getJobExp();
@@ -523,7 +548,7 @@ void HumanUtil::grantHumanPost(DatabasePipe* pipe, Human* a, Human* b, HumanPost
             if (guarded != nullptr) {
                 takeCastle(pipe, guarded, b);
             }
-        } else if (Human* holder = firstHolder(work, a, post)) {
+        } else if (Human* holder = firstHolder(nation(), a, post)) {
             // The present holder swaps with him and keeps his place.
             changeParentGuardian(pipe, a->getHumanID(), holder->getHumanID());
             holder->setPost(GUARDIAN);
@@ -538,7 +563,7 @@ void HumanUtil::grantHumanPost(DatabasePipe* pipe, Human* a, Human* b, HumanPost
     case GOV_MINISTER:
     case MIL_MINISTER:
     case DIPLO_MINISTER:
-        if (Human* holder = firstHolder(work, a, post)) {
+        if (Human* holder = firstHolder(nation(), a, post)) {
             holder->setPost(a->getPost());
         }
         break;
@@ -582,10 +607,12 @@ void HumanUtil::changeParentGuardian(DatabasePipe* pipe, int humanA, int humanB)
     if (a == nullptr) {
         return;
     }
-    std::vector<Human*> nation;
-    createListFromNationID(pipe, &nation, a->getMasterID(), false);
-    for (Human* human : nation) {
-        human->setGuardianID(humanB);
+    // The guardian is no part of the test, so the walk may set it as it goes.
+    const int nationID = a->getMasterID();
+    for (Human* human : officers(pipe)) {
+        if (human != nullptr && isNationMember(pipe, *human, nationID)) {
+            human->setGuardianID(humanB);
+        }
     }
 }
 

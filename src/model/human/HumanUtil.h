@@ -47,6 +47,8 @@ public:
     // Appends the enabled masterless officers older than 15 at the castle; nothing for an unknown castle.
     static void createRouninnListByCastleID(DatabasePipe* pipe, std::vector<Human*>* list, int unused,
                                             int castleID);
+    // Whether createRouninnListByCastleID would list anyone there.
+    static bool hasRouninnAtCastle(DatabasePipe* pipe, int castleID);
     // Appends the enabled masterless officers older than 15 wherever they stay (one pass for every castle).
     static void createRouninnList(DatabasePipe* pipe, std::vector<Human*>* list);
     // Clears; officers of other nations than excludedNationID at the castles next to the castle, leaving out
@@ -65,6 +67,8 @@ public:
     static void removeHumanFromList(std::vector<Human*>* list, Human* human);
 
     // Queries.
+    // Whether the officer is active (the terms above); false for null.
+    static bool isActiveHuman(DatabasePipe* pipe, const Human* human);
     static int getCountByCastleID(DatabasePipe* pipe, int castleID);
     // The officer of the nation (at the castle when castleID > 0) without work with the highest or lowest
     // value; the first of equals wins, and with highest a value of 0 never wins. Null when none.

@@ -172,3 +172,21 @@ TEST_F(HumanDatabaseTest, NameTablesAreEmpty) {
 }
 
 } // namespace
+
+TEST_F(HumanDatabaseTest, SumsForAListOfIdsMatchTheSumsOneByOne) {
+    database.getHumanByID(1)->setMilitaryPower(INT_MAX);
+    database.getHumanByID(2)->setMilitaryPower(INT_MAX);
+    // Listed twice, unknown, 0 and negative ids; the big id takes the search instead of the table.
+    const std::vector<int32_t> ids{10, 11, 10, 99, 0, -4, 12, 1, 2, 70000};
+    const Holvaren::Qel::IdSlots slots(ids);
+    const std::vector<int> byCastle = database.getCountMilitaryPowerByCastleIDs(slots);
+    const std::vector<int> byNation = database.getCountMilitaryPowerByNationIDs(slots);
+    ASSERT_EQ(byCastle.size(), ids.size());
+    ASSERT_EQ(byNation.size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(byCastle[i], database.getCountMilitaryPowerByCastleID(ids[i])) << "castle " << ids[i];
+        EXPECT_EQ(byNation[i], database.getCountMilitaryPowerByNationID(ids[i])) << "nation " << ids[i];
+    }
+    EXPECT_EQ(byNation[7], INT_MAX);
+    EXPECT_EQ(byNation[4], 250) << "nation 0 counts the masterless adults, as the single sum does";
+}

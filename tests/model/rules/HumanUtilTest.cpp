@@ -78,6 +78,19 @@ TEST(HumanUtilListTest, AppendingBuildersKeepWhatTheListHeld) {
     EXPECT_EQ(ids(list), (std::vector<int>{3, 12})); // database order, unknown ids skipped
 }
 
+TEST(HumanUtilListTest, MasterlessPresenceAgreesWithTheMasterlessList) {
+    FixtureWorld world;
+    for (int castleID : {0, 1, 2, 3, 4, 5, 6, 7, 8, 99}) {
+        std::vector<Human*> list;
+        HumanUtil::createRouninnListByCastleID(world.pipe(), &list, 0, castleID);
+        EXPECT_EQ(HumanUtil::hasRouninnAtCastle(world.pipe(), castleID), !list.empty()) << castleID;
+    }
+    EXPECT_TRUE(HumanUtil::hasRouninnAtCastle(world.pipe(), 6));
+    world.human(16)->setState(STATE_GONE);
+    EXPECT_FALSE(HumanUtil::hasRouninnAtCastle(world.pipe(), 6)) << "16 is gone and 17 is 15";
+    EXPECT_FALSE(HumanUtil::hasRouninnAtCastle(nullptr, 6));
+}
+
 TEST(HumanUtilListTest, NeighbourhoodSkipsRulersAndTheirChildrenButNotEveryoneWhileANationLacksARuler) {
     FixtureWorld world;
     std::vector<Human*> list;
