@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "gameevent/GameEvent.h"
 #include "model/DatabasePipe.h"
+#include "model/IdSlots.h"
 #include "model/PlayerAttribute.h"
-#include "model/RecordList.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/castle/CastleUtil.h"
@@ -56,44 +57,15 @@ bool chooseReachableOutlineCastle(DatabasePipe* pipe, Human::Human* human) {
     return true;
 }
 
-// The castle of the list with the fewest soldiers, counted as HumanDatabase::getCountMilitaryPowerByCastleID
-// counts them, the first of equals; null for an empty list. The officers are walked once for all castles.
+// The castle of the list with the fewest soldiers, the first of equals; null for an empty list.
 Castle::Castle* weakestCastle(const Human::HumanDatabase& humans,
                               const std::vector<Castle::Castle*>& castles) {
-    if (castles.empty()) {
-        return nullptr;
-    }
-    int64_t low = INT32_MAX;
-    int64_t high = INT32_MIN;
+    std::vector<int32_t> ids;
+    ids.reserve(castles.size());
     for (const Castle::Castle* castle : castles) {
-        low = std::min<int64_t>(low, castle->getCastleID());
-        high = std::max<int64_t>(high, castle->getCastleID());
+        ids.push_back(castle->getCastleID());
     }
-    std::vector<int32_t> soldiers;
-    if (high - low < static_cast<int64_t>(4 * castles.size() + 64)) {
-        // Sums by castle id, so that castles sharing an id get the same count, as a lookup by id gives.
-        std::vector<int64_t> sums(static_cast<size_t>(high - low + 1), 0);
-        for (const Human::Human* human : humans.getRecords()) {
-            if (human == nullptr) {
-                continue;
-            }
-            const int64_t at = static_cast<int64_t>(human->Human::getCastleID()) - low;
-            if (at < 0 || at >= static_cast<int64_t>(sums.size())) {
-                continue;
-            }
-            if (human->getMasterID() != 0 && !human->isDead() && human->isEnableHuman() &&
-                humans.isAdult(human, human->getNowYear())) {
-                sums[static_cast<size_t>(at)] += human->getMilitaryPower();
-            }
-        }
-        for (const Castle::Castle* castle : castles) {
-            soldiers.push_back(saturateInt32(sums[static_cast<size_t>(castle->getCastleID() - low)]));
-        }
-    } else {
-        for (const Castle::Castle* castle : castles) {
-            soldiers.push_back(humans.getCountMilitaryPowerByCastleID(castle->getCastleID()));
-        }
-    }
+    const std::vector<int> soldiers = humans.getCountMilitaryPowerByCastleIDs(IdSlots(std::move(ids)));
     Castle::Castle* weakest = nullptr;
     int least = kNoSoldiersYet;
     for (size_t i = 0; i < castles.size(); ++i) {

@@ -17,6 +17,9 @@
 #include "command/RulesWorld.h"
 #include "gameevent/GameEventDatabase.h"
 #include "gameevent/GameEventReader.h"
+#include "model/DatabasePipe.h"
+#include "model/castlepathway/CastlePathway.h"
+#include "model/castlepathway/CastlePathwayDatabase.h"
 #include "model/fixtures/TestHome.h"
 #include "stream/Notification.h"
 
@@ -297,6 +300,17 @@ TEST_F(MilitaryRulesTest, ComputerMoveFollowsThePostsRule) {
         {"minister beside the ruler", 2, [](RulesWorld&) {}, [] { return true; }, 1, false},
         {"MIL_COMMANDER: a reachable border castle", 4, [](RulesWorld&) {}, [] { return drawOf(1) == 0; }, 2,
          true},
+        // From castle 7 both border castles 2 and 1 are in reach; the draw picks in the border list's order.
+        {"MIL_COMMANDER behind the border, draw 0", 4, [](RulesWorld& r) { r.human(4)->setCastleID(7); },
+         [] { return drawOf(2) == 0; }, 2, true},
+        {"MIL_COMMANDER behind the border, draw 1", 4, [](RulesWorld& r) { r.human(4)->setCastleID(7); },
+         [] { return drawOf(2) == 1; }, 1, true},
+        {"MIL_COMMANDER with no border castle in reach", 4,
+         [](RulesWorld& r) {
+             r.human(4)->setCastleID(7);
+             r.pipe()->getCastlePathwayDatabase()->getCastlePathwayByID(8)->setCost(11);
+         },
+         [] { return true; }, 7, false},
         {"ruler, draw 0", 1, [](RulesWorld&) {}, [] { return drawOf(100) == 0 && drawOf(1) == 0; }, 2, true},
         {"ruler, any other draw", 1, [](RulesWorld&) {}, [] { return drawOf(100) != 0; }, 1, false},
     };

@@ -54,15 +54,12 @@ const std::vector<CastlePathway::CastlePathway*>& roads(DatabasePipe* pipe) {
 }
 
 // The castles by id for the walks over every road: the first castle with each id, as getCastleByID finds
-// it, with its nation, from one pass over the castles instead of a lookup per road end.
+// it, and whether it is of the given nation, from one pass over the castles instead of a lookup per road end.
 class CastleTable {
 public:
-    struct Entry {
-        Castle* castle = nullptr;
-        int32_t nationID = 0;
-    };
+    enum Side : uint8_t { NO_CASTLE = 0, OURS = 1, OTHER = 2 };
 
-    explicit CastleTable(const CastleDatabase& castles) : mCastles(castles) {
+    CastleTable(const CastleDatabase& castles, int32_t nationID) : mCastles(castles), mNationID(nationID) {
         const std::vector<Castle*>& records = castles.getRecords();
         int64_t low = INT32_MAX;
         int64_t high = INT32_MIN;
@@ -77,32 +74,40 @@ public:
             return;
         }
         mLow = low;
-        mByID.assign(static_cast<size_t>(high - low + 1), Entry{});
+        mCastleByID.assign(static_cast<size_t>(high - low + 1), nullptr);
+        mSideByID.assign(mCastleByID.size(), NO_CASTLE);
         for (Castle* castle : records) {
             if (castle != nullptr) {
-                Entry& entry = mByID[static_cast<size_t>(castle->getCastleID() - mLow)];
-                if (entry.castle == nullptr) {
-                    entry.castle = castle;
-                    entry.nationID = castle->getNationID();
+                const size_t at = static_cast<size_t>(castle->getCastleID() - mLow);
+                if (mCastleByID[at] == nullptr) {
+                    mCastleByID[at] = castle;
+                    mSideByID[at] = castle->getNationID() == nationID ? OURS : OTHER;
                 }
             }
         }
         mIndexed = true;
     }
 
-    // The castle null when none has the id.
-    Entry find(int32_t castleID) const {
+    Side side(int32_t castleID) const {
         if (!mIndexed) {
-            Castle* castle = mCastles.getCastleByID(castleID);
-            return castle != nullptr ? Entry{castle, castle->getNationID()} : Entry{};
+            const Castle* castle = mCastles.getCastleByID(castleID);
+            return castle == nullptr ? NO_CASTLE : castle->getNationID() == mNationID ? OURS : OTHER;
         }
-        const int64_t at = static_cast<int64_t>(castleID) - mLow;
-        return at >= 0 && at < static_cast<int64_t>(mByID.size()) ? mByID[static_cast<size_t>(at)] : Entry{};
+        const uint64_t at = static_cast<uint64_t>(static_cast<int64_t>(castleID) - mLow);
+        return at < mSideByID.size() ? static_cast<Side>(mSideByID[static_cast<size_t>(at)]) : NO_CASTLE;
+    }
+
+    // Only for an id whose side is not NO_CASTLE.
+    Castle* castle(int32_t castleID) const {
+        return mIndexed ? mCastleByID[static_cast<size_t>(static_cast<int64_t>(castleID) - mLow)]
+                        : mCastles.getCastleByID(castleID);
     }
 
 private:
     const CastleDatabase& mCastles;
-    std::vector<Entry> mByID;
+    const int32_t mNationID;
+    std::vector<Castle*> mCastleByID;
+    std::vector<uint8_t> mSideByID;
     int64_t mLow = 0;
     bool mIndexed = false;
 };
@@ -259,20 +264,17 @@ void CastleUtil::createListOutlineSelfArea(DatabasePipe* pipe, std::vector<Castl
     if (pipe == nullptr || pipe->getCastleDatabase() == nullptr) {
         return;
     }
-    const CastleTable table(*pipe->getCastleDatabase());
+    const CastleTable table(*pipe->getCastleDatabase(), nationID);
     for (const CastlePathway::CastlePathway* road : roads(pipe)) {
         if (road == nullptr) {
             continue;
         }
-        const CastleTable::Entry first = table.find(road->getCastleID());
-        const CastleTable::Entry second = table.find(road->getCastleID2());
-        if (first.castle == nullptr || second.castle == nullptr) {
-            continue;
-        }
-        const bool firstOurs = first.nationID == nationID;
-        const bool secondOurs = second.nationID == nationID;
-        if (firstOurs != secondOurs) {
-            appendOnce(list, firstOurs ? first.castle : second.castle);
+        const int first = table.side(road->getCastleID());
+        const int second = table.side(road->getCastleID2());
+        // One end ours, the other a castle of another nation or of none.
+        if ((first | second) == (CastleTable::OURS | CastleTable::OTHER)) {
+            appendOnce(list,
+                       table.castle(first == CastleTable::OURS ? road->getCastleID() : road->getCastleID2()));
         }
     }
 }
