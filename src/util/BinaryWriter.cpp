@@ -1,5 +1,6 @@
 #include "util/BinaryWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +16,8 @@ BinaryWriter::~BinaryWriter() {
 
 namespace {
 constexpr size_t kBlockSize = 64 * 1024;
+// A memory image starts with room for a small save and doubles.
+constexpr size_t kFirstImageSize = 16 * 1024;
 } // namespace
 
 bool BinaryWriter::open(const std::string& path) {
@@ -40,13 +43,23 @@ void BinaryWriter::openMemory(std::string* sink) {
     if (sink == nullptr) {
         return;
     }
+    // The sink itself is the block: the image needs no copy when it is done.
     sink->clear();
     mSink = sink;
-    if (mBlock == nullptr) {
-        mBlock.reset(new uint8_t[kBlockSize]);
-    }
-    mAt = mBlock.get();
-    mEnd = mAt + kBlockSize;
+    growSink(kFirstImageSize);
+}
+
+void BinaryWriter::growSink(size_t length) {
+    const size_t used = mAt == nullptr ? 0 : static_cast<size_t>(mAt - sinkData());
+    mSink->resize(std::max(used + length, 2 * mSink->size()));
+    mAt = sinkData() + used;
+    mEnd = sinkData() + mSink->size();
+}
+
+void BinaryWriter::endSink() {
+    mSink->resize(static_cast<size_t>(mAt - sinkData()));
+    mSink = nullptr;
+    mAt = mEnd = nullptr;
 }
 
 void BinaryWriter::close() {
@@ -56,8 +69,7 @@ void BinaryWriter::close() {
         mFile = nullptr;
     }
     if (mSink != nullptr) {
-        flushBuffer();
-        mSink = nullptr;
+        endSink();
     }
     mAt = mEnd = nullptr;
 }
@@ -67,15 +79,15 @@ void BinaryWriter::put(const uint8_t* bytes, size_t length) {
         return;
     }
     if (length > static_cast<size_t>(mEnd - mAt)) {
-        flushBuffer();
-        if (length >= kBlockSize) {
-            // Larger than a block: straight to the file or sink.
-            if (mSink != nullptr) {
-                mSink->append(reinterpret_cast<const char*>(bytes), length);
-            } else {
+        if (mSink != nullptr) {
+            growSink(length);
+        } else {
+            flushBuffer();
+            if (length >= kBlockSize) {
+                // Larger than a block: straight to the file.
                 mFailed = mFailed || std::fwrite(bytes, 1, length, mFile) != length;
+                return;
             }
-            return;
         }
     }
     std::memcpy(mAt, bytes, length);
@@ -83,20 +95,22 @@ void BinaryWriter::put(const uint8_t* bytes, size_t length) {
 }
 
 void BinaryWriter::flushBuffer() {
-    if (!isOpen()) {
+    if (mFile == nullptr) {
         return;
     }
     const auto used = static_cast<size_t>(mAt - mBlock.get());
-    if (used > 0 && mSink != nullptr) {
-        mSink->append(reinterpret_cast<const char*>(mBlock.get()), used);
-    } else if (used > 0 && std::fwrite(mBlock.get(), 1, used, mFile) != used) {
+    if (used > 0 && std::fwrite(mBlock.get(), 1, used, mFile) != used) {
         mFailed = true;
     }
     mAt = mBlock.get();
 }
 
 bool BinaryWriter::makeRoom() {
-    if (!isOpen()) {
+    if (mSink != nullptr) {
+        growSink(1);
+        return true;
+    }
+    if (mFile == nullptr) {
         return false;
     }
     flushBuffer();
@@ -144,9 +158,7 @@ void BinaryWriter::write() {}
 bool BinaryWriter::finish(bool sync) {
     if (mSink != nullptr) {
         // Memory has no storage to sync.
-        flushBuffer();
-        mSink = nullptr;
-        mAt = mEnd = nullptr;
+        endSink();
         return !mFailed;
     }
     if (mFile == nullptr) {

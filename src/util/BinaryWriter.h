@@ -94,6 +94,11 @@ private:
     void writeStringSlow(const std::string& text);
     void put(const uint8_t* bytes, size_t length);
     bool isOpen() const { return mFile != nullptr || mSink != nullptr; }
+    uint8_t* sinkData() const { return reinterpret_cast<uint8_t*>(mSink->data()); }
+    // Gives the memory image room for at least `length` more bytes.
+    void growSink(size_t length);
+    // Cuts the memory image to the bytes written and lets it go.
+    void endSink();
     // Empties the full block into the file; false without a file.
     bool makeRoom();
 
@@ -101,11 +106,13 @@ private:
     void flushBuffer();
 
     std::FILE* mFile;
+    // The memory image while one is written: its bytes are the block.
     std::string* mSink;
     bool mFailed;
     // Items are gathered here and written in large blocks: a save is some ten thousand small items. The
     // block is allocated (not cleared) when a file is opened; [mBlock, mAt) is filled, and mEnd is the
-    // block's end while a file or sink is open (mAt == mEnd otherwise, so every write takes the slow path).
+    // block's end while a file is open (a memory image fills its sink the same way); mAt == mEnd
+    // otherwise, so every write takes the slow path.
     std::unique_ptr<uint8_t[]> mBlock;
     uint8_t* mAt;
     uint8_t* mEnd;

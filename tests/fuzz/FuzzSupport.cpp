@@ -162,6 +162,19 @@ std::string readFile(const std::string& path) {
     return bytes;
 }
 
+namespace {
+// Set by a reset, cleared when an input starts: nothing runs between one input's end and the next start.
+bool gStateIsReset = false;
+bool gLayoutsReset = false;
+} // namespace
+
+void beginInput(Layouts layouts) {
+    if (!gStateIsReset || (layouts == Layouts::Reset && !gLayoutsReset)) {
+        resetGlobals(layouts);
+    }
+    gStateIsReset = false;
+}
+
 void resetGlobals(Layouts layouts) {
     stage::Files& files = stage::Files::instance();
     files.reset();
@@ -175,6 +188,8 @@ void resetGlobals(Layouts layouts) {
     stage::ReleasePool::instance().drain();
     Holvaren::Qel::GameEvent::GameEvent::resetSharedState();
     srand48(1);
+    gStateIsReset = true;
+    gLayoutsReset = layouts == Layouts::Reset;
 }
 
 void endFrame() {

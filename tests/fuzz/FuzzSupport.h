@@ -55,12 +55,16 @@ void resetGlobals(Layouts layouts = Layouts::Reset);
 // Releases what the input left in the release pool (an end of frame).
 void endFrame();
 
+// An input's start: resetGlobals() unless the previous input's end just did it, with as much reset.
+void beginInput(Layouts layouts);
+
 // One input's run: shared state is reset when it starts and again when it ends, so that an input frees
 // everything it allocated (libFuzzer takes an input that ends with more allocations than frees for a
-// suspected leak and re-runs it under the leak checker, which is slow).
+// suspected leak and re-runs it under the leak checker, which is slow). The start skips the reset when the
+// previous input's end just did it.
 class Input {
 public:
-    explicit Input(Layouts layouts = Layouts::Reset) : mLayouts(layouts) { resetGlobals(mLayouts); }
+    explicit Input(Layouts layouts = Layouts::Reset) : mLayouts(layouts) { beginInput(mLayouts); }
     ~Input() { resetGlobals(mLayouts); }
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
