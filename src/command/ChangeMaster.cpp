@@ -1,13 +1,17 @@
 #include "command/ChangeMaster.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "dialog/ChangeHumanDialog.h"
 #include "gameevent/EventOptionParams.h"
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventUtil.h"
 #include "model/DatabasePipe.h"
+#include "model/IdSlots.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
@@ -132,50 +136,47 @@ void ChangeMaster::executeChangeMasterAI() {
     // never wins), by power and by economy, from one walk; only a commit changes them, so they are gathered
     // again after one.
     struct Best {
-        int castleID = 0;
         Human::Human* byPower = nullptr;
         int power = 0;
         Human::Human* byEconomy = nullptr;
         int economy = 0;
     };
-    std::vector<Best> best;
-    best.reserve(border.size() + interior.size());
+    std::vector<int32_t> ids;
+    ids.reserve(border.size() + interior.size());
     for (const std::vector<Castle::Castle*>* list : {&border, &interior}) {
         for (const Castle::Castle* castle : *list) {
-            best.push_back(Best{castle->getCastleID()});
+            ids.push_back(castle->getCastleID());
         }
     }
+    const IdSlots slots(std::move(ids));
+    std::vector<Best> best;
     bool bestStale = true;
-    auto bestAt = [&](const Castle::Castle* castle) -> const Best* {
+    auto bestAt = [&](const Castle::Castle* castle) -> const Best& {
         if (bestStale) {
-            for (Best& entry : best) {
-                entry = Best{entry.castleID};
-            }
+            best.assign(static_cast<size_t>(slots.size()), Best{});
             for (Human::Human* human : humans->getRecords()) {
-                if (human == nullptr || human == player || human->getPost() != Human::NORMAL ||
-                    human->getJobExp() <= kCastleMasterJobExp) {
+                if (human == nullptr) {
                     continue;
                 }
-                const int at = human->Human::getCastleID();
-                auto entry =
-                    std::find_if(best.begin(), best.end(), [at](const Best& b) { return b.castleID == at; });
-                if (entry == best.end() || !Human::HumanUtil::isActiveHuman(pipe, human)) {
+                const int at = slots.find(human->Human::getCastleID());
+                if (at < 0 || human == player || human->Human::getPost() != Human::NORMAL ||
+                    human->Human::getJobExp() <= kCastleMasterJobExp ||
+                    !Human::HumanUtil::isActiveHuman(pipe, human)) {
                     continue;
                 }
-                if (human->getPower() > entry->power) {
-                    entry->byPower = human;
-                    entry->power = human->getPower();
+                Best& entry = best[static_cast<size_t>(at)];
+                if (human->getPower() > entry.power) {
+                    entry.byPower = human;
+                    entry.power = human->getPower();
                 }
-                if (human->getEconomy() > entry->economy) {
-                    entry->byEconomy = human;
-                    entry->economy = human->getEconomy();
+                if (human->getEconomy() > entry.economy) {
+                    entry.byEconomy = human;
+                    entry.economy = human->getEconomy();
                 }
             }
             bestStale = false;
         }
-        auto entry = std::find_if(best.begin(), best.end(),
-                                  [castle](const Best& b) { return b.castleID == castle->getCastleID(); });
-        return entry != best.end() ? &*entry : nullptr;
+        return best[static_cast<size_t>(slots.find(castle->getCastleID()))];
     };
     auto mastersOthers = [player](const Castle::Castle* castle) {
         return player == nullptr || castle->getCastleMasterID() != player->getHumanID();
@@ -185,8 +186,7 @@ void ChangeMaster::executeChangeMasterAI() {
         if (!mastersOthers(castle)) {
             continue;
         }
-        const Best* found = bestAt(castle);
-        Human::Human* chosen = found != nullptr ? found->byPower : nullptr;
+        Human::Human* chosen = bestAt(castle).byPower;
         if (chosen == nullptr || chosen->getHumanID() == castle->getCastleMasterID()) {
             continue;
         }
@@ -200,8 +200,7 @@ void ChangeMaster::executeChangeMasterAI() {
         if (!mastersOthers(castle)) {
             continue;
         }
-        const Best* found = bestAt(castle);
-        Human::Human* chosen = found != nullptr ? found->byEconomy : nullptr;
+        Human::Human* chosen = bestAt(castle).byEconomy;
         if (chosen == nullptr || chosen->getHumanID() == castle->getCastleMasterID()) {
             continue;
         }

@@ -121,6 +121,12 @@ public:
 
     // nowYear - born, at least 0.
     int32_t getAge() const;
+    // isEnableHuman and nowYear - born (not clamped) without the virtual calls, for the walks over every
+    // officer: no record class overrides the getters.
+    bool isEnabledDirect() const {
+        return mState != STATE_NOT_IN_PLAY && mState != STATE_DEAD && mState != STATE_GONE;
+    }
+    int64_t yearsSinceBirth() const { return static_cast<int64_t>(mNowYear) - mBorn; }
     // death - born when born < death, else 50.
     int32_t getLifeSpan() const;
     int32_t getNowPower() const { return getPower(); }

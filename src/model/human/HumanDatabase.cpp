@@ -80,7 +80,7 @@ bool HumanDatabase::isAgingStart(int humanID, int year) const {
 }
 
 bool HumanDatabase::isActiveAdult(const Human& human) const {
-    return human.isEnableHuman() && isAdult(&human, human.getNowYear());
+    return human.isEnabledDirect() && human.yearsSinceBirth() >= 16;
 }
 
 template <class Pred>

@@ -40,12 +40,13 @@ bool isRulersChild(DatabasePipe* pipe, const Human& human) {
 
 // The ruler check walks the nations, so it comes after the age.
 bool isActive(DatabasePipe* pipe, const Human& human) {
-    return human.isEnableHuman() && human.getMasterID() != 0 && (human.getAge() > 15 || isRuler(pipe, human));
+    return human.isEnabledDirect() && human.Human::getMasterID() != 0 &&
+           (human.yearsSinceBirth() > 15 || isRuler(pipe, human));
 }
 
-// Who createListFromNationID lists without all.
+// Who createListFromNationID lists without all (an enabled officer is never dead).
 bool isNationMember(DatabasePipe* pipe, const Human& human, int nationID) {
-    return human.Human::getMasterID() == nationID && isActive(pipe, human) && !human.isDead();
+    return human.Human::getMasterID() == nationID && isActive(pipe, human);
 }
 
 int postGrade(HumanPost post) {
@@ -254,7 +255,7 @@ void HumanUtil::createListByNationIDAndCastleID(DatabasePipe* pipe, std::vector<
 namespace {
 
 bool isCountedRouninn(const Human& h) {
-    return h.Human::getMasterID() == 0 && h.isEnableHuman() && h.getAge() > 15;
+    return h.Human::getMasterID() == 0 && h.isEnabledDirect() && h.yearsSinceBirth() > 15;
 }
 
 } // namespace
