@@ -53,6 +53,18 @@ bool SaveDataWriter::write(const std::string& path, PlayerAttribute* attribute, 
     return written;
 }
 
+bool SaveDataWriter::writeToMemory(std::string* bytes, PlayerAttribute* attribute, DatabasePipe* pipe) {
+    if (bytes == nullptr || attribute == nullptr || pipe == nullptr) {
+        return false;
+    }
+    Util::BinaryWriter out;
+    out.openMemory(bytes);
+    mWriter = &out;
+    const bool ok = writeAll(attribute, pipe);
+    mWriter = nullptr;
+    return out.finish(false) && ok;
+}
+
 bool SaveDataWriter::writeAll(PlayerAttribute* attribute, DatabasePipe* pipe) {
     const bool sections =
         writeSaveDataHeader(attribute->getSaveDataHeader()) &&

@@ -26,6 +26,9 @@ public:
     SaveDataWriter& operator=(const SaveDataWriter&) = delete;
 
     bool write(const std::string& path, PlayerAttribute* attribute, DatabasePipe* pipe);
+    // The bytes `write` would store, built in memory with no file or folder touched (false, as `write`,
+    // when a section refuses).
+    bool writeToMemory(std::string* bytes, PlayerAttribute* attribute, DatabasePipe* pipe);
 
     // Whether a save is synced to the storage before it replaces the previous one (on by default).
     void setSync(bool sync) { mSync = sync; }
@@ -50,7 +53,7 @@ public:
 private:
     bool writeAll(PlayerAttribute* attribute, DatabasePipe* pipe);
 
-    // The open temporary file, only during `write`.
+    // The open temporary file (or memory image), only during a write.
     Util::BinaryWriter* mWriter;
     bool mSync;
 };

@@ -7,7 +7,7 @@
 
 namespace Holvaren::Util {
 
-BinaryWriter::BinaryWriter() : mFile(nullptr), mFailed(false), mAt(nullptr), mEnd(nullptr) {}
+BinaryWriter::BinaryWriter() : mFile(nullptr), mSink(nullptr), mFailed(false), mAt(nullptr), mEnd(nullptr) {}
 
 BinaryWriter::~BinaryWriter() {
     close();
@@ -34,24 +34,47 @@ bool BinaryWriter::open(const std::string& path) {
     return true;
 }
 
+void BinaryWriter::openMemory(std::string* sink) {
+    close();
+    mFailed = sink == nullptr;
+    if (sink == nullptr) {
+        return;
+    }
+    sink->clear();
+    mSink = sink;
+    if (mBlock == nullptr) {
+        mBlock.reset(new uint8_t[kBlockSize]);
+    }
+    mAt = mBlock.get();
+    mEnd = mAt + kBlockSize;
+}
+
 void BinaryWriter::close() {
     if (mFile != nullptr) {
         flushBuffer();
         std::fclose(mFile);
         mFile = nullptr;
     }
+    if (mSink != nullptr) {
+        flushBuffer();
+        mSink = nullptr;
+    }
     mAt = mEnd = nullptr;
 }
 
 void BinaryWriter::put(const uint8_t* bytes, size_t length) {
-    if (mFile == nullptr || length == 0) {
+    if (!isOpen() || length == 0) {
         return;
     }
     if (length > static_cast<size_t>(mEnd - mAt)) {
         flushBuffer();
         if (length >= kBlockSize) {
-            // Larger than a block: straight to the file.
-            mFailed = mFailed || std::fwrite(bytes, 1, length, mFile) != length;
+            // Larger than a block: straight to the file or sink.
+            if (mSink != nullptr) {
+                mSink->append(reinterpret_cast<const char*>(bytes), length);
+            } else {
+                mFailed = mFailed || std::fwrite(bytes, 1, length, mFile) != length;
+            }
             return;
         }
     }
@@ -60,18 +83,20 @@ void BinaryWriter::put(const uint8_t* bytes, size_t length) {
 }
 
 void BinaryWriter::flushBuffer() {
-    if (mFile == nullptr) {
+    if (!isOpen()) {
         return;
     }
     const auto used = static_cast<size_t>(mAt - mBlock.get());
-    if (used > 0 && std::fwrite(mBlock.get(), 1, used, mFile) != used) {
+    if (used > 0 && mSink != nullptr) {
+        mSink->append(reinterpret_cast<const char*>(mBlock.get()), used);
+    } else if (used > 0 && std::fwrite(mBlock.get(), 1, used, mFile) != used) {
         mFailed = true;
     }
     mAt = mBlock.get();
 }
 
 bool BinaryWriter::makeRoom() {
-    if (mFile == nullptr) {
+    if (!isOpen()) {
         return false;
     }
     flushBuffer();
@@ -117,6 +142,13 @@ void BinaryWriter::writeByteArraySlow(const uint8_t* data, int32_t length) {
 void BinaryWriter::write() {}
 
 bool BinaryWriter::finish(bool sync) {
+    if (mSink != nullptr) {
+        // Memory has no storage to sync.
+        flushBuffer();
+        mSink = nullptr;
+        mAt = mEnd = nullptr;
+        return !mFailed;
+    }
     if (mFile == nullptr) {
         return false;
     }

@@ -9,7 +9,7 @@
 namespace Holvaren::Util {
 
 // Writes the game's little-endian record files through the C file interface, gathering items in memory
-// and writing them in blocks.
+// and writing them in blocks; or the same bytes into a string in memory.
 class BinaryWriter {
 public:
     BinaryWriter();
@@ -20,6 +20,8 @@ public:
 
     // Creates or truncates the file for binary writing; true when it is open.
     bool open(const std::string& path);
+    // Writes into `sink` (emptied first) instead of a file; it holds every byte once closed or finished.
+    void openMemory(std::string* sink);
     void close();
 
     // Writes without an open file do nothing. Inline: a save is some ten thousand of them, and the block
@@ -91,6 +93,7 @@ private:
     void writeByteArraySlow(const uint8_t* data, int32_t length);
     void writeStringSlow(const std::string& text);
     void put(const uint8_t* bytes, size_t length);
+    bool isOpen() const { return mFile != nullptr || mSink != nullptr; }
     // Empties the full block into the file; false without a file.
     bool makeRoom();
 
@@ -98,10 +101,11 @@ private:
     void flushBuffer();
 
     std::FILE* mFile;
+    std::string* mSink;
     bool mFailed;
     // Items are gathered here and written in large blocks: a save is some ten thousand small items. The
     // block is allocated (not cleared) when a file is opened; [mBlock, mAt) is filled, and mEnd is the
-    // block's end while a file is open (mAt == mEnd otherwise, so every write takes the slow path).
+    // block's end while a file or sink is open (mAt == mEnd otherwise, so every write takes the slow path).
     std::unique_ptr<uint8_t[]> mBlock;
     uint8_t* mAt;
     uint8_t* mEnd;

@@ -14,12 +14,18 @@
 #include "stage/scene/ReleasePool.h"
 #include "stage/system/Files.h"
 #include "stage/system/Log.h"
+#include "stream/SaveDataWriter.h"
 
 namespace QelFuzz {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+bool shippedData() {
+    static const bool shipped = std::getenv("QEL_FUZZ_SHIPPED_DATA") != nullptr;
+    return shipped;
+}
 
 const std::string* makeSandbox() {
     // Memory-backed when the machine has it: the writers sync their files.
@@ -89,20 +95,23 @@ namespace {
 // Served from memory: a reset forgets them, so they are set again for every input (no disk access).
 void serveSmallGameData() {
     stage::Files& files = stage::Files::instance();
-    files.setMemoryFile("res/Data/GameEventStory.json", R"({"root":[{"ID":1,"Type":"TURN","Happen":[{"Flg":7,
-        "NeedState":"ON"}],"Message":[{"Type":"MESSAGE","Value":"${player}","Face":0}],"Result":[[{"EffectType":
-        "FLG_ON","TargetID":8}]]}]})");
-    for (const char* name : {"GameEvent", "GameEventSystem", "GameEventCommand", "GameEventNation"}) {
-        files.setMemoryFile(std::string("res/Data/") + name + ".json", R"({"root":[]})");
+    // Empty lists: every line of code an input runs costs the fuzzer on each input, and these readers are
+    // fuzzed on their own.
+    for (const char* file : Holvaren::Qel::GameEvent::GameEventReader::kFiles) {
+        files.setMemoryFile(file, R"({"root":[]})");
     }
-    files.setMemoryFile("res/Data/Skill.json", R"({"root":[{"ID":1,"Name":"a","Type":"NORMAL","Target":
-        "RPG_AVOID","Message":"m","ShortMessage":"s","Value":5}]})");
+    files.setMemoryFile("res/Data/Skill.json", R"({"root":[]})");
+    // Only the lists a new game reads: the shipped sheet's other nodes would be built for every input.
+    files.setMemoryFile("res/Objects/Values.layout.json",
+                        R"({"layout":1,"root":{"kind":"node","name":"Values",
+        "children":[{"kind":"node","name":"VassalMaleName","userData":"Abel,Bryce,Cadell"},{"kind":"node",
+        "name":"VassalFeMaleName","userData":"Aine,Bryn,Cerys"}]}})");
 }
 
 } // namespace
 
 void serveGameData() {
-    static const bool shipped = std::getenv("QEL_FUZZ_SHIPPED_DATA") != nullptr;
+    const bool shipped = shippedData();
     static bool written = false;
     if (!written) {
         if (shipped) {
@@ -110,13 +119,32 @@ void serveGameData() {
                 copyFromSource(file);
             }
             copyFromSource("res/Data/Skill.json");
+            copyFromSource("res/Objects/Values.layout.json");
         }
-        copyFromSource("res/Objects/Values.layout.json");
         written = true;
     }
     if (!shipped) {
         serveSmallGameData();
     }
+}
+
+std::string saveGame(Holvaren::Qel::PlayerAttribute* attribute, Holvaren::Qel::DatabasePipe* pipe,
+                     const std::string& path) {
+    Holvaren::Qel::Stream::SaveDataWriter writer;
+    std::string bytes;
+    if (!writer.writeToMemory(&bytes, attribute, pipe)) {
+        fail("a loaded game could not be saved");
+    }
+    if (shippedData()) {
+        writer.setSync(false);
+        if (!writer.write(path, attribute, pipe)) {
+            fail("a loaded game could not be saved to a file");
+        }
+        if (readFile(path) != bytes) {
+            fail("the saved file differs from the save built in memory");
+        }
+    }
+    return bytes;
 }
 
 std::string readFile(const std::string& path) {

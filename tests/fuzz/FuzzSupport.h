@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ModelForward.h"
+
 // Shared set-up of the fuzz targets. Every target runs its inputs in one process, so whatever global state an
 // input can touch is put back before the next one: the file utilities point at a private temporary folder,
 // the debug log, the release pool, the layout cache, the event flags and the random generator are reset.
@@ -28,11 +30,17 @@ void copyFromSource(const std::string& relativePath);
 
 // The companions a load of a scenario or save reads besides the file under test, served for each input
 // (after its reset; no input writes them): by default small, well-formed ones from memory (one event in the
-// first event file, empty lists in the four others, one skill) so that an input costs what its own bytes
-// cost; with QEL_FUZZ_SHIPPED_DATA set, the shipped event and skill files, copied into the sandbox once, for
-// a short run over the full path. The JSON readers have fuzz targets of their own. The value sheet (the
-// names of the vassal candidates) is always the shipped one.
+// first event file, empty lists in the four others, one skill, a value sheet holding only the names of the
+// vassal candidates) so that an input costs what its own bytes cost; with QEL_FUZZ_SHIPPED_DATA set, the
+// shipped event, skill and value files, copied into the sandbox once, for a short run over the full path.
+// The JSON and layout readers have fuzz targets of their own.
 void serveGameData();
+
+// Saves the game as the autosave does and gives the bytes; a refused save breaks the property. By default
+// the save is built in memory (no file: the file round has tests of its own); with QEL_FUZZ_SHIPPED_DATA it
+// also goes through the writer's temporary file and rename at `path`, and must match the memory image.
+std::string saveGame(Holvaren::Qel::PlayerAttribute* attribute, Holvaren::Qel::DatabasePipe* pipe,
+                     const std::string& path);
 
 // Reads a file whole ("" when it cannot be read).
 std::string readFile(const std::string& path);

@@ -9,7 +9,6 @@
 #include "model/PlayerAttribute.h"
 #include "stream/SaveData.h"
 #include "stream/SaveDataLoader.h"
-#include "stream/SaveDataWriter.h"
 
 namespace {
 
@@ -17,21 +16,11 @@ using Holvaren::Qel::DatabasePipe;
 using Holvaren::Qel::PlayerAttribute;
 using Holvaren::Qel::Stream::SaveData;
 using Holvaren::Qel::Stream::SaveDataLoader;
-using Holvaren::Qel::Stream::SaveDataWriter;
 
 struct Game {
     DatabasePipe* pipe = DatabasePipe::create();
     PlayerAttribute* attribute = PlayerAttribute::create(pipe);
 };
-
-std::string resave(Game& game, const std::string& path) {
-    SaveDataWriter writer;
-    writer.setSync(false);
-    if (!writer.write(path, game.attribute, game.pipe)) {
-        QelFuzz::fail("a loaded game could not be saved");
-    }
-    return QelFuzz::readFile(path);
-}
 
 } // namespace
 
@@ -49,12 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!SaveDataLoader().load(path, game.attribute, game.pipe)) {
         return 0;
     }
-    const std::string first = resave(game, home + "first.qls");
+    const std::string first = QelFuzz::saveGame(game.attribute, game.pipe, home + "first.qls");
+    QelFuzz::serveFile(home + "first.qls", reinterpret_cast<const uint8_t*>(first.data()), first.size());
     Game again;
     if (!SaveDataLoader().load(home + "first.qls", again.attribute, again.pipe)) {
         QelFuzz::fail("a save written from a loaded game was refused");
     }
-    if (resave(again, home + "second.qls") != first) {
+    if (QelFuzz::saveGame(again.attribute, again.pipe, home + "second.qls") != first) {
         QelFuzz::fail("a loaded game saved twice gave different files");
     }
     return 0;

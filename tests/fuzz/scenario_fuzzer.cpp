@@ -10,7 +10,6 @@
 #include "model/human/Human.h"
 #include "model/human/HumanDatabase.h"
 #include "stream/SaveDataLoader.h"
-#include "stream/SaveDataWriter.h"
 #include "stream/ScenarioLoader.h"
 
 namespace {
@@ -18,15 +17,6 @@ namespace {
 using Holvaren::Qel::DatabasePipe;
 using Holvaren::Qel::PlayerAttribute;
 using Holvaren::Qel::Stream::ScenarioLoader;
-
-std::string save(DatabasePipe* pipe, PlayerAttribute* attribute, const std::string& path) {
-    Holvaren::Qel::Stream::SaveDataWriter writer;
-    writer.setSync(false);
-    if (!writer.write(path, attribute, pipe)) {
-        QelFuzz::fail("a loaded world could not be saved");
-    }
-    return QelFuzz::readFile(path);
-}
 
 } // namespace
 
@@ -57,15 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string home = QelFuzz::sandboxRoot() + "/home/SaveData/";
     PlayerAttribute* attribute = PlayerAttribute::create(pipe);
-    const std::string first = save(pipe, attribute, home + "first.qls");
-    // The continue reads the bytes just read back, from memory: the same bytes, with no second disk read.
+    const std::string first = QelFuzz::saveGame(attribute, pipe, home + "first.qls");
+    // The continue reads the saved bytes from memory, as it would read them from the file.
     QelFuzz::serveFile(home + "first.qls", reinterpret_cast<const uint8_t*>(first.data()), first.size());
     DatabasePipe* continued = DatabasePipe::create();
     PlayerAttribute* continuedAttribute = PlayerAttribute::create(continued);
     if (!Holvaren::Qel::Stream::SaveDataLoader().load(home + "first.qls", continuedAttribute, continued)) {
         QelFuzz::fail("the save of a new game was refused");
     }
-    if (save(continued, continuedAttribute, home + "second.qls") != first) {
+    if (QelFuzz::saveGame(continuedAttribute, continued, home + "second.qls") != first) {
         QelFuzz::fail("a new game saved, continued and saved again changed");
     }
     return 0;

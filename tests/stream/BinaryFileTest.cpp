@@ -83,6 +83,39 @@ TEST_F(BinaryFileTest, LongImagesKeepTheirOrderAcrossBlocks) {
     EXPECT_TRUE(image == expected);
 }
 
+// The memory target takes the same bytes as a file, across blocks and for a text longer than a block, and
+// holds them once finished or closed; a reused sink starts empty.
+TEST_F(BinaryFileTest, MemoryTargetHoldsTheBytesAFileWould) {
+    const std::string text(100000, 't');
+    const auto body = [&](BinaryWriter& w) {
+        for (int32_t i = 0; i < 30000; ++i) {
+            w.writeShort(static_cast<int16_t>(i));
+            w.writeInt(-i);
+            if (i == 15000) {
+                w.writeString(text);
+                w.writeByteArray(reinterpret_cast<const uint8_t*>(text.data()), 70000);
+            }
+        }
+    };
+    const Bytes file = written(body);
+
+    std::string sink = "stale";
+    BinaryWriter writer;
+    writer.openMemory(&sink);
+    body(writer);
+    ASSERT_TRUE(writer.finish(false));
+    EXPECT_TRUE(Bytes(sink.begin(), sink.end()) == file)
+        << "memory " << sink.size() << ", file " << file.size();
+    writer.writeInt(1);
+    EXPECT_EQ(sink.size(), file.size()) << "nothing is written after finish";
+    EXPECT_FALSE(writer.finish(false)) << "nothing left to finish";
+
+    writer.openMemory(&sink);
+    writer.writeInt(7);
+    writer.close();
+    EXPECT_EQ(sink, std::string("\x07\0\0\0", 4));
+}
+
 TEST_F(BinaryFileTest, ReopeningTruncatesAndBadPathFails) {
     written([](BinaryWriter& w) { w.writeInt(5); });
     EXPECT_EQ(written([](BinaryWriter& w) { w.writeByte(1); }), Bytes{0x01});

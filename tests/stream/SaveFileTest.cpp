@@ -308,6 +308,27 @@ TEST_F(SaveFileTest, ASavedGameComesBackWholeAndWritesTheSameBytes) {
     EXPECT_EQ(pipe.getSkillDatabase()->getCount(), 2);
 }
 
+// The image built in memory is the file the autosave writes, and building it touches no folder.
+TEST_F(SaveFileTest, TheMemoryImageIsTheSavedFile) {
+    Fixtures::FixtureWorld world;
+    Game game(world.pipe());
+    giveSaveFields(world, *game.attribute.get());
+    SaveDataWriter writer;
+    std::string image = "stale";
+    ASSERT_TRUE(writer.writeToMemory(&image, game.attribute.get(), game.pipe.get()));
+    EXPECT_FALSE(std::filesystem::exists(SaveData::getSaveFilePath()));
+
+    const std::string path = folder.file("file.qls");
+    ASSERT_TRUE(writer.write(path, game.attribute.get(), game.pipe.get()));
+    const auto file = read(path);
+    EXPECT_EQ(Fixtures::firstDifference(file, std::vector<uint8_t>(image.begin(), image.end())), -1)
+        << "file " << file.size() << ", memory " << image.size();
+
+    EXPECT_FALSE(writer.writeToMemory(nullptr, game.attribute.get(), game.pipe.get()));
+    EXPECT_FALSE(writer.writeToMemory(&image, nullptr, game.pipe.get()));
+    EXPECT_FALSE(writer.writeToMemory(&image, game.attribute.get(), nullptr));
+}
+
 TEST_F(SaveFileTest, TwoAttackTargetsOnOneCastleLeaveTheLaterOne) {
     Game game;
     auto* nation = new Nation::Nation();

@@ -4,6 +4,7 @@
 #include "model/castle/CastleDatabase.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Holvaren::Qel::CastlePathway {
 
@@ -51,8 +52,11 @@ std::vector<CastlePathwayNode*>* CastlePathwayDatabase::getNodeContainer() const
 
 void CastlePathwayDatabase::generatePathway() {
     setResources(new std::vector<CastlePathwayNode*>());
-    auto addNode = [this](int32_t castleID) {
-        if (getNode(castleID) == nullptr) {
+    // The ids already given a node are kept aside: each new node's id is a key change, so a lookup in the
+    // node list would rebuild its index once per node.
+    std::unordered_set<int32_t> seen;
+    auto addNode = [this, &seen](int32_t castleID) {
+        if (seen.insert(castleID).second) {
             auto* node = new CastlePathwayNode();
             node->setCastleID(castleID);
             mNodes.add(node);
