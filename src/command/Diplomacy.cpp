@@ -1,10 +1,12 @@
 #include "command/Diplomacy.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/DatabasePipe.h"
 #include "model/IdSlots.h"
+#include "model/diplomacy/Diplomacy.h"
 #include "model/diplomacy/DiplomacyDatabase.h"
 #include "model/human/Human.h"
 #include "model/human/HumanDatabase.h"
@@ -71,32 +73,66 @@ void Diplomacy::executeDiplomacy(int own, int other) {
 
 Nation::Nation* Diplomacy::chooseComputerTarget(DatabasePipe* pipe, int own) {
     Nation::NationDatabase* nations = pipe->getNationDatabase();
-    Relations::DiplomacyDatabase* relations = pipe->getDiplomacyDatabase();
-    for (int i = 0; i < nations->getCount(); ++i) {
-        Nation::Nation* nation = nations->getNation(static_cast<unsigned>(i));
-        const int id = nation->getNationID();
-        if (id != own && relations->getRelationValue(own, id) >= kFriendly &&
-            !relations->isAliance(own, id)) {
-            return nation;
-        }
-    }
-    // Every nation's soldiers from one walk of the officers, the acting nation's first.
     std::vector<int32_t> ids{own};
     for (int i = 0; i < nations->getCount(); ++i) {
         ids.push_back(nations->getNation(static_cast<unsigned>(i))->getNationID());
     }
-    const std::vector<int> soldiersOf =
-        pipe->getHumanDatabase()->getCountMilitaryPowerByNationIDs(IdSlots(ids));
+    const IdSlots slots(std::move(ids));
+
+    // The acting nation's relation to each nation (the first record that joins the two, as getRelationValue
+    // reads it) and whether any record makes them allies, from one walk of the records.
+    struct Standing {
+        bool found = false;
+        int value = Relations::Diplomacy::DEFAULT_VALUE;
+        bool allied = false;
+    };
+    std::vector<Standing> standing(static_cast<size_t>(slots.size()));
+    for (const Relations::Diplomacy* record : pipe->getDiplomacyDatabase()->getRecords()) {
+        if (record == nullptr) {
+            continue;
+        }
+        int other = 0;
+        if (record->getNationID() == own) {
+            other = record->getNationID2();
+        } else if (record->getNationID2() == own) {
+            other = record->getNationID();
+        } else {
+            continue;
+        }
+        const int at = slots.find(other);
+        if (at < 0) {
+            continue;
+        }
+        Standing& entry = standing[static_cast<size_t>(at)];
+        if (!entry.found) {
+            entry.found = true;
+            entry.value = record->getValue();
+        }
+        entry.allied = entry.allied || record->getDiplomacyState() == Relations::DIPLOMACY_STATE_ALIANCE;
+    }
+    auto standingOf = [&](int id) -> const Standing& {
+        return standing[static_cast<size_t>(slots.find(id))];
+    };
+
+    for (int i = 0; i < nations->getCount(); ++i) {
+        Nation::Nation* nation = nations->getNation(static_cast<unsigned>(i));
+        const int id = nation->getNationID();
+        if (id != own && standingOf(id).value >= kFriendly && !standingOf(id).allied) {
+            return nation;
+        }
+    }
+    // Every nation's soldiers from one walk of the officers, the acting nation's first.
+    const std::vector<int> soldiersOf = pipe->getHumanDatabase()->getCountMilitaryPowerByNationIDs(slots);
     const int ownSoldiers = soldiersOf[0];
     Nation::Nation* chosen = nullptr;
     int chosenSoldiers = 0;
     for (int i = 0; i < nations->getCount(); ++i) {
         Nation::Nation* nation = nations->getNation(static_cast<unsigned>(i));
         const int id = nation->getNationID();
-        if (id == own || relations->isAliance(own, id)) {
+        if (id == own || standingOf(id).allied) {
             continue;
         }
-        const int soldiers = soldiersOf[static_cast<size_t>(i) + 1];
+        const int soldiers = soldiersOf[static_cast<size_t>(slots.find(id))];
         if (soldiers > ownSoldiers && (chosen == nullptr || soldiers > chosenSoldiers)) {
             chosen = nation;
             chosenSoldiers = soldiers;

@@ -127,6 +127,26 @@ TEST_F(CourtRulesTest, ComputerInteriorMasterGoesThroughChangePostAndChargesTheA
     EXPECT_EQ(w->human(4)->getLife(), 80);
 }
 
+TEST_F(CourtRulesTest, ComputerCastleMastersAreChosenAgainAfterEachChange) {
+    // Guardian 21 masters border castle 1 from interior castle 7; 22 is the strongest at castle 1.
+    Human::Human* replaced = w->addOfficer(21, 1, 7, 100);
+    replaced->setPost(Human::GUARDIAN);
+    replaced->setJobExp(400);
+    replaced->setEconomy(90);
+    w->castle(1)->setCastleMasterID(21);
+    Human::Human* strongest = w->addOfficer(22, 1, 1, 100);
+    strongest->setJobExp(400);
+    strongest->setPower(90);
+    w->addOfficer(23, 1, 7, 100)->setJobExp(400);
+    ASSERT_EQ(w->runAI(Command::ChangeMaster::create(Command::ChangeMasterType::CASTLE_MASTER), 4),
+              COMMAND_ERROR_NONE);
+    EXPECT_EQ(w->castle(1)->getCastleMasterID(), 22);
+    // Replaced at castle 1, 21 serves as NORMAL again and outdoes 23 (economy 40) at castle 7.
+    EXPECT_EQ(w->castle(7)->getCastleMasterID(), 21);
+    EXPECT_EQ(w->human(21)->getPost(), Human::GUARDIAN);
+    EXPECT_EQ(w->human(23)->getPost(), Human::NORMAL);
+}
+
 TEST_F(CourtRulesTest, ComputerCommanderIsTheFirstMasterMetUnlessALaterOneExceeds1499) {
     struct Case {
         int laterJobExp;

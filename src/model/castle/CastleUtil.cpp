@@ -265,6 +265,8 @@ void CastleUtil::createListOutlineSelfArea(DatabasePipe* pipe, std::vector<Castl
         return;
     }
     const CastleTable table(*pipe->getCastleDatabase(), nationID);
+    // Room for a nation's usual count of border castles, so that a fresh list grows once.
+    list->reserve(8);
     for (const CastlePathway::CastlePathway* road : roads(pipe)) {
         if (road == nullptr) {
             continue;

@@ -369,6 +369,11 @@ void CastlePathwayDatabase::createNeighboringCastleIDList(std::vector<int32_t>* 
     if (list == nullptr) {
         return;
     }
+    // Room for a castle's usual count of roads, so that a fresh list grows once instead of at every doubling.
+    constexpr size_t kUsualRoads = 8;
+    if (list->capacity() - list->size() < kUsualRoads) {
+        list->reserve(list->size() + kUsualRoads);
+    }
     for (const CastlePathway* pathway : mPathways.records()) {
         if (pathway == nullptr) {
             continue;

@@ -114,7 +114,7 @@ std::vector<int> HumanDatabase::sumMilitaryPowerBy(const IdSlots& ids, Key key, 
         }
         const int at = ids.find(key(*human));
         if (at >= 0 && pred(*human)) {
-            sums[static_cast<size_t>(at)] += human->getMilitaryPower();
+            sums[static_cast<size_t>(at)] += human->Human::getMilitaryPower();
         }
     }
     std::vector<int> result(sums.size(), 0);
@@ -146,7 +146,8 @@ int HumanDatabase::getCountMilitaryPowerByNationID(int nationID) const {
 std::vector<int> HumanDatabase::getCountMilitaryPowerByCastleIDs(const IdSlots& castleIDs) const {
     return sumMilitaryPowerBy(
         castleIDs, [](const Human& h) { return h.Human::getCastleID(); },
-        [&](const Human& h) { return h.getMasterID() != 0 && !h.isDead() && isActiveAdult(h); });
+        // An enabled officer is never dead.
+        [&](const Human& h) { return h.Human::getMasterID() != 0 && isActiveAdult(h); });
 }
 
 std::vector<int> HumanDatabase::getCountMilitaryPowerByNationIDs(const IdSlots& nationIDs) const {
