@@ -933,7 +933,9 @@ bool tooDeep(const std::string& text) {
     return false;
 }
 
-constexpr unsigned kFlags = rapidjson::kParseIterativeFlag;
+// The parser's own recursion: the handler refuses a container past kMaxDepth before the parser descends
+// into it, so the stack stays bounded without the slower iterative parser.
+constexpr unsigned kFlags = rapidjson::kParseNoFlags;
 
 // Parses the source (in place for an in-place stream) and, on success, hands the events to the database.
 // A damaged file counts as too deeply nested when its whole text is, as with the depth check that once ran

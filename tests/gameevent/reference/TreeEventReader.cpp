@@ -517,8 +517,10 @@ bool TreeEventReader::parse(GameEventDatabase* db, const std::string& text, bool
         stage::Log::debug("GameEventReader: " + name + ": nested too deeply, not read");
         return false;
     }
+    // The depth is checked above, so the parser's recursion is bounded; the reader under test parses the
+    // same way, so damaged files are worded alike.
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    document.Parse<rapidjson::kParseNoFlags>(text.data(), text.size());
     if (document.HasParseError()) {
         stage::Log::debug("GameEventReader: " + name + ": not valid JSON (" +
                           rapidjson::GetParseError_En(document.GetParseError()) + " at " +
