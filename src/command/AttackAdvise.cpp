@@ -66,10 +66,7 @@ void AttackAdvise::executeAI() {
     std::vector<Castle::Castle*> border;
     Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
     std::vector<int32_t> borderIDs;
-    borderIDs.reserve(border.size());
-    for (const Castle::Castle* castle : border) {
-        borderIDs.push_back(castle->getCastleID());
-    }
+    Castle::CastleUtil::appendCastleIDs(border, &borderIDs);
     const std::vector<int> borderSoldiers = humans->getCountMilitaryPowerByCastleIDs(IdSlots(borderIDs));
     Castle::Castle* strongest = nullptr;
     int strongestSoldiers = 0;

@@ -52,10 +52,7 @@ Stations makeStations(DatabasePipe* pipe, int nationID) {
     std::vector<Castle::Castle*> own;
     pipe->getCastleDatabase()->createCastlesByNationID(&own, nationID);
     std::vector<int32_t> ids;
-    ids.reserve(own.size());
-    for (const Castle::Castle* castle : own) {
-        ids.push_back(castle->getCastleID());
-    }
+    Castle::CastleUtil::appendCastleIDs(own, &ids);
     Stations stations{IdSlots(std::move(ids)), {}};
     stations.officers.resize(own.size());
     for (Human::Human* human : pipe->getHumanDatabase()->getRecords()) {

@@ -142,12 +142,8 @@ void ChangeMaster::executeChangeMasterAI() {
         int economy = 0;
     };
     std::vector<int32_t> ids;
-    ids.reserve(border.size() + interior.size());
-    for (const std::vector<Castle::Castle*>* list : {&border, &interior}) {
-        for (const Castle::Castle* castle : *list) {
-            ids.push_back(castle->getCastleID());
-        }
-    }
+    Castle::CastleUtil::appendCastleIDs(border, &ids);
+    Castle::CastleUtil::appendCastleIDs(interior, &ids);
     const IdSlots slots(std::move(ids));
     std::vector<Best> best;
     bool bestStale = true;

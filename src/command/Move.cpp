@@ -61,10 +61,7 @@ bool chooseReachableOutlineCastle(DatabasePipe* pipe, Human::Human* human) {
 Castle::Castle* weakestCastle(const Human::HumanDatabase& humans,
                               const std::vector<Castle::Castle*>& castles) {
     std::vector<int32_t> ids;
-    ids.reserve(castles.size());
-    for (const Castle::Castle* castle : castles) {
-        ids.push_back(castle->getCastleID());
-    }
+    Castle::CastleUtil::appendCastleIDs(castles, &ids);
     const std::vector<int> soldiers = humans.getCountMilitaryPowerByCastleIDs(IdSlots(std::move(ids)));
     Castle::Castle* weakest = nullptr;
     int least = kNoSoldiersYet;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/DatabasePipe.h"
+#include "model/IdSlots.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
 #include "model/castlepathway/CastlePathway.h"
@@ -59,57 +60,41 @@ class CastleTable {
 public:
     enum Side : uint8_t { NO_CASTLE = 0, OURS = 1, OTHER = 2 };
 
-    CastleTable(const CastleDatabase& castles, int32_t nationID) : mCastles(castles), mNationID(nationID) {
-        const std::vector<Castle*>& records = castles.getRecords();
-        int64_t low = INT32_MAX;
-        int64_t high = INT32_MIN;
-        for (const Castle* castle : records) {
+    CastleTable(const CastleDatabase& castles, int32_t nationID) : mSlots(idsOf(castles)) {
+        mCastles.reserve(castles.getRecords().size());
+        mSides.reserve(castles.getRecords().size());
+        for (Castle* castle : castles.getRecords()) {
             if (castle != nullptr) {
-                low = std::min<int64_t>(low, castle->getCastleID());
-                high = std::max<int64_t>(high, castle->getCastleID());
+                mCastles.push_back(castle);
+                mSides.push_back(castle->getNationID() == nationID ? OURS : OTHER);
             }
         }
-        // Ids spread too far apart for a table are looked up one by one.
-        if (high < low || high - low >= static_cast<int64_t>(4 * records.size() + 64)) {
-            return;
-        }
-        mLow = low;
-        mCastleByID.assign(static_cast<size_t>(high - low + 1), nullptr);
-        mSideByID.assign(mCastleByID.size(), NO_CASTLE);
-        for (Castle* castle : records) {
-            if (castle != nullptr) {
-                const size_t at = static_cast<size_t>(castle->getCastleID() - mLow);
-                if (mCastleByID[at] == nullptr) {
-                    mCastleByID[at] = castle;
-                    mSideByID[at] = castle->getNationID() == nationID ? OURS : OTHER;
-                }
-            }
-        }
-        mIndexed = true;
     }
 
     Side side(int32_t castleID) const {
-        if (!mIndexed) {
-            const Castle* castle = mCastles.getCastleByID(castleID);
-            return castle == nullptr ? NO_CASTLE : castle->getNationID() == mNationID ? OURS : OTHER;
-        }
-        const uint64_t at = static_cast<uint64_t>(static_cast<int64_t>(castleID) - mLow);
-        return at < mSideByID.size() ? static_cast<Side>(mSideByID[static_cast<size_t>(at)]) : NO_CASTLE;
+        const int at = mSlots.find(castleID);
+        return at >= 0 ? mSides[static_cast<size_t>(at)] : NO_CASTLE;
     }
 
     // Only for an id whose side is not NO_CASTLE.
-    Castle* castle(int32_t castleID) const {
-        return mIndexed ? mCastleByID[static_cast<size_t>(static_cast<int64_t>(castleID) - mLow)]
-                        : mCastles.getCastleByID(castleID);
-    }
+    Castle* castle(int32_t castleID) const { return mCastles[static_cast<size_t>(mSlots.find(castleID))]; }
 
 private:
-    const CastleDatabase& mCastles;
-    const int32_t mNationID;
-    std::vector<Castle*> mCastleByID;
-    std::vector<uint8_t> mSideByID;
-    int64_t mLow = 0;
-    bool mIndexed = false;
+    // The ids of the castles that are there, in database order.
+    static std::vector<int32_t> idsOf(const CastleDatabase& castles) {
+        std::vector<int32_t> ids;
+        ids.reserve(castles.getRecords().size());
+        for (const Castle* castle : castles.getRecords()) {
+            if (castle != nullptr) {
+                ids.push_back(castle->getCastleID());
+            }
+        }
+        return ids;
+    }
+
+    const IdSlots mSlots;
+    std::vector<Castle*> mCastles;
+    std::vector<Side> mSides;
 };
 
 template <class T>
@@ -120,6 +105,16 @@ void appendOnce(std::vector<T>* list, T value) {
 }
 
 } // namespace
+
+void CastleUtil::appendCastleIDs(const std::vector<Castle*>& castles, std::vector<int32_t>* ids) {
+    if (ids == nullptr) {
+        return;
+    }
+    ids->reserve(ids->size() + castles.size());
+    for (const Castle* castle : castles) {
+        ids->push_back(castle->getCastleID());
+    }
+}
 
 void CastleUtil::getAreaByNationID(int nationID, std::vector<Castle*>* list, CastleDatabase* castles) {
     if (list == nullptr || castles == nullptr) {

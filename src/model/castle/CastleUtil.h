@@ -18,6 +18,8 @@ public:
 
     // Appends, without clearing, every castle of the nation in database order.
     static void getAreaByNationID(int nationID, std::vector<Castle*>* list, CastleDatabase* castles);
+    // Appends the id of each castle of the list, in its order (the keys of a walk that groups by castle).
+    static void appendCastleIDs(const std::vector<Castle*>& castles, std::vector<int32_t>* ids);
 
     // Monthly tax income. A tax rate below 0 means the castle's own rate; otherwise it is a rate in percent
     // to preview.
