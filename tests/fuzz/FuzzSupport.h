@@ -29,11 +29,10 @@ void serveFile(const std::string& name, const uint8_t* data, size_t size);
 void copyFromSource(const std::string& relativePath);
 
 // The companions a load of a scenario or save reads besides the file under test, served for each input
-// (after its reset; no input writes them): by default small, well-formed ones from memory (one event in the
-// first event file, empty lists in the four others, one skill, a value sheet holding only the names of the
-// vassal candidates) so that an input costs what its own bytes cost; with QEL_FUZZ_SHIPPED_DATA set, the
-// shipped event, skill and value files, copied into the sandbox once, for a short run over the full path.
-// The JSON and layout readers have fuzz targets of their own.
+// (after its reset; no input writes them): by default small, well-formed ones from memory (empty event and
+// skill lists, a value sheet holding only the names of the vassal candidates) so that an input costs what its
+// own bytes cost; with QEL_FUZZ_SHIPPED_DATA set, the shipped event, skill and value files, copied into the
+// sandbox once, for a short run over the full path. The JSON and layout readers have fuzz targets of their own.
 void serveGameData();
 
 // Saves the game as the autosave does and gives the bytes; a refused save breaks the property. By default
