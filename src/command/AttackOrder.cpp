@@ -177,7 +177,7 @@ void AttackOrder::beginWar(int castleID, const std::vector<Human::Human*>* attac
     war->setDefenderNationID(target->getNationID());
     for (Human::Human* human : *attackers) {
         if (human != nullptr) {
-            war->getAttacker()->push_back(human->getHumanID());
+            war->addAttacker(human->getHumanID());
         }
     }
     std::vector<Human::Human*> defenders;
@@ -186,7 +186,7 @@ void AttackOrder::beginWar(int castleID, const std::vector<Human::Human*>* attac
     // An officer at war keeps his place: a fifth does not step up.
     for (size_t i = 0; i < defenders.size() && i < kDefenderPlaces; ++i) {
         if (!wars->isWar(defenders[i]->getHumanID())) {
-            war->getDefender()->push_back(defenders[i]->getHumanID());
+            war->addDefender(defenders[i]->getHumanID());
         }
     }
     wars->add(war);
