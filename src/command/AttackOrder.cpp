@@ -55,13 +55,11 @@ Stations makeStations(DatabasePipe* pipe, int nationID) {
     Castle::CastleUtil::appendCastleIDs(own, &ids);
     Stations stations{IdSlots(std::move(ids)), {}};
     stations.officers.resize(own.size());
-    for (Human::Human* human : pipe->getHumanDatabase()->getRecords()) {
-        if (human == nullptr) {
-            continue;
-        }
-        const int at = stations.castles.find(human->Human::getCastleID());
-        if (at >= 0 && Human::HumanUtil::isActiveHuman(pipe, human)) {
-            stations.officers[static_cast<size_t>(at)].push_back(human);
+    for (size_t i = 0; i < own.size(); ++i) {
+        for (Human::Human* human : pipe->getHumanDatabase()->getHumansAtCastle(stations.castles.ids()[i])) {
+            if (Human::HumanUtil::isActiveHuman(pipe, human)) {
+                stations.officers[i].push_back(human);
+            }
         }
     }
     return stations;
