@@ -12,7 +12,7 @@
 namespace Holvaren::Qel::Human {
 
 // An officer. Setters store values unchanged; the add* operations apply the bounds of the game.
-class Human : public QelData {
+class Human final : public QelData {
 public:
     Human() = default;
     Human(const Human& other) = default;
