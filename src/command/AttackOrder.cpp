@@ -55,13 +55,11 @@ Stations makeStations(DatabasePipe* pipe, int nationID) {
     Castle::CastleUtil::appendCastleIDs(own, &ids);
     Stations stations{IdSlots(std::move(ids)), {}};
     stations.officers.resize(own.size());
-    for (Human::Human* human : pipe->getHumanDatabase()->getRecords()) {
-        if (human == nullptr) {
-            continue;
-        }
-        const int at = stations.castles.find(human->Human::getCastleID());
-        if (at >= 0 && Human::HumanUtil::isActiveHuman(pipe, human)) {
-            stations.officers[static_cast<size_t>(at)].push_back(human);
+    for (size_t i = 0; i < own.size(); ++i) {
+        for (Human::Human* human : pipe->getHumanDatabase()->getHumansAtCastle(stations.castles.ids()[i])) {
+            if (Human::HumanUtil::isActiveHuman(pipe, human)) {
+                stations.officers[i].push_back(human);
+            }
         }
     }
     return stations;
@@ -177,7 +175,7 @@ void AttackOrder::beginWar(int castleID, const std::vector<Human::Human*>* attac
     war->setDefenderNationID(target->getNationID());
     for (Human::Human* human : *attackers) {
         if (human != nullptr) {
-            war->getAttacker()->push_back(human->getHumanID());
+            war->addAttacker(human->getHumanID());
         }
     }
     std::vector<Human::Human*> defenders;
@@ -186,7 +184,7 @@ void AttackOrder::beginWar(int castleID, const std::vector<Human::Human*>* attac
     // An officer at war keeps his place: a fifth does not step up.
     for (size_t i = 0; i < defenders.size() && i < kDefenderPlaces; ++i) {
         if (!wars->isWar(defenders[i]->getHumanID())) {
-            war->getDefender()->push_back(defenders[i]->getHumanID());
+            war->addDefender(defenders[i]->getHumanID());
         }
     }
     wars->add(war);

@@ -11,7 +11,6 @@
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventUtil.h"
 #include "model/DatabasePipe.h"
-#include "model/IdSlots.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
@@ -132,47 +131,32 @@ void ChangeMaster::executeChangeMasterAI() {
                    interior.end());
     GameEvent::GameEvent* event = getCommandEvent();
 
-    // The first NORMAL officer with the strictly highest value at each of the nation's castles (a value of 0
-    // never wins), by power and by economy, from one walk; only a commit changes them, so they are gathered
-    // again after one.
+    // The first NORMAL officer with the strictly highest value at the castle (a value of 0 never wins), by
+    // power and by economy, from one visit of its officers.
     struct Best {
         Human::Human* byPower = nullptr;
         int power = 0;
         Human::Human* byEconomy = nullptr;
         int economy = 0;
     };
-    std::vector<int32_t> ids;
-    Castle::CastleUtil::appendCastleIDs(border, &ids);
-    Castle::CastleUtil::appendCastleIDs(interior, &ids);
-    const IdSlots slots(std::move(ids));
-    std::vector<Best> best;
-    bool bestStale = true;
-    auto bestAt = [&](const Castle::Castle* castle) -> const Best& {
-        if (bestStale) {
-            best.assign(static_cast<size_t>(slots.size()), Best{});
-            for (Human::Human* human : humans->getRecords()) {
-                if (human == nullptr) {
-                    continue;
-                }
-                const int at = slots.find(human->Human::getCastleID());
-                if (at < 0 || human == player || human->Human::getPost() != Human::NORMAL ||
-                    human->Human::getJobExp() <= kCastleMasterJobExp ||
-                    !Human::HumanUtil::isActiveHuman(pipe, human)) {
-                    continue;
-                }
-                Best& entry = best[static_cast<size_t>(at)];
-                if (human->getPower() > entry.power) {
-                    entry.byPower = human;
-                    entry.power = human->getPower();
-                }
-                if (human->getEconomy() > entry.economy) {
-                    entry.byEconomy = human;
-                    entry.economy = human->getEconomy();
-                }
+    auto bestAt = [&](const Castle::Castle* castle) {
+        Best best;
+        for (Human::Human* human : humans->getHumansAtCastle(castle->getCastleID())) {
+            if (human == player || human->Human::getPost() != Human::NORMAL ||
+                human->Human::getJobExp() <= kCastleMasterJobExp ||
+                !Human::HumanUtil::isActiveHuman(pipe, human)) {
+                continue;
             }
-            bestStale = false;
+            if (human->getPower() > best.power) {
+                best.byPower = human;
+                best.power = human->getPower();
+            }
+            if (human->getEconomy() > best.economy) {
+                best.byEconomy = human;
+                best.economy = human->getEconomy();
+            }
         }
-        return best[static_cast<size_t>(slots.find(castle->getCastleID()))];
+        return best;
     };
     auto mastersOthers = [player](const Castle::Castle* castle) {
         return player == nullptr || castle->getCastleMasterID() != player->getHumanID();
@@ -190,7 +174,6 @@ void ChangeMaster::executeChangeMasterAI() {
             break;
         }
         commitCommand(event, chosen, humans->getHumanByID(castle->getCastleMasterID()));
-        bestStale = true;
     }
     for (Castle::Castle* castle : interior) {
         if (!mastersOthers(castle)) {
@@ -204,7 +187,6 @@ void ChangeMaster::executeChangeMasterAI() {
             break;
         }
         changePost(chosen, humans->getHumanByID(castle->getCastleMasterID()), Human::GUARDIAN);
-        bestStale = true;
     }
 }
 
@@ -220,8 +202,8 @@ void ChangeMaster::executeChangeCommander(ChangeCommanderType kind) {
     Human::Human* player = runningPlayer(pipe, runningPlayerAttr());
 
     Human::Human* present = nullptr;
-    for (Human::Human* human : humans->getRecords()) {
-        if (human != nullptr && human->Human::getMasterID() == own && human->getPost() == post) {
+    for (Human::Human* human : humans->getHumansOfNation(own)) {
+        if (human->getPost() == post) {
             present = human;
             break;
         }

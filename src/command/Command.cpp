@@ -28,22 +28,6 @@ namespace {
 
 constexpr int kGameOverLifeSpent = 5000;
 
-// The running screen as the screens' base: the computer turns ask for it many times a frame, so the cast is
-// kept for as long as the same screen node lives.
-Scene::SceneBase* runningScreen() {
-    static stage::Watch<stage::Node> seen;
-    static Scene::SceneBase* screen = nullptr;
-    stage::Node* node = Util::Utility::getRunningScreenNode();
-    if (node == nullptr) {
-        return nullptr;
-    }
-    if (seen.get() != node) {
-        seen.reset(node);
-        screen = dynamic_cast<Scene::SceneBase*>(node);
-    }
-    return screen;
-}
-
 } // namespace
 
 bool Command::init() {
@@ -249,12 +233,12 @@ void Command::abandon() {
 }
 
 DatabasePipe* Command::runningPipe() {
-    Scene::SceneBase* screen = runningScreen();
+    Scene::SceneBase* screen = Util::Utility::runningSceneBase();
     return screen != nullptr ? screen->getPipe() : nullptr;
 }
 
 PlayerAttribute* Command::runningPlayerAttr() {
-    Scene::SceneBase* screen = runningScreen();
+    Scene::SceneBase* screen = Util::Utility::runningSceneBase();
     return screen != nullptr ? screen->getPlayerAttr() : nullptr;
 }
 

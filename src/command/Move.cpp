@@ -29,31 +29,30 @@ constexpr int kNoSoldiersYet = 99999999;
 
 // To a border castle of the nation that the officer can reach by road; false when there is none.
 bool chooseReachableOutlineCastle(DatabasePipe* pipe, Human::Human* human) {
-    std::vector<Castle::Castle*> border;
-    Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, human->getMasterID());
-    if (border.empty()) {
+    CastlePathway::CastlePathwayDatabase* roads = pipe->getCastlePathwayDatabase();
+    const Castle::CastleDatabase* castles = pipe->getCastleDatabase();
+    if (roads == nullptr || castles == nullptr) {
         return false;
     }
     std::vector<int32_t> ids;
-    ids.reserve(border.size());
-    for (const Castle::Castle* castle : border) {
-        ids.push_back(castle->getCastleID());
+    Castle::CastleUtil::appendCastleIDs(roads->getBorderCastles(*castles, human->getMasterID()), &ids);
+    if (ids.empty()) {
+        return false;
     }
     // Every border castle is searched from the same start: one search answers them all.
     std::vector<int32_t> costs;
-    pipe->getCastlePathwayDatabase()->generateCosts(pipe->getCastleDatabase(), human->getCastleID(), ids,
-                                                    &costs);
+    roads->generateCosts(castles, human->getCastleID(), ids, &costs);
     size_t reachable = 0;
-    for (size_t i = 0; i < border.size(); ++i) {
+    for (size_t i = 0; i < ids.size(); ++i) {
         if (costs[i] > 0) {
-            border[reachable++] = border[i];
+            ids[reachable++] = ids[i];
         }
     }
     if (reachable == 0) {
         return false;
     }
     const int pick = Util::Utility::random(static_cast<int>(reachable));
-    human->setCastleID(border[static_cast<size_t>(pick)]->getCastleID());
+    human->setCastleID(ids[static_cast<size_t>(pick)]);
     return true;
 }
 

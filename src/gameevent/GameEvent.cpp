@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "gameevent/GameEventExecutor.h"
 #include "model/DatabasePipe.h"
@@ -122,6 +124,18 @@ Human::Human* conditionHuman(int32_t value, PlayerAttribute* attr, DatabasePipe*
     return pipe->getHumanDatabase()->getHumanByID(value);
 }
 
+// The copies of the groups being applied, one per nesting level of executeEvent (an effect could apply
+// another event); the list of a level outlives its call.
+std::vector<std::unique_ptr<std::vector<EVENT_RESULT_ACTION>>> gAppliedCopies;
+size_t gAppliedDepth = 0;
+
+struct AppliedLevel {
+    AppliedLevel() { ++gAppliedDepth; }
+    ~AppliedLevel() { --gAppliedDepth; }
+    AppliedLevel(const AppliedLevel&) = delete;
+    AppliedLevel& operator=(const AppliedLevel&) = delete;
+};
+
 } // namespace
 
 GameEvent::PlayerLookupScope::PlayerLookupScope(PlayerAttribute* attr)
@@ -211,6 +225,13 @@ void GameEvent::addEventMessageObject(EVENT_MESSAGE_OBJECT message) {
 
 void GameEvent::addResultAction(EVENT_RESULT_ACTIONS actions) {
     mResultActions.push_back(std::move(actions));
+}
+
+void GameEvent::reserveParts(size_t params, size_t conditions, size_t messages, size_t resultGroups) {
+    mParams.reserve(mParams.size() + params);
+    mConditions.reserve(mConditions.size() + conditions);
+    mMessages.reserve(mMessages.size() + messages);
+    mResultActions.reserve(mResultActions.size() + resultGroups);
 }
 
 std::vector<PARAM>* GameEvent::getParams() {
@@ -388,12 +409,18 @@ int GameEvent::executeEvent(PlayerAttribute* attr, DatabasePipe* pipe, Human::Hu
     if (chosen == nullptr) {
         return 0;
     }
-    // A copy: an effect may lead to a reload of the events while the group is being applied.
-    const EVENT_RESULT_ACTIONS group = *chosen;
+    // A copy: an effect may lead to a reload of the events while the group is being applied. Each nesting
+    // level keeps its copy between calls, so that the list and its texts reuse their storage.
+    if (gAppliedDepth == gAppliedCopies.size()) {
+        gAppliedCopies.push_back(std::make_unique<std::vector<EVENT_RESULT_ACTION>>());
+    }
+    std::vector<EVENT_RESULT_ACTION>& actions = *gAppliedCopies[gAppliedDepth];
+    actions = chosen->actions;
+    const AppliedLevel level;
     GameEventExecutor executor;
     executor.init(attr, pipe, subject, target, select);
     int result = 0;
-    for (const EVENT_RESULT_ACTION& action : group.actions) {
+    for (const EVENT_RESULT_ACTION& action : actions) {
         if (action.selectType != EventResultSelectType::NORMAL && action.selectType != select) {
             continue;
         }

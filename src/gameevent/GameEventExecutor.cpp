@@ -45,66 +45,77 @@ void GameEventExecutor::init(PlayerAttribute* attr_, DatabasePipe* pipe_, Human:
     selectType = select;
 }
 
-int GameEventExecutor::executeEvent(GameEvent* event_, EVENT_RESULT_ACTION action) {
+int GameEventExecutor::executeEvent(GameEvent* event_, const EVENT_RESULT_ACTION& action) {
     event = event_;
     if (pipe == nullptr) {
         return 0;
     }
     switch (action.effectType) {
     case EventEffectType::HP:
-        return commandHp(std::move(action));
+        return commandHp(action);
     case EventEffectType::POWER:
-        return commandPower(std::move(action));
+        return commandPower(action);
     case EventEffectType::DIPLOMACY:
-        return commandDiplomacy(std::move(action));
+        return commandDiplomacy(action);
     case EventEffectType::INTELLECT:
-        return commandIntellect(std::move(action));
+        return commandIntellect(action);
     case EventEffectType::ECONOMY:
-        return commandEconomy(std::move(action));
+        return commandEconomy(action);
     case EventEffectType::LUCK:
-        return commandLuck(std::move(action));
+        return commandLuck(action);
     case EventEffectType::MONEY:
-        return commandMoney(std::move(action));
+        return commandMoney(action);
     case EventEffectType::GOOD_AND_EVIL:
-        return commandGoodAndEvil(std::move(action));
+        return commandGoodAndEvil(action);
     case EventEffectType::JOB_EXP:
-        return commandJobExp(std::move(action));
+        return commandJobExp(action);
     case EventEffectType::GRANT_POST:
-        return commandGrantPost(std::move(action));
+        return commandGrantPost(action);
     case EventEffectType::APPOINTMENT:
-        return commandAppointment(std::move(action));
+        return commandAppointment(action);
     case EventEffectType::DISMISSAL:
-        return commandDismissal(std::move(action));
+        return commandDismissal(action);
     case EventEffectType::HUMAN_RELATION:
-        return commandHumanRelation(std::move(action));
+        return commandHumanRelation(action);
     case EventEffectType::JOIN_VASSAL:
-        return commandJoinVassal(std::move(action));
+        return commandJoinVassal(action);
     case EventEffectType::REBELLION:
-        return commandRebellion(std::move(action));
+        return commandRebellion(action);
     case EventEffectType::GRANT_ITEM:
-        return commandGrantItem(std::move(action));
+        return commandGrantItem(action);
     case EventEffectType::GRANT_CUSTOM_ITEM:
-        return commandGrantCustomItem(std::move(action));
+        return commandGrantCustomItem(action);
     case EventEffectType::END_MISSION:
-        return commandEndMission(std::move(action));
+        return commandEndMission(action);
     case EventEffectType::HISTORY_LOG:
-        return commandHitoryLog(std::move(action));
+        return commandHitoryLog(action);
     case EventEffectType::DEATH:
-        return commandDeath(std::move(action));
+        return commandDeath(action);
     case EventEffectType::ROUNIN:
-        return commandRounin(std::move(action));
+        return commandRounin(action);
     case EventEffectType::SOLDIER:
-        return commandSoldier(std::move(action));
+        return commandSoldier(action);
     case EventEffectType::MOVE:
-        return commandMove(std::move(action));
+        return commandMove(action);
     case EventEffectType::MOVE_RANDOM_OTHER_NATION:
-        return commandMoveRandomOtherNation(std::move(action));
+        return commandMoveRandomOtherNation(action);
     case EventEffectType::MOVE_RANDOM_SELF_NATION:
-        return commandMoveRandomSelfNation(std::move(action));
+        return commandMoveRandomSelfNation(action);
     default:
         // The flags are set by the event itself; "BATTLE" and "START_MISSION" are read by their callers.
         return 0;
     }
+}
+
+Human::Human* GameEventExecutor::singleOfRange(const EVENT_RESULT_ACTION& action, bool targetAsSecond) const {
+    if (action.effectRange == EventEffectRange::SELF) {
+        return subjectHuman;
+    }
+    if (targetAsSecond) {
+        return targetHuman;
+    }
+    return pipe->getHumanDatabase() != nullptr ? pipe->getHumanDatabase()->getHumanByID(action.targetID)
+                                               : nullptr;
 }
 
 std::vector<Human::Human*> GameEventExecutor::rangeHumans(const EVENT_RESULT_ACTION& action,
@@ -112,20 +123,11 @@ std::vector<Human::Human*> GameEventExecutor::rangeHumans(const EVENT_RESULT_ACT
     std::vector<Human::Human*> humans;
     switch (action.effectRange) {
     case EventEffectRange::SELF:
-        if (subjectHuman != nullptr) {
-            humans.push_back(subjectHuman);
+    case EventEffectRange::TARGET:
+        if (Human::Human* human = singleOfRange(action, targetAsSecond)) {
+            humans.push_back(human);
         }
         break;
-    case EventEffectRange::TARGET: {
-        Human::Human* target = targetAsSecond ? targetHuman
-                                              : (pipe->getHumanDatabase() != nullptr
-                                                     ? pipe->getHumanDatabase()->getHumanByID(action.targetID)
-                                                     : nullptr);
-        if (target != nullptr) {
-            humans.push_back(target);
-        }
-        break;
-    }
     case EventEffectRange::CASTLE:
         if (subjectHuman != nullptr) {
             Human::HumanUtil::createListFromCastleID(pipe, &humans, subjectHuman->getCastleID(), false);
@@ -142,58 +144,70 @@ std::vector<Human::Human*> GameEventExecutor::rangeHumans(const EVENT_RESULT_ACT
     return humans;
 }
 
+template <class Each>
+void GameEventExecutor::forEachInRange(const EVENT_RESULT_ACTION& action, bool targetAsSecond,
+                                       Each each) const {
+    if (action.effectRange == EventEffectRange::SELF || action.effectRange == EventEffectRange::TARGET) {
+        if (Human::Human* human = singleOfRange(action, targetAsSecond)) {
+            each(*human);
+        }
+        return;
+    }
+    for (Human::Human* human : rangeHumans(action, targetAsSecond)) {
+        each(*human);
+    }
+}
+
 template <class Adder>
 int GameEventExecutor::addToRange(const EVENT_RESULT_ACTION& action, Adder adder) {
-    for (Human::Human* human : rangeHumans(action, false)) {
-        adder(*human, action.value);
-    }
+    forEachInRange(action, false, [&](Human::Human& human) { adder(human, action.value); });
     return 0;
 }
 
-int GameEventExecutor::commandHp(EVENT_RESULT_ACTION action) {
-    for (Human::Human* human : rangeHumans(action, true)) {
-        human->addLife(GameEventUtil::getChargedLife(pipe, human, action.value), false);
-    }
+int GameEventExecutor::commandHp(const EVENT_RESULT_ACTION& action) {
+    forEachInRange(action, true, [&](Human::Human& human) {
+        human.addLife(GameEventUtil::getChargedLife(pipe, &human, action.value), false);
+    });
     return 0;
 }
 
-int GameEventExecutor::commandPower(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandPower(const EVENT_RESULT_ACTION& action) {
     return addToRange(action, [](Human::Human& h, int v) { h.addPower(v); });
 }
 
-int GameEventExecutor::commandDiplomacy(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandDiplomacy(const EVENT_RESULT_ACTION& action) {
     return addToRange(action, [](Human::Human& h, int v) { h.addDiplomacy(v); });
 }
 
-int GameEventExecutor::commandIntellect(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandIntellect(const EVENT_RESULT_ACTION& action) {
     return addToRange(action, [](Human::Human& h, int v) { h.addIntellect(v); });
 }
 
-int GameEventExecutor::commandEconomy(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandEconomy(const EVENT_RESULT_ACTION& action) {
     return addToRange(action, [](Human::Human& h, int v) { h.addEconomy(v); });
 }
 
-int GameEventExecutor::commandLuck(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandLuck(const EVENT_RESULT_ACTION& action) {
     return addToRange(action, [](Human::Human& h, int v) { h.addLuck(v); });
 }
 
-int GameEventExecutor::commandMoney(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandMoney(const EVENT_RESULT_ACTION& action) {
     return addToRange(action, [](Human::Human& h, int v) { h.addMoney(v); });
 }
 
-int GameEventExecutor::commandGoodAndEvil(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandGoodAndEvil(const EVENT_RESULT_ACTION& action) {
     return addToRange(action, [](Human::Human& h, int v) { h.addGoodAndEvil(v); });
 }
 
-int GameEventExecutor::commandJobExp(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandJobExp(const EVENT_RESULT_ACTION& action) {
     return addToRange(action, [](Human::Human& h, int v) { h.addJobExp(v); });
 }
 
-int GameEventExecutor::commandSoldier(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandSoldier(const EVENT_RESULT_ACTION& action) {
     return addToRange(action, [](Human::Human& h, int v) { h.addMilitaryPower(v); });
 }
 
-int GameEventExecutor::commandGrantPost(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandGrantPost(const EVENT_RESULT_ACTION& action) {
     if (subjectHuman == nullptr) {
         return 0;
     }
@@ -206,28 +220,28 @@ int GameEventExecutor::commandGrantPost(EVENT_RESULT_ACTION action) {
     return 0;
 }
 
-int GameEventExecutor::commandAppointment(EVENT_RESULT_ACTION) {
+int GameEventExecutor::commandAppointment(const EVENT_RESULT_ACTION&) {
     if (subjectHuman != nullptr && targetHuman != nullptr) {
         Human::HumanUtil::appointmentHuman(pipe, subjectHuman->getMasterID(), targetHuman);
     }
     return 0;
 }
 
-int GameEventExecutor::commandDismissal(EVENT_RESULT_ACTION) {
+int GameEventExecutor::commandDismissal(const EVENT_RESULT_ACTION&) {
     if (subjectHuman != nullptr && targetHuman != nullptr) {
         Human::HumanUtil::dismissalHuman(pipe, subjectHuman->getMasterID(), targetHuman);
     }
     return 0;
 }
 
-int GameEventExecutor::commandHumanRelation(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandHumanRelation(const EVENT_RESULT_ACTION& action) {
     if (subjectHuman != nullptr && targetHuman != nullptr) {
         subjectHuman->addHumanRelation(targetHuman->getHumanID(), action.value);
     }
     return 0;
 }
 
-int GameEventExecutor::commandJoinVassal(EVENT_RESULT_ACTION) {
+int GameEventExecutor::commandJoinVassal(const EVENT_RESULT_ACTION&) {
     if (subjectHuman != nullptr && targetHuman != nullptr) {
         targetHuman->setMasterID(subjectHuman->getHumanID());
         targetHuman->setState(Human::STATE_HEALTHY);
@@ -235,7 +249,7 @@ int GameEventExecutor::commandJoinVassal(EVENT_RESULT_ACTION) {
     return 0;
 }
 
-int GameEventExecutor::commandRebellion(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandRebellion(const EVENT_RESULT_ACTION& action) {
     if (subjectHuman == nullptr || action.valueText.empty()) {
         return 0;
     }
@@ -249,7 +263,7 @@ int GameEventExecutor::commandRebellion(EVENT_RESULT_ACTION action) {
     return 0;
 }
 
-int GameEventExecutor::commandGrantItem(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandGrantItem(const EVENT_RESULT_ACTION& action) {
     Item::ItemDatabase* items = pipe->getItemDatabase();
     if (subjectHuman == nullptr || items == nullptr) {
         return 0;
@@ -262,7 +276,7 @@ int GameEventExecutor::commandGrantItem(EVENT_RESULT_ACTION action) {
     return item->getItemID();
 }
 
-int GameEventExecutor::commandGrantCustomItem(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandGrantCustomItem(const EVENT_RESULT_ACTION& action) {
     Item::ItemDatabase* items = pipe->getItemDatabase();
     if (subjectHuman == nullptr || items == nullptr) {
         return 0;
@@ -275,14 +289,14 @@ int GameEventExecutor::commandGrantCustomItem(EVENT_RESULT_ACTION action) {
     return item->getItemID();
 }
 
-int GameEventExecutor::commandEndMission(EVENT_RESULT_ACTION) {
+int GameEventExecutor::commandEndMission(const EVENT_RESULT_ACTION&) {
     if (attr != nullptr) {
         attr->endMission();
     }
     return 0;
 }
 
-int GameEventExecutor::commandHitoryLog(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandHitoryLog(const EVENT_RESULT_ACTION& action) {
     if (attr == nullptr) {
         return 0;
     }
@@ -296,7 +310,7 @@ int GameEventExecutor::commandHitoryLog(EVENT_RESULT_ACTION action) {
     return 0;
 }
 
-int GameEventExecutor::commandDeath(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandDeath(const EVENT_RESULT_ACTION& action) {
     for (Human::Human* human : rangeHumans(action, false)) {
         Human::HumanUtil::grantHumanPost(pipe, human, nullptr, Human::HumanPost::NONE);
         human->dead();
@@ -304,7 +318,7 @@ int GameEventExecutor::commandDeath(EVENT_RESULT_ACTION action) {
     return 0;
 }
 
-int GameEventExecutor::commandRounin(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandRounin(const EVENT_RESULT_ACTION& action) {
     for (Human::Human* human : rangeHumans(action, false)) {
         Human::HumanUtil::grantHumanPost(pipe, human, nullptr, Human::HumanPost::NONE);
         human->rouninn();
@@ -342,7 +356,7 @@ void GameEventExecutor::moveRange(const EVENT_RESULT_ACTION& action, int castleI
     }
 }
 
-int GameEventExecutor::commandMove(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandMove(const EVENT_RESULT_ACTION& action) {
     moveRange(action, action.value);
     return 0;
 }
@@ -363,7 +377,7 @@ int GameEventExecutor::moveToRandomCastleOf(const EVENT_RESULT_ACTION& action, i
     return destination->getCastleID();
 }
 
-int GameEventExecutor::commandMoveRandomOtherNation(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandMoveRandomOtherNation(const EVENT_RESULT_ACTION& action) {
     if (!canMove(action)) {
         return 0;
     }
@@ -376,7 +390,7 @@ int GameEventExecutor::commandMoveRandomOtherNation(EVENT_RESULT_ACTION action) 
     return moveToRandomCastleOf(action, nations[static_cast<size_t>(pick)]);
 }
 
-int GameEventExecutor::commandMoveRandomSelfNation(EVENT_RESULT_ACTION action) {
+int GameEventExecutor::commandMoveRandomSelfNation(const EVENT_RESULT_ACTION& action) {
     if (!canMove(action)) {
         return 0;
     }

@@ -41,11 +41,18 @@ public:
     RecordList(const RecordList&) = delete;
     RecordList& operator=(const RecordList&) = delete;
 
-    // The list itself, for callers that may change it: the index checks it before its next answer.
+    // The list itself, for callers that may change it: the index checks it before its next answer. From
+    // then on the list counts as exposed (see exposed()).
     std::vector<T*>* container() const {
         mUnchecked = true;
+        mExposed = true;
         return mList;
     }
+    // Counts the changes made through this class (additions, removals, clearing, new resources).
+    uint64_t version() const { return mVersion; }
+    // Whether a caller may hold the list for writing (container() handed it out, or it was adopted by
+    // setResources): such a list can change with no version change, so a cache over it compares it in full.
+    bool exposed() const { return mExposed; }
     // The list for reading only.
     const std::vector<T*>& records() const { return *mList; }
 
@@ -55,6 +62,7 @@ public:
             mRetired.erase(retired);
         }
         const bool current = indexCurrent();
+        ++mVersion;
         mList->push_back(record);
         if (current) {
             indexAppended(record);
@@ -122,6 +130,7 @@ public:
             return;
         }
         mList->erase(found);
+        ++mVersion;
         mIndexed = false;
         if (std::find(mList->begin(), mList->end(), record) == mList->end()) {
             mRetired.push_back(record);
@@ -137,6 +146,7 @@ public:
     // list. Records of a foreign list that this database also holds are dropped from it first.
     void release(std::vector<T*>* list) {
         mIndexed = false;
+        ++mVersion;
         std::vector<T*> doomed;
         doomed.reserve(mRetired.size() + (list != nullptr ? list->size() : 0));
         doomed.insert(doomed.end(), mRetired.begin(), mRetired.end());
@@ -170,6 +180,9 @@ public:
             return;
         }
         mIndexed = false;
+        ++mVersion;
+        // The caller made the list and may keep it.
+        mExposed = list != nullptr;
         std::vector<T*> doomed;
         doomed.reserve(mRetired.size() + mList->size());
         doomed.insert(doomed.end(), mRetired.begin(), mRetired.end());
@@ -355,6 +368,8 @@ private:
     const KeyChanges* mKeyChanges;
     mutable bool mIndexed = false;
     mutable bool mUnchecked = false;
+    mutable bool mExposed = false;
+    uint64_t mVersion = 0;
     mutable uint64_t mIndexedChanges = 0;
     mutable std::vector<T*> mSnapshot;
     // Sized by the first build of the index (no lookup reads it before): a list never looked up by id, as

@@ -604,13 +604,19 @@ void Loader::loadWar(War::WarDatabase* database, bool isSaveData) {
         war.setAttackerNationID(reader->readInt());
         war.setDefenderNationID(reader->readInt());
         war.setWarStatus(static_cast<War::WarStatus>(reader->readByte()));
-        for (auto* side : {war.getAttacker(), war.getDefender()}) {
+        for (const bool attackers : {true, false}) {
+            std::vector<int32_t> side;
             readList(*reader, [&] {
                 const int32_t humanID = reader->readInt();
                 if (!reader->isEOF()) {
-                    side->push_back(humanID);
+                    side.push_back(humanID);
                 }
             });
+            if (attackers) {
+                war.setAttacker(std::move(side));
+            } else {
+                war.setDefender(std::move(side));
+            }
         }
     });
 }

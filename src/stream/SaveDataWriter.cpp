@@ -147,7 +147,7 @@ bool SaveDataWriter::writeNationContainer(const Nation::NationDatabase* database
 
 bool SaveDataWriter::writeHumanContainer(const Human::HumanDatabase* database) {
     RecordWriter records(*mWriter, true);
-    records.writeSection(database != nullptr ? database->getContainer() : nullptr, &RecordWriter::writeHuman);
+    records.writeSection(database != nullptr ? &database->getRecords() : nullptr, &RecordWriter::writeHuman);
     return true;
 }
 

@@ -92,7 +92,7 @@ void ScenarioLoader::createVassalHuman(const Scenario::Scenario* scenario, Human
 }
 
 void ScenarioLoader::clearMasterComingOfAge(DatabasePipe* pipe, int year) {
-    auto* humans = pipe->getHumanDatabase()->getContainer();
+    const auto* humans = &pipe->getHumanDatabase()->getRecords();
     for (Human::Human* human : *humans) {
         if (human->getAge() < 16 && !Nation::NationUtil::isHead(pipe, human->getHumanID())) {
             human->rouninn();
@@ -112,7 +112,7 @@ void ScenarioLoader::setHumanRank(DatabasePipe* pipe) {
             head->setPost(Human::MASTER);
         }
     }
-    for (Human::Human* human : *humans->getContainer()) {
+    for (Human::Human* human : humans->getRecords()) {
         switch (human->getPost()) {
         case Human::NONE:
         case Human::NORMAL:

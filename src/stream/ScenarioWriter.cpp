@@ -32,7 +32,7 @@ bool ScenarioWriter::write(const std::string& path, const Scenario::Scenario& sc
 
         RecordWriter records(out, false);
         records.writeSection(pipe.getNationDatabase()->getContainer(), &RecordWriter::writeNation);
-        records.writeSection(pipe.getHumanDatabase()->getContainer(), &RecordWriter::writeHuman);
+        records.writeSection(&pipe.getHumanDatabase()->getRecords(), &RecordWriter::writeHuman);
         records.writeSection(pipe.getCastleDatabase()->getContainer(), &RecordWriter::writeCastle);
         records.writeSection(pipe.getCastlePathwayDatabase()->getContainer(),
                              &RecordWriter::writeCastlePathway);

@@ -170,7 +170,7 @@ void TurnManager::initTurnManager() {
     if (scene == nullptr || scene->getPipe() == nullptr) {
         return;
     }
-    const std::vector<Human::Human*>& humans = *scene->getPipe()->getHumanDatabase()->getContainer();
+    const std::vector<Human::Human*>& humans = scene->getPipe()->getHumanDatabase()->getRecords();
     mTurnOrder.reserve(humans.size());
     for (Human::Human* human : humans) {
         if (human != nullptr) {
@@ -369,7 +369,7 @@ void TurnManager::executeHumanDeath() {
     PlayerAttribute* attributes = scene->getPlayerAttr();
     const int year = attributes->getYear();
     const int playerID = attributes->getSelfHumanID();
-    const std::vector<Human::Human*>& humans = *pipe->getHumanDatabase()->getContainer();
+    const std::vector<Human::Human*>& humans = pipe->getHumanDatabase()->getRecords();
     for (size_t i = 0; i < humans.size(); ++i) {
         Human::Human* human = humans[i];
         // The player's officer ends of old age through the turn manager, post and nation intact.

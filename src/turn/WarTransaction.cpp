@@ -33,14 +33,15 @@ constexpr int EVENT_GAME_OVER_FALLEN = 5001;
 enum AttackPolicy : int { POLICY_ATTACK = 0, POLICY_ASSULT = 1, POLICY_TRAP = 2, POLICY_TALK = 3 };
 
 // Ids of officers who are gone or no longer enabled leave the war without a word.
-void dropDisabled(DatabasePipe* pipe, std::vector<int32_t>* ids) {
+std::vector<int32_t> withoutDisabled(DatabasePipe* pipe, std::vector<int32_t> ids) {
     Human::HumanDatabase* humans = pipe->getHumanDatabase();
-    ids->erase(std::remove_if(ids->begin(), ids->end(),
-                              [humans](int32_t id) {
-                                  Human::Human* human = humans->getHumanByID(id);
-                                  return human == nullptr || !human->isEnableHuman();
-                              }),
-               ids->end());
+    ids.erase(std::remove_if(ids.begin(), ids.end(),
+                             [humans](int32_t id) {
+                                 Human::Human* human = humans->getHumanByID(id);
+                                 return human == nullptr || !human->isEnableHuman();
+                             }),
+              ids.end());
+    return ids;
 }
 
 } // namespace
@@ -79,8 +80,8 @@ void WarTransaction::execute() {
             continue;
         }
         Castle::Castle* castle = castles->getCastleByID(war->getCastleID());
-        dropDisabled(pipe, war->getAttacker());
-        dropDisabled(pipe, war->getDefender());
+        war->setAttacker(withoutDisabled(pipe, *war->getAttacker()));
+        war->setDefender(withoutDisabled(pipe, *war->getDefender()));
 
         if (nations->getNationByID(war->getAttackerNationID()) == nullptr) {
             war->setWarStatus(War::WAR_STATUS_FAILED);

@@ -157,6 +157,7 @@ std::string Utility::itemAt(const std::vector<std::string>& list, int position) 
 }
 
 stage::Watch<stage::SceneRoot> Utility::mNowScene;
+uint64_t Utility::mSceneSets = 1;
 
 void Utility::changeScene(stage::SceneRoot* scene, bool fade) {
     if (scene == nullptr) {
@@ -174,6 +175,7 @@ void Utility::changeScene(stage::SceneRoot* scene, bool fade) {
     }
     if (accepted) {
         mNowScene = stage::Watch<stage::SceneRoot>(scene);
+        ++mSceneSets;
     }
 }
 
@@ -183,11 +185,18 @@ stage::SceneRoot* Utility::getRunningScene() {
 
 void Utility::setRunningScene(stage::SceneRoot* scene) {
     mNowScene = stage::Watch<stage::SceneRoot>(scene);
+    ++mSceneSets;
 }
 
 stage::Node* Utility::getRunningScreenNode() {
     stage::SceneRoot* scene = getRunningScene();
     return scene == nullptr ? nullptr : scene->childAt(1);
+}
+
+uint64_t Utility::runningScreenKey() {
+    // Both counts only rise, so their sum changes whenever either does. The scene's end is seen through its
+    // children: a scene with a child 1 empties its list as it goes, and one without has no screen to keep.
+    return mSceneSets + stage::Node::childListChanges();
 }
 
 Qel::Scene::SceneBase* Utility::runningSceneBase() {

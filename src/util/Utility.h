@@ -94,10 +94,21 @@ public:
 
     // Child 1 of the running scene, or null.
     static stage::Node* getRunningScreenNode();
-    // The running screen as T, or null when there is none or it is of another class.
+    // Rises whenever getRunningScreenNode may answer differently: with every scene remembered and every
+    // change of any node's children (the scene's own, or their end with the scene).
+    static uint64_t runningScreenKey();
+    // The running screen as T, or null when there is none or it is of another class. The computer turns ask
+    // many times a frame, so the cast is made again only when the key has changed.
     template <class T>
     static T* runningScreen() {
-        return dynamic_cast<T*>(getRunningScreenNode());
+        static uint64_t seenKey = 0;
+        static T* seen = nullptr;
+        const uint64_t key = runningScreenKey();
+        if (key != seenKey) {
+            seen = dynamic_cast<T*>(getRunningScreenNode());
+            seenKey = key;
+        }
+        return seen;
     }
     static Qel::Scene::SceneBase* runningSceneBase();
     // A template only so that this header needs no main-screen header; call it as runningMainScene().
@@ -135,6 +146,8 @@ private:
 
     // Not owned: the engine owns running scenes. Reads null once the scene is gone.
     static stage::Watch<stage::SceneRoot> mNowScene;
+    // Scenes remembered so far, counted from 1 so that no key is 0.
+    static uint64_t mSceneSets;
 };
 
 template <class V>

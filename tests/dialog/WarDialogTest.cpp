@@ -89,7 +89,7 @@ TEST_F(WarScreenTest, BattleMarkOpensTheSiegeWithItsPlatesTextsAndThePlayersPoli
 TEST_F(WarScreenTest, AWarNoticeOpensItsWarAndAWarWithoutThePlayerLeavesThePolicyAlone) {
     world.addWar(4, 3, {7}, {8});
     War::War* war = playersWar();
-    war->getAttacker()->erase(war->getAttacker()->begin()); // the player is not in it
+    war->setAttacker({war->getAttacker()->begin() + 1, war->getAttacker()->end()}); // the player is not in it
     Stream::Notification notice;
     notice.type = Stream::NOTIFICATION_TYPE_WAR_JOINED;
     notice.param1 = war->getWarID();

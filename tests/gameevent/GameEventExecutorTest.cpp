@@ -132,6 +132,22 @@ TEST_F(GameEventExecutorTest, ValueEffectsAddThroughTheClampedAdders) {
     }
 }
 
+TEST_F(GameEventExecutorTest, EachApplicationRunsOnlyTheActionsOfItsOwnGroup) {
+    // The applied group is copied into storage kept between applications: a shorter group after a longer
+    // one, or an empty one, must not run what the longer one left there.
+    Human::Human* h = world.human(5);
+    const int power = h->getPower();
+    const int intellect = h->getIntellect();
+    const int luck = h->getLuck();
+    apply({act(EventEffectType::POWER, 1), act(EventEffectType::INTELLECT, 1), act(EventEffectType::LUCK, 1)},
+          h);
+    apply({act(EventEffectType::POWER, 1)}, h);
+    apply({}, h);
+    EXPECT_EQ(h->getPower(), power + 2);
+    EXPECT_EQ(h->getIntellect(), intellect + 1);
+    EXPECT_EQ(h->getLuck(), luck + 1);
+}
+
 TEST_F(GameEventExecutorTest, RangesPickTheSubjectTheNamedOfficerTheCastleOrTheNation) {
     // The subject, officer 5, serves nation 1 at castle 2 with the guardian 3; the masterless 18 stands there
     // too. Nation 1's active officers are 1 to 5 (6 is a child).

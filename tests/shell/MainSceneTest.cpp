@@ -174,8 +174,8 @@ War::War* addWar(DatabasePipe* pipe, int warID, int castleID, int attackerNation
     war->setWarID(warID);
     war->setCastleID(castleID);
     war->setAttackerNationID(attackerNation);
-    war->getAttacker()->push_back(attacker);
-    war->getDefender()->push_back(defender);
+    war->addAttacker(attacker);
+    war->addDefender(defender);
     pipe->getWarDatabase()->add(war);
     return war;
 }

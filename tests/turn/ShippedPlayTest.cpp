@@ -365,7 +365,7 @@ TEST(ShippedPlayTest, WarsOfHisNationAreWonWithTheFallOfANationAndLostAtTheTenth
         war->setAttackerNationID(own);
         war->setDefenderNationID(target->getNationID());
         war->setTurnCount(rounds);
-        *war->getAttacker() = attackers;
+        war->setAttacker(attackers);
         pipe->getWarDatabase()->add(war);
     };
     for (Castle::Castle* castle : taken) {

@@ -100,6 +100,51 @@ TEST_F(RunningScreen, CheckedLookupsGiveNullForOtherShapes) {
     EXPECT_EQ(Utility::getRunningScene(), nullptr);
 }
 
+TEST_F(RunningScreen, LookupsFollowEveryChangeOfTheSceneBetweenQueries) {
+    // The lookups keep their answer between changes of the tree: each change below must show at once.
+    CustomScene* scene = SceneBase::createSceneFrom<uitest::TestScreen>("res/Scene/NoBox.csb");
+    ASSERT_NE(scene, nullptr);
+    scene->retain();
+    auto* screen = dynamic_cast<uitest::TestScreen*>(scene->childAt(1));
+    ASSERT_NE(screen, nullptr);
+    screen->retain();
+    Utility::setRunningScene(scene);
+    EXPECT_EQ(Utility::runningSceneBase(), screen);
+    EXPECT_EQ(Utility::runningScreen<uitest::TestScreen>(), screen);
+
+    scene->detachChild(screen);
+    EXPECT_EQ(Utility::getRunningScreenNode(), nullptr);
+    EXPECT_EQ(Utility::runningSceneBase(), nullptr);
+    EXPECT_EQ(Utility::runningScreen<uitest::TestScreen>(), nullptr);
+
+    stage::Node* plain = stage::Node::create();
+    scene->attach(plain);
+    EXPECT_EQ(Utility::getRunningScreenNode(), plain);
+    EXPECT_EQ(Utility::runningSceneBase(), nullptr);
+    scene->attach(screen);
+    scene->detachChild(plain);
+    EXPECT_EQ(Utility::runningScreen<uitest::TestScreen>(), screen);
+
+    // The camera leaves: the screen moves to position 0 and is no longer the running screen.
+    scene->detachChild(scene->childAt(0));
+    EXPECT_EQ(Utility::runningSceneBase(), nullptr);
+
+    CustomScene* other = SceneBase::createSceneFrom<uitest::TestScreen>("res/Scene/NoBox.csb");
+    ASSERT_NE(other, nullptr);
+    Utility::setRunningScene(other);
+    EXPECT_EQ(Utility::runningSceneBase(), other->childAt(1));
+    EXPECT_NE(Utility::runningSceneBase(), nullptr);
+    // The remembered scene is freed with the frame's pool; its screen goes with it.
+    frames(1);
+    EXPECT_EQ(Utility::runningSceneBase(), nullptr);
+    EXPECT_EQ(Utility::runningScreen<uitest::TestScreen>(), nullptr);
+
+    Utility::setRunningScene(scene);
+    EXPECT_EQ(Utility::getRunningScreenNode(), nullptr);
+    screen->release();
+    scene->release();
+}
+
 TEST_F(RunningScreen, BackKeyCallsTheHandlerOrEndsTheApplication) {
     SceneBase* screen = showScreen("res/Scene/NoBox.csb");
     stage::Node* seen = nullptr;

@@ -198,7 +198,7 @@ std::string Session::check() {
     Nation::NationDatabase* nations = world->getNationDatabase();
     const int playerID = attrs->getSelfHumanID();
     const auto officer = [](const Human::Human* h) { return "officer " + std::to_string(h->getHumanID()); };
-    for (const Human::Human* h : *world->getHumanDatabase()->getContainer()) {
+    for (const Human::Human* h : world->getHumanDatabase()->getRecords()) {
         // Vassal candidates wait outside play without a castle.
         if (h->getState() != Human::STATE_NOT_IN_PLAY &&
             castles->getCastleByID(h->getCastleID()) == nullptr) {

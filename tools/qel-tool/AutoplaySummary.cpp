@@ -59,7 +59,7 @@ void AutoplaySummary::begin(Scene::MainScene* screen) {
     for (const Castle::Castle* castle : *pipe->getCastleDatabase()->getContainer()) {
         mCastleNation[castle->getCastleID()] = castle->getNationID();
     }
-    for (const Human::Human* human : *pipe->getHumanDatabase()->getContainer()) {
+    for (const Human::Human* human : pipe->getHumanDatabase()->getRecords()) {
         mOfficerState[human->getHumanID()] = human->getState();
     }
     mTurnCount = attributes->getCount(PlayerAttribute::TURN_COUNT);
@@ -93,7 +93,7 @@ AutoplaySummary::Change AutoplaySummary::observe(Scene::MainScene* screen) {
             nation = castle->getNationID();
         }
     }
-    const std::vector<Human::Human*>& officers = *world->getHumanDatabase()->getContainer();
+    const std::vector<Human::Human*>& officers = world->getHumanDatabase()->getRecords();
     const auto noteState = [this](int& last, int state) {
         if (last != state) {
             if (state == Human::STATE_DEAD) {

@@ -29,7 +29,7 @@ using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
 int vassalCandidates(const Human::HumanDatabase& humans) {
     int count = 0;
-    for (const Human::Human* human : *humans.getContainer()) {
+    for (const Human::Human* human : humans.getRecords()) {
         const int id = human->getHumanID();
         const int first = Stream::ScenarioLoader::VASSAL_CANDIDATE_FIRST_ID;
         count += id >= first && id < first + Stream::ScenarioLoader::VASSAL_CANDIDATE_COUNT ? 1 : 0;

@@ -37,7 +37,7 @@ public:
         }
         int alive = 0;
         int active = 0;
-        for (const Human::Human* h : *end.world->getHumanDatabase()->getContainer()) {
+        for (const Human::Human* h : end.world->getHumanDatabase()->getRecords()) {
             // Officers born in play wait in the database, enabled, until their year of birth.
             if (!h->isEnableHuman() || h->getBorn() > end.year) {
                 continue;

@@ -85,20 +85,21 @@ int Scheduler::timedActionCount() const {
 }
 
 void Scheduler::addUpdate(Node* target) {
-    if (target == nullptr || !mUpdateTickets.emplace(target, mNextTicket).second) {
+    if (target == nullptr || target->mUpdateListed) {
         return;
     }
+    target->mUpdateListed = true;
+    target->mUpdateTicket = mNextTicket;
     mUpdates.push_back(UpdateEntry{target, mNextTicket});
     ++mNextTicket;
 }
 
 void Scheduler::removeUpdate(Node* target) {
-    const auto found = mUpdateTickets.find(target);
-    if (found == mUpdateTickets.end()) {
+    if (target == nullptr || !target->mUpdateListed) {
         return;
     }
-    const uint64_t ticket = found->second;
-    mUpdateTickets.erase(found);
+    target->mUpdateListed = false;
+    const uint64_t ticket = target->mUpdateTicket;
     const auto entry = std::lower_bound(
         mUpdates.begin(), mUpdates.end(), ticket,
         [](const UpdateEntry& candidate, uint64_t wanted) { return candidate.ticket < wanted; });
@@ -156,12 +157,12 @@ void Scheduler::clear() {
     actions.swap(mActions);
     std::vector<UpdateEntry> updates;
     updates.swap(mUpdates);
-    mUpdateTickets.clear();
     mRemovedUpdates = 0;
     // Nodes that outlive the reset must be able to start their updates again.
     for (const UpdateEntry& entry : updates) {
         if (entry.target != nullptr) {
             entry.target->mUpdating = false;
+            entry.target->mUpdateListed = false;
         }
     }
     for (ActionEntry& entry : actions) {

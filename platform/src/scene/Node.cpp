@@ -19,16 +19,23 @@ Node* Node::create() {
 }
 
 Node::~Node() {
-    Scheduler& scheduler = Runtime::instance().scheduler();
     // Most nodes (every command, every record) never ran an action: they skip the walk of the list.
     if (mActionsStarted) {
-        scheduler.removeActions(this);
+        Runtime::instance().scheduler().removeActions(this);
     }
-    scheduler.removeUpdate(this);
+    if (mUpdateListed) {
+        Runtime::instance().scheduler().removeUpdate(this);
+    }
+    if (mChildren.empty()) {
+        return;
+    }
     for (Node* child : mChildren) {
         child->mParent = nullptr;
     }
+    // Counted on both sides: the children's destructors, run by the clear, may look at the tree.
+    ++sChildListChanges;
     mChildren.clear();
+    ++sChildListChanges;
 }
 
 bool Node::init() {
@@ -54,6 +61,7 @@ void Node::attach(Node* child) {
         child->mParent->detachChild(child, false);
     }
     mChildren.pushBack(child);
+    ++sChildListChanges;
     child->mParent = this;
     child->release();
     if (mRunning) {
@@ -79,6 +87,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (child->mParent == this) {
         child->mParent = nullptr;
         mChildren.eraseObject(child);
+        ++sChildListChanges;
     }
     child->release();
 }

@@ -18,6 +18,10 @@ int64_t commerceOf(TownType type, int32_t level) {
 
 } // namespace
 
+Castle::~Castle() {
+    decltype(mNationID)::note();
+}
+
 void Castle::addMoney(int32_t amount) {
     mMoney = clampedSum(mMoney, amount, 0, MAX_MONEY);
 }

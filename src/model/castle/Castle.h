@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CountedField.h"
 #include "model/QelData.h"
 #include "model/RecordKey.h"
 
@@ -34,11 +35,16 @@ public:
     static constexpr int32_t MAX_DISSATISFACTION = 100;
 
     Castle() = default;
+    Castle(const Castle&) = default;
+    Castle& operator=(const Castle&) = default;
+    ~Castle() override;
 
     virtual int32_t getCastleID() const { return mCastleID.get(); }
     virtual void setCastleID(int32_t value) { mCastleID.set(value); }
     // The count of id changes of the class, which the id indexes of its lists watch.
     static const KeyChanges& idChanges() { return decltype(mCastleID)::changes(); }
+    // The count of nation changes and of castles destroyed, which the road caches over castles watch.
+    static const KeyChanges& placeChanges() { return decltype(mNationID)::changes(); }
     virtual std::string getCastleName() const { return mCastleName; }
     virtual void setCastleName(std::string value) { mCastleName = std::move(value); }
     virtual int32_t getDurability() const { return mDurability; }
@@ -67,8 +73,8 @@ public:
     virtual void setTradeItemCount(uint8_t value) { mTradeItemCount = value; }
     virtual int32_t getCountryID() const { return mCountryID; }
     virtual void setCountryID(int32_t value) { mCountryID = value; }
-    virtual int32_t getNationID() const { return mNationID; }
-    virtual void setNationID(int32_t value) { mNationID = value; }
+    virtual int32_t getNationID() const { return mNationID.get(); }
+    virtual void setNationID(int32_t value) { mNationID.set(value); }
     virtual int32_t getCastleMasterID() const { return mCastleMasterID; }
     virtual void setCastleMasterID(int32_t value) { mCastleMasterID = value; }
     virtual uint8_t getCastleGraphic() const { return mCastleGraphic; }
@@ -111,7 +117,7 @@ private:
     uint8_t mTaxRate = 0;
     uint8_t mTradeItemCount = 0;
     int32_t mCountryID = 0;
-    int32_t mNationID = 0;
+    CountedField<struct CastlePlaceTag> mNationID;
     int32_t mCastleMasterID = 0;
     uint8_t mCastleGraphic = 0;
     GovernmentType mCommand1 = GOVERNMENT_POLICY3;

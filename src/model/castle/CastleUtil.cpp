@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "model/DatabasePipe.h"
-#include "model/IdSlots.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
-#include "model/castlepathway/CastlePathway.h"
 #include "model/castlepathway/CastlePathwayDatabase.h"
 #include "model/country/Country.h"
 #include "model/country/CountryDatabase.h"
@@ -45,57 +43,6 @@ const Human::Human* governingCommander(DatabasePipe* pipe, PlayerAttribute* attr
     }
     return Human::HumanUtil::getCommander(attributes, pipe, castle.getNationID(), Human::GOV_COMMANDER);
 }
-
-const std::vector<CastlePathway::CastlePathway*>& roads(DatabasePipe* pipe) {
-    static const std::vector<CastlePathway::CastlePathway*> none;
-    if (pipe == nullptr || pipe->getCastlePathwayDatabase() == nullptr) {
-        return none;
-    }
-    return pipe->getCastlePathwayDatabase()->getRecords();
-}
-
-// The castles by id for the walks over every road: the first castle with each id, as getCastleByID finds
-// it, and whether it is of the given nation, from one pass over the castles instead of a lookup per road end.
-class CastleTable {
-public:
-    enum Side : uint8_t { NO_CASTLE = 0, OURS = 1, OTHER = 2 };
-
-    CastleTable(const CastleDatabase& castles, int32_t nationID) : mSlots(idsOf(castles)) {
-        mCastles.reserve(castles.getRecords().size());
-        mSides.reserve(castles.getRecords().size());
-        for (Castle* castle : castles.getRecords()) {
-            if (castle != nullptr) {
-                mCastles.push_back(castle);
-                mSides.push_back(castle->getNationID() == nationID ? OURS : OTHER);
-            }
-        }
-    }
-
-    Side side(int32_t castleID) const {
-        const int at = mSlots.find(castleID);
-        return at >= 0 ? mSides[static_cast<size_t>(at)] : NO_CASTLE;
-    }
-
-    // Only for an id whose side is not NO_CASTLE.
-    Castle* castle(int32_t castleID) const { return mCastles[static_cast<size_t>(mSlots.find(castleID))]; }
-
-private:
-    // The ids of the castles that are there, in database order.
-    static std::vector<int32_t> idsOf(const CastleDatabase& castles) {
-        std::vector<int32_t> ids;
-        ids.reserve(castles.getRecords().size());
-        for (const Castle* castle : castles.getRecords()) {
-            if (castle != nullptr) {
-                ids.push_back(castle->getCastleID());
-            }
-        }
-        return ids;
-    }
-
-    const IdSlots mSlots;
-    std::vector<Castle*> mCastles;
-    std::vector<Side> mSides;
-};
 
 template <class T>
 void appendOnce(std::vector<T>* list, T value) {
@@ -227,20 +174,17 @@ void CastleUtil::createListNeighborhoodBySelfArea(DatabasePipe* pipe, std::vecto
         return;
     }
     CastleDatabase* castles = pipe->getCastleDatabase();
+    const CastlePathway::CastlePathwayDatabase* roads = pipe->getCastlePathwayDatabase();
+    if (roads == nullptr) {
+        return;
+    }
     std::vector<int> noted;
     for (const Castle* castle : castles->getRecords()) {
         if (castle == nullptr || castle->getNationID() != nationID) {
             continue;
         }
-        for (const CastlePathway::CastlePathway* road : roads(pipe)) {
-            if (road == nullptr) {
-                continue;
-            }
-            if (road->getCastleID() == castle->getCastleID()) {
-                appendOnce(&noted, road->getCastleID2());
-            } else if (road->getCastleID2() == castle->getCastleID()) {
-                appendOnce(&noted, road->getCastleID());
-            }
+        for (int32_t end : roads->getRoadEnds(castle->getCastleID())) {
+            appendOnce(&noted, end);
         }
     }
     for (int id : noted) {
@@ -256,24 +200,13 @@ void CastleUtil::createListOutlineSelfArea(DatabasePipe* pipe, std::vector<Castl
         return;
     }
     list->clear();
-    if (pipe == nullptr || pipe->getCastleDatabase() == nullptr) {
+    if (pipe == nullptr || pipe->getCastleDatabase() == nullptr ||
+        pipe->getCastlePathwayDatabase() == nullptr) {
         return;
     }
-    const CastleTable table(*pipe->getCastleDatabase(), nationID);
-    // Room for a nation's usual count of border castles, so that a fresh list grows once.
-    list->reserve(8);
-    for (const CastlePathway::CastlePathway* road : roads(pipe)) {
-        if (road == nullptr) {
-            continue;
-        }
-        const int first = table.side(road->getCastleID());
-        const int second = table.side(road->getCastleID2());
-        // One end ours, the other a castle of another nation or of none.
-        if ((first | second) == (CastleTable::OURS | CastleTable::OTHER)) {
-            appendOnce(list,
-                       table.castle(first == CastleTable::OURS ? road->getCastleID() : road->getCastleID2()));
-        }
-    }
+    const std::vector<Castle*>& border =
+        pipe->getCastlePathwayDatabase()->getBorderCastles(*pipe->getCastleDatabase(), nationID);
+    list->assign(border.begin(), border.end());
 }
 
 Castle* CastleUtil::getSelfAreaByRandom(DatabasePipe* pipe, int nationID, bool withoutHeadCastle,

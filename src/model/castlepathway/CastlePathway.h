@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CountedField.h"
 #include "model/QelData.h"
 #include "model/RecordKey.h"
 
@@ -11,23 +12,29 @@ namespace Holvaren::Qel::CastlePathway {
 class CastlePathway final : public QelData {
 public:
     CastlePathway() = default;
+    CastlePathway(const CastlePathway&) = default;
+    CastlePathway& operator=(const CastlePathway&) = default;
+    ~CastlePathway() override { decltype(mCost)::note(); }
 
     virtual int32_t getPathwayID() const { return mPathwayID.get(); }
     virtual void setPathwayID(int32_t value) { mPathwayID.set(value); }
     // The count of id changes of the class, which the id indexes of its lists watch.
     static const KeyChanges& idChanges() { return decltype(mPathwayID)::changes(); }
-    virtual int32_t getCost() const { return mCost; }
-    virtual void setCost(int32_t value) { mCost = value; }
-    virtual int32_t getCastleID() const { return mCastleID; }
-    virtual void setCastleID(int32_t value) { mCastleID = value; }
-    virtual int32_t getCastleID2() const { return mCastleID2; }
-    virtual void setCastleID2(int32_t value) { mCastleID2 = value; }
+    // The count of changes of either end or the cost of any road, and of roads destroyed, which the road
+    // caches watch.
+    static const KeyChanges& roadChanges() { return decltype(mCost)::changes(); }
+    virtual int32_t getCost() const { return mCost.get(); }
+    virtual void setCost(int32_t value) { mCost.set(value); }
+    virtual int32_t getCastleID() const { return mCastleID.get(); }
+    virtual void setCastleID(int32_t value) { mCastleID.set(value); }
+    virtual int32_t getCastleID2() const { return mCastleID2.get(); }
+    virtual void setCastleID2(int32_t value) { mCastleID2.set(value); }
 
 private:
     RecordKey<CastlePathway> mPathwayID;
-    int32_t mCost = 0;
-    int32_t mCastleID = 0;
-    int32_t mCastleID2 = 0;
+    CountedField<struct RoadTag> mCost;
+    CountedField<struct RoadTag> mCastleID;
+    CountedField<struct RoadTag> mCastleID2;
 };
 
 } // namespace Holvaren::Qel::CastlePathway

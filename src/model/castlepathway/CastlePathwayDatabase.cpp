@@ -1,10 +1,12 @@
 #include "model/castlepathway/CastlePathwayDatabase.h"
 
+#include "model/IdSlots.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace Holvaren::Qel::CastlePathway {
 
@@ -16,7 +18,58 @@ struct Step {
     int32_t cost;
 };
 
+const std::vector<Castle::Castle*> kNoCastles;
+
+template <class T>
+void appendOnce(std::vector<T>* list, T value) {
+    if (std::find(list->begin(), list->end(), value) == list->end()) {
+        list->push_back(value);
+    }
+}
+
 } // namespace
+
+void CastlePathwayDatabase::Inputs::countNow(uint64_t (&out)[5]) {
+    out[0] = CastlePathway::roadChanges().count();
+    out[1] = Castle::Castle::idChanges().count();
+    out[2] = Castle::Castle::placeChanges().count();
+    out[3] = CastlePathwayNode::idChanges().count();
+    out[4] = CastlePathwayNode::nationChanges().count();
+}
+
+bool CastlePathwayDatabase::Inputs::same(const std::vector<CastlePathway*>& nowRoads,
+                                         const std::vector<Castle::Castle*>* nowCastles,
+                                         const std::vector<CastlePathwayNode*>* nowNodes) const {
+    if (!built) {
+        return false;
+    }
+    uint64_t now[5];
+    countNow(now);
+    // Only the counts of what the cache reads: the road ends and costs, the castles' ids and nations, the
+    // nodes' ids and nations.
+    return now[0] == counts[0] && roads == nowRoads &&
+           (nowCastles == nullptr ||
+            (now[1] == counts[1] && now[2] == counts[2] && castles == *nowCastles)) &&
+           (nowNodes == nullptr || (now[3] == counts[3] && now[4] == counts[4] && nodes == *nowNodes));
+}
+
+void CastlePathwayDatabase::Inputs::take(const std::vector<CastlePathway*>& nowRoads,
+                                         const std::vector<Castle::Castle*>* nowCastles,
+                                         const std::vector<CastlePathwayNode*>* nowNodes) {
+    built = true;
+    countNow(counts);
+    roads = nowRoads;
+    if (nowCastles != nullptr) {
+        castles = *nowCastles;
+    } else {
+        castles.clear();
+    }
+    if (nowNodes != nullptr) {
+        nodes = *nowNodes;
+    } else {
+        nodes.clear();
+    }
+}
 
 CastlePathwayDatabase::CastlePathwayDatabase() = default;
 
@@ -95,6 +148,14 @@ void CastlePathwayDatabase::generateCosts(const Castle::CastleDatabase* castles,
 
 int32_t CastlePathwayDatabase::costTo(Outcome outcome, int32_t targetCastleID) const {
     switch (outcome) {
+    case Outcome::GRAPH: {
+        const int64_t at = static_cast<int64_t>(targetCastleID) - mGraph.low;
+        if (at < 0 || at >= static_cast<int64_t>(mGraph.slots.size())) {
+            return 0;
+        }
+        const int32_t target = mGraph.nations[mGraph.lastNation].cachedNode[static_cast<size_t>(at)];
+        return target >= 0 ? mWays[static_cast<size_t>(target)].total : 0;
+    }
     case Outcome::SLOTS: {
         const int32_t target = cachedSlot(targetCastleID);
         return target >= 0 ? mScratch[static_cast<size_t>(target)].total : 0;
@@ -119,6 +180,10 @@ CastlePathwayDatabase::Outcome CastlePathwayDatabase::search(const Castle::Castl
                                                              int32_t startCastleID) {
     if (castles == nullptr) {
         return Outcome::NONE;
+    }
+    Outcome onGraph = Outcome::NONE;
+    if (searchOnGraph(castles, startCastleID, &onGraph)) {
+        return onGraph;
     }
     // The search runs on scratch arrays by node position and by castle id, and the nodes take its outcome
     // at the end: the same state, in one pass over them, as resetting them first and updating them as it
@@ -374,20 +439,351 @@ void CastlePathwayDatabase::createNeighboringCastleIDList(std::vector<int32_t>* 
     if (list->capacity() - list->size() < kUsualRoads) {
         list->reserve(list->size() + kUsualRoads);
     }
-    for (const CastlePathway* pathway : mPathways.records()) {
+    for (int32_t candidate : getRoadEnds(castleID)) {
+        if (candidate != castleID && candidate != 0) {
+            appendOnce(list, candidate);
+        }
+    }
+}
+
+void CastlePathwayDatabase::buildGraph(const Castle::CastleDatabase& castles) {
+    const std::vector<CastlePathwayNode*>& nodes = mNodes.records();
+    mGraph.inputs.take(mPathways.records(), &castles.getRecords(), &nodes);
+    mGraph.nations.clear();
+    mGraph.lastNation = 0;
+    mGraph.sharedIDs = false;
+    const size_t count = nodes.size();
+    mGraph.live.assign(count, 0);
+    mGraph.nationOf.assign(count, 0);
+    int64_t low = 0;
+    int64_t high = -1; // below low while no node is live
+    for (size_t i = 0; i < count; ++i) {
+        if (nodes[i] != nullptr) {
+            const int32_t id = nodes[i]->getCastleID();
+            if (high < low) {
+                low = id;
+                high = id;
+            } else {
+                low = std::min<int64_t>(low, id);
+                high = std::max<int64_t>(high, id);
+            }
+            mGraph.live[i] = 1;
+        }
+    }
+    mGraph.low = low;
+    mGraph.high = high;
+    // The bound of the search's own choice between a table and lookups.
+    mGraph.table = high >= low && high - low < static_cast<int64_t>(8 * count + 1024);
+    mGraph.slots.clear();
+    if (!mGraph.table) {
+        return;
+    }
+    mGraph.slots.assign(static_cast<size_t>(high - low + 1), Graph::Slot{});
+    for (size_t i = 0; i < count; ++i) {
+        if (mGraph.live[i] != 0) {
+            Graph::Slot& slot = mGraph.slots[static_cast<size_t>(nodes[i]->getCastleID() - low)];
+            if (slot.firstNode < 0) {
+                slot.firstNode = static_cast<int32_t>(i);
+            } else {
+                mGraph.sharedIDs = true;
+            }
+        }
+    }
+    for (const Castle::Castle* castle : castles.getRecords()) {
+        if (castle == nullptr) {
+            continue;
+        }
+        const int64_t at = static_cast<int64_t>(castle->getCastleID()) - low;
+        if (at >= 0 && at <= high - low && !mGraph.slots[static_cast<size_t>(at)].hasCastle) {
+            mGraph.slots[static_cast<size_t>(at)].hasCastle = true;
+            mGraph.slots[static_cast<size_t>(at)].nationID = castle->getNationID();
+        }
+    }
+    // Each node takes the nation of the first castle with its id; a node whose castle is gone keeps its own.
+    for (size_t i = 0; i < count; ++i) {
+        if (mGraph.live[i] != 0) {
+            const Graph::Slot& slot = mGraph.slots[static_cast<size_t>(nodes[i]->getCastleID() - low)];
+            mGraph.nationOf[i] = slot.hasCastle ? slot.nationID : nodes[i]->getNationID();
+        }
+    }
+}
+
+CastlePathwayDatabase::Graph::Nation& CastlePathwayDatabase::graphNation(int32_t nationID) {
+    for (size_t i = 0; i < mGraph.nations.size(); ++i) {
+        if (mGraph.nations[i].nationID == nationID) {
+            mGraph.lastNation = i;
+            return mGraph.nations[i];
+        }
+    }
+    mGraph.lastNation = mGraph.nations.size();
+    Graph::Nation& part = mGraph.nations.emplace_back();
+    part.nationID = nationID;
+    part.cachedNode.assign(mGraph.slots.size(), -1);
+    const std::vector<CastlePathwayNode*>& nodes = mGraph.inputs.nodes;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (mGraph.live[i] != 0 && mGraph.nationOf[i] == nationID) {
+            part.nodeCache.push_back(nodes[i]);
+            int32_t& first = part.cachedNode[static_cast<size_t>(nodes[i]->getCastleID() - mGraph.low)];
+            if (first < 0) {
+                first = static_cast<int32_t>(i);
+            }
+        }
+    }
+    auto cached = [this, &part](int32_t castleID) {
+        const int64_t at = static_cast<int64_t>(castleID) - mGraph.low;
+        return at >= 0 && at < static_cast<int64_t>(part.cachedNode.size())
+                   ? part.cachedNode[static_cast<size_t>(at)]
+                   : -1;
+    };
+    // The steps between nodes of the nation, each road once; a pass takes them all forwards in road order,
+    // then all backwards.
+    for (const CastlePathway* pathway : mGraph.inputs.roads) {
         if (pathway == nullptr) {
             continue;
         }
-        int32_t candidate = 0;
-        if (pathway->getCastleID() == castleID && pathway->getCastleID2() != castleID) {
-            candidate = pathway->getCastleID2();
-        } else if (pathway->getCastleID2() == castleID && pathway->getCastleID() != castleID) {
-            candidate = pathway->getCastleID();
+        const int32_t a = cached(pathway->getCastleID());
+        if (a < 0) {
+            continue;
         }
-        if (candidate != 0 && std::find(list->begin(), list->end(), candidate) == list->end()) {
-            list->push_back(candidate);
+        const int32_t b = cached(pathway->getCastleID2());
+        if (b < 0) {
+            continue;
+        }
+        part.steps.push_back({a, b, pathway->getCost()});
+    }
+    return part;
+}
+
+bool CastlePathwayDatabase::searchOnGraph(const Castle::CastleDatabase* castles, int32_t startCastleID,
+                                          Outcome* outcome) {
+    const std::vector<CastlePathwayNode*>& nodes = mNodes.records();
+    if (!mGraph.inputs.same(mPathways.records(), &castles->getRecords(), &nodes)) {
+        buildGraph(*castles);
+    }
+    // Elsewhere the search's own table spans the start too: it runs as it always did.
+    if (!mGraph.table || startCastleID < mGraph.low || startCastleID > mGraph.high) {
+        return false;
+    }
+    const Graph::Slot& startSlot = mGraph.slots[static_cast<size_t>(startCastleID - mGraph.low)];
+    if (!startSlot.hasCastle) {
+        *outcome = Outcome::NONE;
+        return true;
+    }
+    const int32_t startIndex = startSlot.firstNode;
+    if (startIndex < 0) {
+        clearCastlePathwayMap();
+        *outcome = Outcome::NONE;
+        return true;
+    }
+    const Graph::Nation& part = graphNation(startSlot.nationID);
+    const size_t count = nodes.size();
+    mWays.assign(count, Way{});
+    mWays[static_cast<size_t>(startIndex)].source = startIndex;
+    // Non-negative costs settle within as many passes as there are nodes; the bound keeps a damaged graph
+    // with a negative cycle from running forever. A pass that changes nothing leaves the next one nothing.
+    auto relax = [this](int32_t fromIndex, int32_t toIndex, int32_t cost) {
+        const Way& from = mWays[static_cast<size_t>(fromIndex)];
+        if (from.source < 0) {
+            return false;
+        }
+        const int64_t total = static_cast<int64_t>(from.total) + cost;
+        if (total > COST_LIMIT) {
+            return false;
+        }
+        Way& to = mWays[static_cast<size_t>(toIndex)];
+        if (to.source >= 0 && total >= to.total) {
+            return false;
+        }
+        to.source = fromIndex;
+        to.total = static_cast<int32_t>(total);
+        return true;
+    };
+    for (size_t pass = 0; pass < count; ++pass) {
+        bool changed = false;
+        for (const IndexStep& step : part.steps) {
+            changed |= relax(step.from, step.to, step.cost);
+        }
+        for (const IndexStep& step : part.steps) {
+            changed |= relax(step.to, step.from, step.cost);
+        }
+        if (!changed) {
+            break;
         }
     }
+
+    bool renamed = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (mGraph.live[i] == 0) {
+            continue;
+        }
+        CastlePathwayNode* node = nodes[i];
+        if (node->getNationID() != mGraph.nationOf[i]) {
+            node->setNationID(mGraph.nationOf[i]);
+            renamed = true;
+        }
+        const Way& way = mWays[i];
+        node->setSrc(way.source >= 0 ? nodes[static_cast<size_t>(way.source)] : nullptr);
+        node->setTotalCost(way.total);
+    }
+    if (renamed) {
+        // The nodes now hold the nations the graph gave them, which a new build would read back unchanged.
+        Inputs::countNow(mGraph.inputs.counts);
+    }
+    if (mGraph.sharedIDs) {
+        // A node listed twice holds the way of the position the search used, not the reset of the other.
+        for (size_t i = 0; i < count; ++i) {
+            const Way& way = mWays[i];
+            if (way.source >= 0) {
+                nodes[i]->setSrc(nodes[static_cast<size_t>(way.source)]);
+                nodes[i]->setTotalCost(way.total);
+            }
+        }
+    }
+    mNodeCache = part.nodeCache;
+    *outcome = Outcome::GRAPH;
+    return true;
+}
+
+void CastlePathwayDatabase::buildBorders(const Castle::CastleDatabase& castles) const {
+    mBorderInputs.take(mPathways.records(), &castles.getRecords(), nullptr);
+    mBorders.clear();
+    // The first castle with each id stands for it.
+    std::vector<Castle::Castle*> present;
+    std::vector<int32_t> ids;
+    present.reserve(castles.getRecords().size());
+    ids.reserve(castles.getRecords().size());
+    for (Castle::Castle* castle : castles.getRecords()) {
+        if (castle != nullptr) {
+            present.push_back(castle);
+            ids.push_back(castle->getCastleID());
+        }
+    }
+    const IdSlots byID(std::move(ids));
+    auto borderOf = [this](int32_t nationID) -> std::vector<Castle::Castle*>& {
+        for (NationBorder& border : mBorders) {
+            if (border.nationID == nationID) {
+                return border.castles;
+            }
+        }
+        mBorders.push_back({nationID, {}});
+        return mBorders.back().castles;
+    };
+    // One walk for every nation: a road between castles of two nations is a border road of both.
+    for (const CastlePathway* road : mPathways.records()) {
+        if (road == nullptr) {
+            continue;
+        }
+        const int first = byID.find(road->getCastleID());
+        const int second = byID.find(road->getCastleID2());
+        if (first < 0 || second < 0) {
+            continue;
+        }
+        Castle::Castle* a = present[static_cast<size_t>(first)];
+        Castle::Castle* b = present[static_cast<size_t>(second)];
+        const int32_t nationA = a->getNationID();
+        const int32_t nationB = b->getNationID();
+        if (nationA != nationB) {
+            appendOnce(&borderOf(nationA), a);
+            appendOnce(&borderOf(nationB), b);
+        }
+    }
+}
+
+const std::vector<Castle::Castle*>&
+CastlePathwayDatabase::getBorderCastles(const Castle::CastleDatabase& castles, int32_t nationID) const {
+    if (!mBorderInputs.same(mPathways.records(), &castles.getRecords(), nullptr)) {
+        buildBorders(castles);
+    }
+    for (const NationBorder& border : mBorders) {
+        if (border.nationID == nationID) {
+            return border.castles;
+        }
+    }
+    return kNoCastles;
+}
+
+void CastlePathwayDatabase::buildRoadEnds() const {
+    mEndInputs.take(mPathways.records(), nullptr, nullptr);
+    // The far ends by castle id, each id's in road order: a table from the lowest id when the ids lie close,
+    // else the ids sorted.
+    std::vector<RoadEnd>& ends = mEnds.ends;
+    ends.clear();
+    for (const CastlePathway* road : mPathways.records()) {
+        if (road == nullptr) {
+            continue;
+        }
+        const int32_t a = road->getCastleID();
+        const int32_t b = road->getCastleID2();
+        ends.push_back({a, b});
+        if (b != a) {
+            ends.push_back({b, a});
+        }
+    }
+    mEnds.firstByID.clear();
+    mEnds.ids.clear();
+    mEnds.far.clear();
+    mEnds.far.reserve(ends.size());
+    if (ends.empty()) {
+        mEnds.low = 0;
+        return;
+    }
+    int64_t low = ends.front().castleID;
+    int64_t high = low;
+    for (const RoadEnd& end : ends) {
+        low = std::min<int64_t>(low, end.castleID);
+        high = std::max<int64_t>(high, end.castleID);
+    }
+    mEnds.low = low;
+    if (high - low < static_cast<int64_t>(4 * ends.size() + 1024)) {
+        mEnds.table = true;
+        // Counting sort: the start of each id's run, then the runs filled in road order.
+        std::vector<int32_t>& first = mEnds.firstByID;
+        first.assign(static_cast<size_t>(high - low + 2), 0);
+        for (const RoadEnd& end : ends) {
+            ++first[static_cast<size_t>(end.castleID - low + 1)];
+        }
+        for (size_t i = 1; i < first.size(); ++i) {
+            first[i] += first[i - 1];
+        }
+        mEnds.far.resize(ends.size());
+        std::vector<int32_t> next(first.begin(), first.end() - 1);
+        for (const RoadEnd& end : ends) {
+            mEnds.far[static_cast<size_t>(next[static_cast<size_t>(end.castleID - low)]++)] = end.farID;
+        }
+        return;
+    }
+    mEnds.table = false;
+    std::stable_sort(ends.begin(), ends.end(),
+                     [](const RoadEnd& x, const RoadEnd& y) { return x.castleID < y.castleID; });
+    for (size_t i = 0; i < ends.size(); ++i) {
+        if (i == 0 || ends[i].castleID != ends[i - 1].castleID) {
+            mEnds.ids.push_back(ends[i].castleID);
+            mEnds.firstByID.push_back(static_cast<int32_t>(i));
+        }
+        mEnds.far.push_back(ends[i].farID);
+    }
+    mEnds.firstByID.push_back(static_cast<int32_t>(ends.size()));
+}
+
+CastlePathwayDatabase::RoadEnds CastlePathwayDatabase::getRoadEnds(int32_t castleID) const {
+    if (!mEndInputs.same(mPathways.records(), nullptr, nullptr)) {
+        buildRoadEnds();
+    }
+    const int32_t* far = mEnds.far.data();
+    if (mEnds.table) {
+        const int64_t at = static_cast<int64_t>(castleID) - mEnds.low;
+        if (at < 0 || at + 1 >= static_cast<int64_t>(mEnds.firstByID.size())) {
+            return {far, far};
+        }
+        return {far + mEnds.firstByID[static_cast<size_t>(at)],
+                far + mEnds.firstByID[static_cast<size_t>(at + 1)]};
+    }
+    const auto found = std::lower_bound(mEnds.ids.begin(), mEnds.ids.end(), castleID);
+    if (found == mEnds.ids.end() || *found != castleID) {
+        return {far, far};
+    }
+    const auto at = static_cast<size_t>(found - mEnds.ids.begin());
+    return {far + mEnds.firstByID[at], far + mEnds.firstByID[at + 1]};
 }
 
 CastlePathwayNode* CastlePathwayDatabase::getNode(int32_t castleID) const {

@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace Holvaren::Qel::Castle {
+class Castle;
 class CastleDatabase;
-}
+} // namespace Holvaren::Qel::Castle
 
 namespace Holvaren::Qel::CastlePathway {
 
@@ -50,6 +51,21 @@ public:
                        const std::vector<int32_t>& targetCastleIDs, std::vector<int32_t>* costs);
     // Appends each neighbour of the castle not already in the list (ids other than 0).
     void createNeighboringCastleIDList(std::vector<int32_t>* list, int32_t castleID) const;
+    // The far ends of the roads at one castle.
+    struct RoadEnds {
+        const int32_t* first;
+        const int32_t* last;
+        const int32_t* begin() const { return first; }
+        const int32_t* end() const { return last; }
+        bool empty() const { return first == last; }
+    };
+    // The far end of each road at the castle, in road order; a road from the castle to itself gives it once.
+    // Valid until the roads change.
+    RoadEnds getRoadEnds(int32_t castleID) const;
+    // Every castle of the nation with a road to a castle of another nation or of none, once, in order of the
+    // first such road; the first castle with an id stands for it. Valid until the roads or castles change.
+    const std::vector<Castle::Castle*>& getBorderCastles(const Castle::CastleDatabase& castles,
+                                                         int32_t nationID) const;
 
     CastlePathwayNode* getNode(int32_t castleID) const;
     CastlePathwayNode* getNodeByCache(int32_t castleID) const;
@@ -74,7 +90,55 @@ private:
     };
 
     // Where the outcome of the last search is read from.
-    enum class Outcome { NONE, SLOTS, CACHE };
+    enum class Outcome { NONE, SLOTS, CACHE, GRAPH };
+
+    // What a cache was built from: the lists as they stood and the change counts of what it reads of their
+    // records. The same lists and counts mean the same inputs: every setter of a field read, every copy
+    // assignment and every destruction of such a record moves a count, and the lists are compared in full.
+    struct Inputs {
+        bool built = false;
+        std::vector<CastlePathway*> roads;
+        std::vector<Castle::Castle*> castles;
+        std::vector<CastlePathwayNode*> nodes;
+        uint64_t counts[5] = {};
+
+        // Null lists are not read by the cache.
+        bool same(const std::vector<CastlePathway*>& nowRoads, const std::vector<Castle::Castle*>* nowCastles,
+                  const std::vector<CastlePathwayNode*>* nowNodes) const;
+        void take(const std::vector<CastlePathway*>& nowRoads, const std::vector<Castle::Castle*>* nowCastles,
+                  const std::vector<CastlePathwayNode*>* nowNodes);
+        static void countNow(uint64_t (&out)[5]);
+    };
+
+    // What the search reads of the graph apart from the start, for ids close enough for a table.
+    struct Graph {
+        Inputs inputs;
+        bool table = false; // false: the search walks by lookup
+        int64_t low = 0;
+        int64_t high = -1;
+        bool sharedIDs = false;
+        std::vector<int32_t> nationOf; // by node position: the nation the search gives the node
+        std::vector<uint8_t> live;
+        struct Slot {
+            int32_t firstNode = -1;
+            int32_t nationID = 0; // of the first castle with the id, when hasCastle
+            bool hasCastle = false;
+        };
+        std::vector<Slot> slots; // by castle id - low
+        // The part of one nation: its first node by id, its nodes in order and the roads between them.
+        struct Nation {
+            int32_t nationID = 0;
+            std::vector<int32_t> cachedNode; // by castle id - low, -1 when none
+            std::vector<CastlePathwayNode*> nodeCache;
+            std::vector<IndexStep> steps;
+        };
+        std::vector<Nation> nations;
+        size_t lastNation = 0; // the part of the last search
+    };
+    struct Way {
+        int32_t source = -1;
+        int32_t total = 0;
+    };
 
     // One search from the start; costTo then reads the cost to any target from it.
     Outcome search(const Castle::CastleDatabase* castles, int32_t startCastleID);
@@ -84,6 +148,12 @@ private:
     Outcome searchByLookup(const Castle::CastleDatabase* castles, int32_t startCastleID);
     // Position of the node of the search's nation with that id, -1 when none.
     int32_t cachedSlot(int32_t castleID) const;
+    // The search on the graph kept from the last one, when it holds and covers the start; false otherwise.
+    bool searchOnGraph(const Castle::CastleDatabase* castles, int32_t startCastleID, Outcome* outcome);
+    void buildGraph(const Castle::CastleDatabase& castles);
+    Graph::Nation& graphNation(int32_t nationID);
+    void buildBorders(const Castle::CastleDatabase& castles) const;
+    void buildRoadEnds() const;
 
     RecordList<CastlePathway> mPathways{[](const CastlePathway& road) { return road.getPathwayID(); },
                                         &CastlePathway::idChanges()};
@@ -111,6 +181,31 @@ private:
     std::vector<IdSlot> mSlots;
     int64_t mLowID = 0; // castle id of mSlots[0]
     std::vector<IndexStep> mSteps;
+
+    Graph mGraph;
+    std::vector<Way> mWays; // by node position, of the last search on the graph
+    struct NationBorder {
+        int32_t nationID;
+        std::vector<Castle::Castle*> castles;
+    };
+    mutable Inputs mBorderInputs;
+    mutable std::vector<NationBorder> mBorders;
+    struct RoadEnd {
+        int32_t castleID;
+        int32_t farID;
+    };
+    struct EndTable {
+        bool table = false;
+        int64_t low = 0;
+        // By castle id - low (table) or by position in ids: where the id's far ends start in far; one more
+        // entry ends the last.
+        std::vector<int32_t> firstByID;
+        std::vector<int32_t> ids; // sorted, without the table
+        std::vector<int32_t> far;
+        std::vector<RoadEnd> ends; // scratch of a build
+    };
+    mutable Inputs mEndInputs;
+    mutable EndTable mEnds;
 };
 
 } // namespace Holvaren::Qel::CastlePathway

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/CountedField.h"
 #include "model/RecordKey.h"
 
 namespace Holvaren::Qel::CastlePathway {
@@ -11,14 +12,18 @@ namespace Holvaren::Qel::CastlePathway {
 class CastlePathwayNode final {
 public:
     CastlePathwayNode() = default;
-    virtual ~CastlePathwayNode() = default;
+    CastlePathwayNode(const CastlePathwayNode&) = default;
+    CastlePathwayNode& operator=(const CastlePathwayNode&) = default;
+    virtual ~CastlePathwayNode() { decltype(mNationID)::note(); }
 
     virtual int32_t getCastleID() const { return mCastleID.get(); }
     virtual void setCastleID(int32_t value) { mCastleID.set(value); }
     // The count of id changes of the class, which the id indexes of its lists watch.
     static const KeyChanges& idChanges() { return decltype(mCastleID)::changes(); }
-    virtual int32_t getNationID() const { return mNationID; }
-    virtual void setNationID(int32_t value) { mNationID = value; }
+    // The count of nation changes and of nodes destroyed, which the road caches watch.
+    static const KeyChanges& nationChanges() { return decltype(mNationID)::changes(); }
+    virtual int32_t getNationID() const { return mNationID.get(); }
+    virtual void setNationID(int32_t value) { mNationID.set(value); }
     // The node the cheapest known way arrives from; null while the node has no way. The start of a search
     // points at itself, so a walk back along it stops where the source is the node.
     virtual CastlePathwayNode* getSrc() const { return mSrc; }
@@ -30,7 +35,7 @@ public:
 
 private:
     RecordKey<CastlePathwayNode> mCastleID;
-    int32_t mNationID = 0;
+    CountedField<struct NodeNationTag> mNationID;
     CastlePathwayNode* mSrc = nullptr;
     CastlePathwayNode* mDst = nullptr;
     int32_t mTotalCost = 0;

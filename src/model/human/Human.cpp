@@ -6,6 +6,7 @@
 #include <array>
 
 #include "model/RecordList.h"
+#include "model/human/HumanPlaceJournal.h"
 
 namespace Holvaren::Qel::Human {
 
@@ -27,6 +28,30 @@ uint8_t addStatus(uint8_t value, int amount) {
 }
 
 } // namespace
+
+Human::Human() {
+    HumanPlaceJournal::note(this);
+}
+
+// The trust list is the one thing assignment keeps, so it is copied here.
+Human::Human(const Human& other) : QelData(other), mTrust(other.mTrust) {
+    HumanPlaceJournal::note(this);
+    *this = other;
+}
+
+void Human::setMasterID(int32_t value) {
+    if (value != mMasterID) {
+        mMasterID = value;
+        HumanPlaceJournal::note(this);
+    }
+}
+
+void Human::setCastleID(int32_t value) {
+    if (value != mCastleID) {
+        mCastleID = value;
+        HumanPlaceJournal::note(this);
+    }
+}
 
 Human& Human::operator=(const Human& other) {
     if (this == &other) {

@@ -14,8 +14,9 @@ namespace Holvaren::Qel::Human {
 // An officer. Setters store values unchanged; the add* operations apply the bounds of the game.
 class Human final : public QelData {
 public:
-    Human() = default;
-    Human(const Human& other) = default;
+    // A new officer is noted in the place journal: he may take the address of one that is gone.
+    Human();
+    Human(const Human& other);
     // Copies every accessor field, the inventory, the relations and the vassal flag; keeps this trust list.
     Human& operator=(const Human& other);
     ~Human() override = default;
@@ -27,7 +28,8 @@ public:
     // The count of id changes of the class, which the id indexes of its lists watch.
     static const KeyChanges& idChanges() { return decltype(mHumanID)::changes(); }
     virtual int32_t getMasterID() const { return mMasterID; }
-    virtual void setMasterID(int32_t value) { mMasterID = value; }
+    // Castle and nation changes are noted in the place journal.
+    virtual void setMasterID(int32_t value);
     virtual int32_t getParentID() const { return mParentID; }
     virtual void setParentID(int32_t value) { mParentID = value; }
     virtual int32_t getFactionID() const { return mFactionID; }
@@ -73,7 +75,7 @@ public:
     virtual int32_t getSkill() const { return mSkill; }
     virtual void setSkill(int32_t value) { mSkill = value; }
     virtual int32_t getCastleID() const { return mCastleID; }
-    virtual void setCastleID(int32_t value) { mCastleID = value; }
+    virtual void setCastleID(int32_t value);
     virtual bool getWork() const { return mWork; }
     virtual void setWork(bool value) { mWork = value; }
     virtual int32_t getToCastleID() const { return mToCastleID; }

@@ -105,62 +105,83 @@ int HumanDatabase::sumMilitaryPowerIf(Pred pred) const {
     return saturateInt32(sum);
 }
 
-template <class Key, class Pred>
-std::vector<int> HumanDatabase::sumMilitaryPowerBy(const IdSlots& ids, Key key, Pred pred) const {
-    std::vector<int64_t> sums(static_cast<size_t>(ids.size()), 0);
-    for (const Human* human : mRecords.records()) {
-        if (human == nullptr) {
-            continue;
-        }
-        const int at = ids.find(key(*human));
-        if (at >= 0 && pred(*human)) {
-            sums[static_cast<size_t>(at)] += human->Human::getMilitaryPower();
+template <class Pred>
+int HumanDatabase::countIn(HumanPlaceIndex::Range officers, Pred pred) {
+    int count = 0;
+    for (const Human* human : officers) {
+        if (pred(*human)) {
+            ++count;
         }
     }
-    std::vector<int> result(sums.size(), 0);
-    for (size_t i = 0; i < result.size(); ++i) {
-        // A listed twice id has its sum at its first position.
-        result[i] = saturateInt32(sums[static_cast<size_t>(ids.find(ids.ids()[i]))]);
+    return count;
+}
+
+template <class Pred>
+int HumanDatabase::sumMilitaryPowerIn(HumanPlaceIndex::Range officers, Pred pred) {
+    int64_t sum = 0;
+    for (const Human* human : officers) {
+        if (pred(*human)) {
+            sum += human->Human::getMilitaryPower();
+        }
     }
-    return result;
+    return saturateInt32(sum);
+}
+
+void HumanDatabase::syncPlaces() const {
+    mPlaces.sync(mRecords.records(), mRecords.version(), mRecords.exposed());
+}
+
+HumanPlaceIndex::Range HumanDatabase::getHumansAtCastle(int castleID) const {
+    syncPlaces();
+    return mPlaces.atCastle(castleID);
+}
+
+HumanPlaceIndex::Range HumanDatabase::getHumansOfNation(int nationID) const {
+    syncPlaces();
+    return mPlaces.ofNation(nationID);
 }
 
 int HumanDatabase::getCountByNationID(int nationID) const {
     if (nationID == 0) {
         return 0;
     }
-    return countIf([&](const Human& h) { return h.Human::getMasterID() == nationID && isActiveAdult(h); });
+    return countIn(getHumansOfNation(nationID), [&](const Human& h) { return isActiveAdult(h); });
 }
 
 int HumanDatabase::getCountMilitaryPowerByCastleID(int castleID) const {
-    return sumMilitaryPowerIf([&](const Human& h) {
-        return h.Human::getCastleID() == castleID && h.getMasterID() != 0 && !h.isDead() && isActiveAdult(h);
+    // An enabled officer is never dead.
+    return sumMilitaryPowerIn(getHumansAtCastle(castleID), [&](const Human& h) {
+        return h.Human::getMasterID() != 0 && isActiveAdult(h);
     });
 }
 
 int HumanDatabase::getCountMilitaryPowerByNationID(int nationID) const {
-    return sumMilitaryPowerIf(
-        [&](const Human& h) { return h.Human::getMasterID() == nationID && isActiveAdult(h); });
+    return sumMilitaryPowerIn(getHumansOfNation(nationID), [&](const Human& h) { return isActiveAdult(h); });
 }
 
 std::vector<int> HumanDatabase::getCountMilitaryPowerByCastleIDs(const IdSlots& castleIDs) const {
-    return sumMilitaryPowerBy(
-        castleIDs, [](const Human& h) { return h.Human::getCastleID(); },
-        // An enabled officer is never dead.
-        [&](const Human& h) { return h.Human::getMasterID() != 0 && isActiveAdult(h); });
+    std::vector<int> result;
+    result.reserve(castleIDs.ids().size());
+    for (int32_t id : castleIDs.ids()) {
+        result.push_back(getCountMilitaryPowerByCastleID(id));
+    }
+    return result;
 }
 
 std::vector<int> HumanDatabase::getCountMilitaryPowerByNationIDs(const IdSlots& nationIDs) const {
-    return sumMilitaryPowerBy(
-        nationIDs, [](const Human& h) { return h.Human::getMasterID(); },
-        [&](const Human& h) { return isActiveAdult(h); });
+    std::vector<int> result;
+    result.reserve(nationIDs.ids().size());
+    for (int32_t id : nationIDs.ids()) {
+        result.push_back(getCountMilitaryPowerByNationID(id));
+    }
+    return result;
 }
 
 int HumanDatabase::getAverageStatusRank(int nationID) const {
     int64_t total = 0;
     int count = 0;
-    for (const Human* human : mRecords.records()) {
-        if (human != nullptr && human->getMasterID() == nationID && isActiveAdult(*human)) {
+    for (const Human* human : getHumansOfNation(nationID)) {
+        if (isActiveAdult(*human)) {
             total += human->getStatusRank();
             ++count;
         }
@@ -169,9 +190,8 @@ int HumanDatabase::getAverageStatusRank(int nationID) const {
 }
 
 int HumanDatabase::getRouninnCountByCastleID(int castleID) const {
-    return countIf([&](const Human& h) {
-        return h.isEnableHuman() && h.isRouninn() && h.getAge() > 15 && h.getCastleID() == castleID;
-    });
+    return countIn(getHumansAtCastle(castleID),
+                   [&](const Human& h) { return h.isEnableHuman() && h.isRouninn() && h.getAge() > 15; });
 }
 
 int HumanDatabase::getCountMilitaryPowerByFactionID(int factionID) const {
@@ -180,9 +200,8 @@ int HumanDatabase::getCountMilitaryPowerByFactionID(int factionID) const {
 }
 
 int HumanDatabase::getCountByToCastleID(int nationID, int castleID) const {
-    return countIf([&](const Human& h) {
-        return h.getMasterID() == nationID && h.getToCastleID() == castleID && isActiveAdult(h);
-    });
+    return countIn(getHumansOfNation(nationID),
+                   [&](const Human& h) { return h.getToCastleID() == castleID && isActiveAdult(h); });
 }
 
 int HumanDatabase::getCountByFactionID(int factionID) const {
@@ -190,9 +209,12 @@ int HumanDatabase::getCountByFactionID(int factionID) const {
 }
 
 bool HumanDatabase::isReserved(int nationID) const {
-    return countIf([&](const Human& h) {
-               return h.getMasterID() == nationID && !h.isDead() && h.getToCastleID() != 0;
-           }) > 0;
+    for (const Human* human : getHumansOfNation(nationID)) {
+        if (!human->isDead() && human->getToCastleID() != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void HumanDatabase::resetWork() {

@@ -7,6 +7,7 @@
 #include "model/IdSlots.h"
 #include "model/RecordList.h"
 #include "model/human/Human.h"
+#include "model/human/HumanPlaceIndex.h"
 
 namespace Holvaren::Qel::Human {
 
@@ -28,8 +29,13 @@ public:
     int getMaxID() const;
     std::vector<Human*>* getContainer() const;
     // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
-    // trusted.
+    // trusted, and the place index from comparing the list at every answer.
     const std::vector<Human*>& getRecords() const;
+    // The officers at the castle, and serving the nation (0: the masterless), in list order, from an index
+    // that answers as a walk of the list would. Valid until the next of these calls (and the queries below,
+    // which use them) or a change of the list: a loop over one must not ask for another.
+    HumanPlaceIndex::Range getHumansAtCastle(int castleID) const;
+    HumanPlaceIndex::Range getHumansOfNation(int nationID) const;
     // Takes the officer out of the list without destroying it; it lives until clear, setResources or the
     // database's destruction, because callers and queued dialogs may still hold it.
     void remove(Human* human);
@@ -77,13 +83,20 @@ private:
     int countIf(Pred pred) const;
     template <class Pred>
     int sumMilitaryPowerIf(Pred pred) const;
-    template <class Key, class Pred>
-    std::vector<int> sumMilitaryPowerBy(const IdSlots& ids, Key key, Pred pred) const;
+    template <class Pred>
+    static int countIn(HumanPlaceIndex::Range officers, Pred pred);
+    template <class Pred>
+    static int sumMilitaryPowerIn(HumanPlaceIndex::Range officers, Pred pred);
     bool isActiveAdult(const Human& human) const;
+    void syncPlaces() const;
+    // The soldiers of one castle or nation, from the index as last brought up to date.
+    int castleSoldiers(int castleID) const;
+    int nationSoldiers(int nationID) const;
 
     // The id read without the virtual call: no record class overrides the getter.
     RecordList<Human> mRecords{[](const Human& human) { return human.Human::getHumanID(); },
                                &Human::idChanges()};
+    mutable HumanPlaceIndex mPlaces;
     std::vector<std::string> mEquipNames;
     std::vector<std::string> mStateNames;
     std::vector<std::string> mPostNames;

@@ -29,6 +29,27 @@ const std::vector<Human*>& officers(DatabasePipe* pipe) {
     return pipe->getHumanDatabase()->getRecords();
 }
 
+HumanPlaceIndex::Range nobody() {
+    static const std::vector<uint32_t> positions;
+    static const std::vector<Human*> list;
+    return HumanPlaceIndex::Range(positions, list);
+}
+
+// The officers at the castle, or serving the nation, in database order (HumanDatabase's index).
+HumanPlaceIndex::Range atCastle(DatabasePipe* pipe, int castleID) {
+    if (pipe == nullptr || pipe->getHumanDatabase() == nullptr) {
+        return nobody();
+    }
+    return pipe->getHumanDatabase()->getHumansAtCastle(castleID);
+}
+
+HumanPlaceIndex::Range ofNation(DatabasePipe* pipe, int nationID) {
+    if (pipe == nullptr || pipe->getHumanDatabase() == nullptr) {
+        return nobody();
+    }
+    return pipe->getHumanDatabase()->getHumansOfNation(nationID);
+}
+
 bool isRuler(DatabasePipe* pipe, const Human& human) {
     return Nation::NationUtil::isHead(pipe, human.getHumanID());
 }
@@ -42,11 +63,6 @@ bool isRulersChild(DatabasePipe* pipe, const Human& human) {
 bool isActive(DatabasePipe* pipe, const Human& human) {
     return human.isEnabledDirect() && human.Human::getMasterID() != 0 &&
            (human.yearsSinceBirth() > 15 || isRuler(pipe, human));
-}
-
-// Who createListFromNationID lists without all (an enabled officer is never dead).
-bool isNationMember(DatabasePipe* pipe, const Human& human, int nationID) {
-    return human.Human::getMasterID() == nationID && isActive(pipe, human);
 }
 
 int postGrade(HumanPost post) {
@@ -78,11 +94,21 @@ void collect(DatabasePipe* pipe, std::vector<Human*>* list, Pred pred) {
     }
 }
 
+// The same over the officers of one castle or nation; the predicate must not ask for another such list.
 template <class Pred>
-int count(DatabasePipe* pipe, Pred pred) {
+void collectIn(HumanPlaceIndex::Range officers, std::vector<Human*>* list, Pred pred) {
+    for (Human* human : officers) {
+        if (pred(*human)) {
+            list->push_back(human);
+        }
+    }
+}
+
+template <class Pred>
+int countIn(HumanPlaceIndex::Range officers, Pred pred) {
     int total = 0;
-    for (Human* human : officers(pipe)) {
-        if (human != nullptr && pred(*human)) {
+    for (Human* human : officers) {
+        if (pred(*human)) {
             ++total;
         }
     }
@@ -138,9 +164,8 @@ Human* firstHolder(const std::vector<Human*>& work, const Human* except, HumanPo
 }
 
 Human* firstActiveHolder(DatabasePipe* pipe, int nationID, HumanPost post) {
-    for (Human* human : officers(pipe)) {
-        if (human != nullptr && human->Human::getMasterID() == nationID && human->getPost() == post &&
-            isActive(pipe, *human)) {
+    for (Human* human : ofNation(pipe, nationID)) {
+        if (human->getPost() == post && isActive(pipe, *human)) {
             return human;
         }
     }
@@ -203,8 +228,7 @@ void HumanUtil::createListFromCastleID(DatabasePipe* pipe, std::vector<Human*>* 
         return;
     }
     list->clear();
-    collect(pipe, list,
-            [&](const Human& h) { return h.Human::getCastleID() == castleID && (all || isActive(pipe, h)); });
+    collectIn(atCastle(pipe, castleID), list, [&](const Human& h) { return all || isActive(pipe, h); });
 }
 
 void HumanUtil::createListFromNationID(DatabasePipe* pipe, std::vector<Human*>* list, int nationID,
@@ -213,9 +237,7 @@ void HumanUtil::createListFromNationID(DatabasePipe* pipe, std::vector<Human*>* 
         return;
     }
     list->clear();
-    collect(pipe, list, [&](const Human& h) {
-        return all ? h.Human::getMasterID() == nationID : isNationMember(pipe, h, nationID);
-    });
+    collectIn(ofNation(pipe, nationID), list, [&](const Human& h) { return all || isActive(pipe, h); });
 }
 
 void HumanUtil::createListFromCastleIDAndPost(DatabasePipe* pipe, std::vector<Human*>* list, int castleID,
@@ -224,9 +246,8 @@ void HumanUtil::createListFromCastleIDAndPost(DatabasePipe* pipe, std::vector<Hu
         return;
     }
     list->clear();
-    collect(pipe, list, [&](const Human& h) {
-        return h.getCastleID() == castleID && h.getPost() == post && isActive(pipe, h);
-    });
+    collectIn(atCastle(pipe, castleID), list,
+              [&](const Human& h) { return h.getPost() == post && isActive(pipe, h); });
 }
 
 void HumanUtil::createDismissalListFromCastleID(DatabasePipe* pipe, std::vector<Human*>* list, int castleID,
@@ -235,9 +256,8 @@ void HumanUtil::createDismissalListFromCastleID(DatabasePipe* pipe, std::vector<
         return;
     }
     list->clear();
-    collect(pipe, list, [&](const Human& h) {
-        return h.getCastleID() == castleID && postGrade(h.getPost()) < postGrade(post) && isActive(pipe, h);
-    });
+    collectIn(atCastle(pipe, castleID), list,
+              [&](const Human& h) { return postGrade(h.getPost()) < postGrade(post) && isActive(pipe, h); });
 }
 
 void HumanUtil::createListByNationIDAndCastleID(DatabasePipe* pipe, std::vector<Human*>* list, int nationID,
@@ -246,9 +266,9 @@ void HumanUtil::createListByNationIDAndCastleID(DatabasePipe* pipe, std::vector<
         return;
     }
     list->clear();
-    collect(pipe, list, [&](const Human& h) {
-        return h.Human::getMasterID() == nationID && h.Human::getCastleID() == castleID &&
-               h.isEnableHuman() && (h.getAge() > 15 || isRuler(pipe, h)) && !(skipBusy && h.getWork());
+    collectIn(atCastle(pipe, castleID), list, [&](const Human& h) {
+        return h.Human::getMasterID() == nationID && h.isEnableHuman() &&
+               (h.getAge() > 15 || isRuler(pipe, h)) && !(skipBusy && h.getWork());
     });
 }
 
@@ -265,25 +285,22 @@ void HumanUtil::createRouninnListByCastleID(DatabasePipe* pipe, std::vector<Huma
     if (list == nullptr || castles(pipe) == nullptr || castles(pipe)->getCastleByID(castleID) == nullptr) {
         return;
     }
-    collect(pipe, list,
-            [&](const Human& h) { return h.Human::getCastleID() == castleID && isCountedRouninn(h); });
+    collectIn(atCastle(pipe, castleID), list, isCountedRouninn);
 }
 
 bool HumanUtil::hasRouninnAtCastle(DatabasePipe* pipe, int castleID) {
     if (castles(pipe) == nullptr || castles(pipe)->getCastleByID(castleID) == nullptr) {
         return false;
     }
-    const std::vector<Human*>& all = officers(pipe);
-    return std::any_of(all.begin(), all.end(), [castleID](const Human* h) {
-        return h != nullptr && h->Human::getCastleID() == castleID && isCountedRouninn(*h);
-    });
+    const HumanPlaceIndex::Range here = atCastle(pipe, castleID);
+    return std::any_of(here.begin(), here.end(), [](const Human* h) { return isCountedRouninn(*h); });
 }
 
 void HumanUtil::createRouninnList(DatabasePipe* pipe, std::vector<Human*>* list) {
     if (list == nullptr) {
         return;
     }
-    collect(pipe, list, isCountedRouninn);
+    collectIn(ofNation(pipe, 0), list, isCountedRouninn);
 }
 
 void HumanUtil::createHumanListByNeighborhoodCastleId(DatabasePipe* pipe, std::vector<Human*>* list,
@@ -318,9 +335,8 @@ void HumanUtil::createShinkouHuman(DatabasePipe* pipe, std::vector<Human*>* list
     if (list == nullptr || nationID == 0 || castleID == 0) {
         return;
     }
-    collect(pipe, list, [&](const Human& h) {
-        return h.isEnableHuman() && h.getMasterID() == nationID && h.getToCastleID() == castleID;
-    });
+    collectIn(ofNation(pipe, nationID), list,
+              [&](const Human& h) { return h.isEnableHuman() && h.getToCastleID() == castleID; });
 }
 
 void HumanUtil::createVassalHuman(DatabasePipe* pipe, std::vector<Human*>* list, bool onlyMasterless) {
@@ -335,7 +351,7 @@ void HumanUtil::createHaveVassalHuman(DatabasePipe* pipe, std::vector<Human*>* l
     if (list == nullptr) {
         return;
     }
-    collect(pipe, list, [&](const Human& h) { return h.isVassal() && h.getMasterID() == nationID; });
+    collectIn(ofNation(pipe, nationID), list, [&](const Human& h) { return h.isVassal(); });
 }
 
 void HumanUtil::createHumanListByIDList(DatabasePipe* pipe, std::vector<Human*>* list, std::vector<int> ids) {
@@ -361,17 +377,15 @@ bool HumanUtil::isActiveHuman(DatabasePipe* pipe, const Human* human) {
 }
 
 int HumanUtil::getCountByCastleID(DatabasePipe* pipe, int castleID) {
-    return count(pipe,
-                 [&](const Human& h) { return h.Human::getCastleID() == castleID && isActive(pipe, h); });
+    return countIn(atCastle(pipe, castleID), [&](const Human& h) { return isActive(pipe, h); });
 }
 
 Human* HumanUtil::getSelectHuman(DatabasePipe* pipe, HumanParamType type, int nationID, int castleID,
                                  bool highest) {
     Human* best = nullptr;
     int bestValue = highest ? 0 : 999999;
-    for (Human* human : officers(pipe)) {
-        if (human == nullptr || human->getMasterID() != nationID || !human->isEnableHuman() ||
-            (castleID > 0 && human->getCastleID() != castleID) || human->getWork()) {
+    for (Human* human : castleID > 0 ? atCastle(pipe, castleID) : ofNation(pipe, nationID)) {
+        if (human->getMasterID() != nationID || !human->isEnableHuman() || human->getWork()) {
             continue;
         }
         const int value = paramOf(*human, type);
@@ -409,27 +423,24 @@ Human* HumanUtil::getCommander(PlayerAttribute*, DatabasePipe* pipe, int nationI
 }
 
 int HumanUtil::getGuardianCount(DatabasePipe* pipe, int nationID) {
-    return count(pipe, [&](const Human& h) {
-        return h.getMasterID() == nationID && h.getPost() == GUARDIAN && isActive(pipe, h);
-    });
+    return countIn(ofNation(pipe, nationID),
+                   [&](const Human& h) { return h.getPost() == GUARDIAN && isActive(pipe, h); });
 }
 
 int HumanUtil::getGovCommanderCount(DatabasePipe* pipe, int nationID) {
-    return count(pipe, [&](const Human& h) {
-        return h.getMasterID() == nationID && h.getPost() == GOV_COMMANDER && isActive(pipe, h);
-    });
+    return countIn(ofNation(pipe, nationID),
+                   [&](const Human& h) { return h.getPost() == GOV_COMMANDER && isActive(pipe, h); });
 }
 
 int HumanUtil::getMilCommanderCount(DatabasePipe* pipe, int nationID) {
-    return count(pipe, [&](const Human& h) {
-        return h.getMasterID() == nationID && h.getPost() == MIL_COMMANDER && isActive(pipe, h);
-    });
+    return countIn(ofNation(pipe, nationID),
+                   [&](const Human& h) { return h.getPost() == MIL_COMMANDER && isActive(pipe, h); });
 }
 
 int HumanUtil::getOfficialPayTotal(DatabasePipe* pipe, int nationID) {
     int64_t total = 0;
-    for (Human* human : officers(pipe)) {
-        if (human != nullptr && counted(pipe, *human, nationID)) {
+    for (Human* human : ofNation(pipe, nationID)) {
+        if (counted(pipe, *human, nationID)) {
             total += human->getOfficialPay();
         }
     }
@@ -438,8 +449,8 @@ int HumanUtil::getOfficialPayTotal(DatabasePipe* pipe, int nationID) {
 
 int HumanUtil::getOfficialPayTotalByCastleID(DatabasePipe* pipe, int nationID, int castleID) {
     int64_t total = 0;
-    for (Human* human : officers(pipe)) {
-        if (human != nullptr && human->getCastleID() == castleID && counted(pipe, *human, nationID)) {
+    for (Human* human : atCastle(pipe, castleID)) {
+        if (counted(pipe, *human, nationID)) {
             total += human->getOfficialPay();
         }
     }
@@ -609,9 +620,8 @@ void HumanUtil::changeParentGuardian(DatabasePipe* pipe, int humanA, int humanB)
         return;
     }
     // The guardian is no part of the test, so the walk may set it as it goes.
-    const int nationID = a->getMasterID();
-    for (Human* human : officers(pipe)) {
-        if (human != nullptr && isNationMember(pipe, *human, nationID)) {
+    for (Human* human : ofNation(pipe, a->Human::getMasterID())) {
+        if (isActive(pipe, *human)) {
             human->setGuardianID(humanB);
         }
     }

@@ -1,6 +1,7 @@
 #include "model/war/War.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Holvaren::Qel::War {
 
@@ -17,8 +18,37 @@ bool eraseFirst(std::vector<int32_t>& ids, int32_t humanID) {
 
 } // namespace
 
+War::~War() {
+    // A war made later at the same address must not pass for this one.
+    sMemberChanges.note();
+}
+
+void War::addAttacker(int32_t humanID) {
+    mAttacker.ids.push_back(humanID);
+    sMemberChanges.note();
+}
+
+void War::addDefender(int32_t humanID) {
+    mDefender.ids.push_back(humanID);
+    sMemberChanges.note();
+}
+
+void War::setAttacker(std::vector<int32_t> humanIDs) {
+    mAttacker.ids = std::move(humanIDs);
+    sMemberChanges.note();
+}
+
+void War::setDefender(std::vector<int32_t> humanIDs) {
+    mDefender.ids = std::move(humanIDs);
+    sMemberChanges.note();
+}
+
 bool War::remove(int32_t humanID) {
-    return eraseFirst(mAttacker, humanID) || eraseFirst(mDefender, humanID);
+    const bool removed = eraseFirst(mAttacker.ids, humanID) || eraseFirst(mDefender.ids, humanID);
+    if (removed) {
+        sMemberChanges.note();
+    }
+    return removed;
 }
 
 } // namespace Holvaren::Qel::War

@@ -19,6 +19,9 @@ enum WarStatus : int32_t {
 class War : public QelData {
 public:
     War() = default;
+    War(const War&) = default;
+    War& operator=(const War&) = default;
+    ~War() override;
 
     virtual int32_t getWarID() const { return mWarID.get(); }
     virtual void setWarID(int32_t value) { mWarID.set(value); }
@@ -39,20 +42,26 @@ public:
     virtual WarStatus getWarStatus() const { return mWarStatus; }
     virtual void setWarStatus(WarStatus value) { mWarStatus = value; }
 
-    // Officer ids, in the order they joined; callers change them in place.
-    std::vector<int32_t>* getAttacker() { return &mAttacker; }
-    const std::vector<int32_t>* getAttacker() const { return &mAttacker; }
-    std::vector<int32_t>* getDefender() { return &mDefender; }
-    const std::vector<int32_t>* getDefender() const { return &mDefender; }
+    // Officer ids, in the order they joined. They change only through the methods below, which note each
+    // change for the index of the officers at war.
+    const std::vector<int32_t>* getAttacker() const { return &mAttacker.ids; }
+    const std::vector<int32_t>* getDefender() const { return &mDefender.ids; }
+    void addAttacker(int32_t humanID);
+    void addDefender(int32_t humanID);
+    void setAttacker(std::vector<int32_t> humanIDs);
+    void setDefender(std::vector<int32_t> humanIDs);
+    // The count of changes of any war's sides, and of wars destroyed, which the index of the officers at war
+    // watches.
+    static const KeyChanges& memberChanges() { return sMemberChanges; }
 
     // True when the officer stands on either side. Inline: the rules ask it of every war for most officers.
     bool isJoin(int32_t humanID) const {
-        for (int32_t id : mAttacker) {
+        for (int32_t id : mAttacker.ids) {
             if (id == humanID) {
                 return true;
             }
         }
-        for (int32_t id : mDefender) {
+        for (int32_t id : mDefender.ids) {
             if (id == humanID) {
                 return true;
             }
@@ -71,8 +80,21 @@ private:
     int32_t mAttackerNationID = 0;
     int32_t mDefenderNationID = 0;
     WarStatus mWarStatus = WAR_STATUS_FIGHTING;
-    std::vector<int32_t> mAttacker;
-    std::vector<int32_t> mDefender;
+    // One side's ids; a copy assignment of the war is a change of them.
+    struct Side {
+        std::vector<int32_t> ids;
+        Side() = default;
+        Side(const Side&) = default;
+        Side& operator=(const Side& other) {
+            ids = other.ids;
+            sMemberChanges.note();
+            return *this;
+        }
+        ~Side() = default;
+    };
+    inline static KeyChanges sMemberChanges;
+    Side mAttacker;
+    Side mDefender;
 };
 
 } // namespace Holvaren::Qel::War

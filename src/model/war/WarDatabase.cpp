@@ -1,5 +1,7 @@
 #include "model/war/WarDatabase.h"
 
+#include <algorithm>
+
 namespace Holvaren::Qel::War {
 
 namespace {
@@ -57,12 +59,29 @@ void WarDatabase::getWarByHumanID(int32_t humanID, std::vector<War*>* list) cons
 }
 
 bool WarDatabase::isWar(int32_t humanID) const {
-    for (const War* war : mRecords.records()) {
-        if (war != nullptr && war->isJoin(humanID)) {
-            return true;
+    const std::vector<int32_t>& ids = atWar().humanIDs;
+    return std::binary_search(ids.begin(), ids.end(), humanID);
+}
+
+const WarDatabase::AtWar& WarDatabase::atWar() const {
+    const uint64_t changes = War::memberChanges().count();
+    if (mAtWar.built && mAtWar.changes == changes && mAtWar.wars == mRecords.records()) {
+        return mAtWar;
+    }
+    mAtWar.built = true;
+    mAtWar.changes = changes;
+    mAtWar.wars = mRecords.records();
+    mAtWar.humanIDs.clear();
+    for (const War* war : mAtWar.wars) {
+        if (war != nullptr) {
+            mAtWar.humanIDs.insert(mAtWar.humanIDs.end(), war->getAttacker()->begin(),
+                                   war->getAttacker()->end());
+            mAtWar.humanIDs.insert(mAtWar.humanIDs.end(), war->getDefender()->begin(),
+                                   war->getDefender()->end());
         }
     }
-    return false;
+    std::sort(mAtWar.humanIDs.begin(), mAtWar.humanIDs.end());
+    return mAtWar;
 }
 
 bool WarDatabase::isNowWar(int32_t castleID) const {

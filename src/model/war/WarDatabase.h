@@ -50,6 +50,17 @@ public:
 
 private:
     RecordList<War> mRecords{[](const War& war) { return war.getWarID(); }, &War::idChanges()};
+
+    // The officers of every war, sorted, as the wars stood when it was built: valid while the list holds the
+    // same wars and no war's sides changed (War counts every change of them, and its destruction).
+    struct AtWar {
+        bool built = false;
+        uint64_t changes = 0;
+        std::vector<War*> wars;
+        std::vector<int32_t> humanIDs;
+    };
+    const AtWar& atWar() const;
+    mutable AtWar mAtWar;
 };
 
 } // namespace Holvaren::Qel::War

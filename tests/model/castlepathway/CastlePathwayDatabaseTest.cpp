@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -385,6 +387,213 @@ TEST_F(RoadGraphTest, ANodeListedTwiceKeepsTheWayOfItsFirstPlace) {
     EXPECT_EQ(twin->getTotalCost(), 0);
     EXPECT_EQ(twin->getNationID(), 5);
     EXPECT_EQ(roadDb.getNodeByCache(2), second);
+}
+
+// What the database answers from the castles and roads as they stand, worked out without its caches: border
+// castles and road ends by a plain walk, costs and node states from a copy of the roads and nodes searched
+// once per start.
+struct ColdAnswers {
+    std::vector<std::vector<const Castle::Castle*>> borders; // by nation of kNations
+    std::vector<std::vector<int32_t>> ends;                  // by castle id 0..kIDs-1
+    std::vector<int32_t> costs;                              // every start to every target
+    std::vector<std::vector<int32_t>> nodes;                 // after each start: nation, source id, total
+    bool operator==(const ColdAnswers& other) const {
+        return borders == other.borders && ends == other.ends && costs == other.costs && nodes == other.nodes;
+    }
+};
+
+constexpr int32_t kNations[] = {0, 5, 6, 7};
+constexpr int32_t kIDs = 10;
+
+std::vector<int32_t> nodeSummary(const CastlePathwayDatabase& roads) {
+    std::vector<int32_t> summary;
+    for (const CastlePathwayNode* node : *roads.getNodeContainer()) {
+        summary.push_back(node->getNationID());
+        summary.push_back(node->getSrc() != nullptr ? node->getSrc()->getCastleID() : -1);
+        summary.push_back(node->getTotalCost());
+        summary.push_back(roads.getNodeByCache(node->getCastleID()) == node ? 1 : 0);
+    }
+    return summary;
+}
+
+ColdAnswers answersOf(CastlePathwayDatabase& roads, const Castle::CastleDatabase& castles) {
+    ColdAnswers answers;
+    // The way and cache a search leaves stay where the next one gives up early: start as a copy starts.
+    roads.clearCastlePathwayMap();
+    roads.clearCache();
+    for (int32_t nation : kNations) {
+        const std::vector<Castle::Castle*>& border = roads.getBorderCastles(castles, nation);
+        answers.borders.emplace_back(border.begin(), border.end());
+    }
+    for (int32_t id = 0; id < kIDs; ++id) {
+        const CastlePathwayDatabase::RoadEnds ends = roads.getRoadEnds(id);
+        answers.ends.emplace_back(ends.begin(), ends.end());
+    }
+    std::vector<int32_t> targets;
+    for (int32_t id = 0; id < kIDs; ++id) {
+        targets.push_back(id);
+    }
+    for (int32_t from = 0; from < kIDs; ++from) {
+        std::vector<int32_t> costs;
+        roads.generateCosts(&castles, from, targets, &costs);
+        answers.costs.insert(answers.costs.end(), costs.begin(), costs.end());
+        answers.nodes.push_back(nodeSummary(roads));
+    }
+    return answers;
+}
+
+std::vector<int32_t> nodeNations(const CastlePathwayDatabase& roads) {
+    std::vector<int32_t> nations;
+    for (const CastlePathwayNode* node : *roads.getNodeContainer()) {
+        nations.push_back(node->getNationID());
+    }
+    return nations;
+}
+
+// The nodes start with the nations given, as the database's nodes stood before it was asked.
+ColdAnswers coldAnswersOf(const CastlePathwayDatabase& roads, const Castle::CastleDatabase& castles,
+                          const std::vector<int32_t>& nations) {
+    ColdAnswers answers;
+    for (int32_t nation : kNations) {
+        std::vector<const Castle::Castle*> border;
+        for (const CastlePathway* road : *roads.getContainer()) {
+            const Castle::Castle* a = castles.getCastleByID(road->getCastleID());
+            const Castle::Castle* b = castles.getCastleByID(road->getCastleID2());
+            if (a == nullptr || b == nullptr ||
+                (a->getNationID() == nation) == (b->getNationID() == nation)) {
+                continue;
+            }
+            const Castle::Castle* ours = a->getNationID() == nation ? a : b;
+            if (std::find(border.begin(), border.end(), ours) == border.end()) {
+                border.push_back(ours);
+            }
+        }
+        answers.borders.push_back(border);
+    }
+    for (int32_t id = 0; id < kIDs; ++id) {
+        std::vector<int32_t> ends;
+        for (const CastlePathway* road : *roads.getContainer()) {
+            if (road->getCastleID() == id) {
+                ends.push_back(road->getCastleID2());
+            } else if (road->getCastleID2() == id) {
+                ends.push_back(road->getCastleID());
+            }
+        }
+        answers.ends.push_back(ends);
+    }
+    // A fresh database holding copies of the roads and of the nodes with their nations.
+    CastlePathwayDatabase copy;
+    for (const CastlePathway* road : *roads.getContainer()) {
+        copy.add(new CastlePathway(*road));
+    }
+    auto* nodes = new std::vector<CastlePathwayNode*>();
+    for (size_t i = 0; i < roads.getNodeContainer()->size(); ++i) {
+        auto* twin = new CastlePathwayNode();
+        twin->setCastleID((*roads.getNodeContainer())[i]->getCastleID());
+        twin->setNationID(nations[i]);
+        nodes->push_back(twin);
+    }
+    copy.setResources(nodes);
+    std::vector<int32_t> targets;
+    for (int32_t id = 0; id < kIDs; ++id) {
+        targets.push_back(id);
+    }
+    for (int32_t from = 0; from < kIDs; ++from) {
+        // A cost changed there and back: the copy searches from nothing kept.
+        CastlePathway* first = copy.getCastlePathway(0);
+        first->setCost(first->getCost() + 1);
+        first->setCost(first->getCost() - 1);
+        std::vector<int32_t> costs;
+        copy.generateCosts(&castles, from, targets, &costs);
+        answers.costs.insert(answers.costs.end(), costs.begin(), costs.end());
+        answers.nodes.push_back(nodeSummary(copy));
+    }
+    return answers;
+}
+
+TEST_F(RoadGraphTest, BorderListsRoadEndsAndCostsFollowEveryChangeOfWhatTheyRead) {
+    struct Case {
+        const char* name;
+        std::function<void(Castle::CastleDatabase&, CastlePathwayDatabase&)> change;
+    };
+    // Outlives the checks: its destruction would move a count the caches watch.
+    Castle::Castle other;
+    other.setCastleID(1);
+    other.setNationID(7);
+    const Case cases[] = {
+        {"a castle changes nation", [](auto& c, auto&) { c.getCastleByID(3)->setNationID(5); }},
+        {"a castle changes id", [](auto& c, auto&) { c.getCastleByID(4)->setCastleID(8); }},
+        {"a castle takes another's fields", [&other](auto& c, auto&) { *c.getCastleByID(1) = other; }},
+        {"a castle leaves the list",
+         [](auto& c, auto&) {
+             c.getCastleByID(6)->setNationID(0);
+             c.clearBlankNationCastle();
+         }},
+        {"the first of two castles with one id changes place in the list",
+         [](auto& c, auto&) { std::swap((*c.getContainer())[1], (*c.getContainer())[7]); }},
+        {"the castles are replaced by new records",
+         [](auto& c, auto&) {
+             auto* fresh = new std::vector<Castle::Castle*>();
+             for (const Castle::Castle* castle : c.getRecords()) {
+                 auto* copy = new Castle::Castle();
+                 copy->setCastleID(castle->getCastleID());
+                 copy->setNationID(castle->getNationID() == 6 ? 7 : castle->getNationID());
+                 fresh->push_back(copy);
+             }
+             c.setResources(fresh);
+         }},
+        {"a road changes an end", [](auto&, auto& r) { r.getCastlePathway(2)->setCastleID2(6); }},
+        {"a road changes its cost", [](auto&, auto& r) { r.getCastlePathway(0)->setCost(1); }},
+        {"a road is added",
+         [](auto&, auto& r) {
+             auto* road = new CastlePathway();
+             road->setCastleID(5);
+             road->setCastleID2(1);
+             road->setCost(1);
+             r.add(road);
+         }},
+        {"two roads change places in the list",
+         [](auto&, auto& r) { std::swap((*r.getContainer())[0], (*r.getContainer())[3]); }},
+        {"the node of a castle that is gone changes nation",
+         [](auto&, auto& r) { r.getNode(9)->setNationID(5); }},
+        {"the roads are replaced by new records",
+         [](auto&, auto& r) {
+             auto* fresh = new std::vector<CastlePathway*>();
+             for (const CastlePathway* road : r.getRecords()) {
+                 auto* copy = new CastlePathway(*road);
+                 copy->setCost(road->getCost() + 1);
+                 fresh->push_back(copy);
+             }
+             r.setResources(fresh);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        castleDb.clear();
+        roadDb.clear();
+        // Castle 2 twice (the first counts), 9 never a castle, 8 a castle without roads.
+        castles({{1, 5}, {2, 5}, {3, 6}, {4, 5}, {5, 6}, {6, 5}, {7, 7}, {2, 6}, {8, 5}});
+        roads({{1, 2, 4},
+               {2, 3, 1},
+               {3, 5, 2},
+               {1, 4, 5},
+               {4, 6, 2},
+               {6, 2, 1},
+               {5, 7, 3},
+               {6, 9, 1},
+               {9, 1, 1},
+               {4, 4, 1},
+               {2, 1, 2}});
+        // Warm every cache, change what they read, ask again; only then work the answers out afresh (the
+        // copies it makes and drops would move the counts the caches watch).
+        const ColdAnswers before = coldAnswersOf(roadDb, castleDb, nodeNations(roadDb));
+        ASSERT_TRUE(answersOf(roadDb, castleDb) == before);
+        c.change(castleDb, roadDb);
+        const std::vector<int32_t> nations = nodeNations(roadDb);
+        const ColdAnswers after = answersOf(roadDb, castleDb);
+        EXPECT_FALSE(after == before);
+        EXPECT_TRUE(after == coldAnswersOf(roadDb, castleDb, nations));
+    }
 }
 
 TEST(RoadGraphWorldTest, EveryPairOfTheShippedWorldMatchesThePlainRule) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -16,15 +17,15 @@ War* makeWar(int32_t id, int32_t castleID, int32_t srcCastleID, std::vector<int3
     war->setWarID(id);
     war->setCastleID(castleID);
     war->setSrcCastleID(srcCastleID);
-    *war->getAttacker() = std::move(attackers);
-    *war->getDefender() = std::move(defenders);
+    war->setAttacker(std::move(attackers));
+    war->setDefender(std::move(defenders));
     return war;
 }
 
 TEST(WarTest, RemoveTakesOneEntryAttackersFirst) {
     War war;
-    *war.getAttacker() = {5, 7, 5};
-    *war.getDefender() = {7, 9};
+    war.setAttacker({5, 7, 5});
+    war.setDefender({7, 9});
     EXPECT_TRUE(war.isJoin(9));
     EXPECT_FALSE(war.isJoin(4));
 
@@ -76,7 +77,7 @@ TEST_F(WarDatabaseTest, QueriesEmptyTheCallersListFirst) {
 }
 
 TEST_F(WarDatabaseTest, AWarIsListedOnceForAnOfficerOnBothSides) {
-    db.getWar(2)->getDefender()->push_back(103);
+    db.getWar(2)->addDefender(103);
     std::vector<War*> list;
     db.getWarByHumanID(103, &list);
     EXPECT_EQ(list, (std::vector<War*>{db.getWar(2)}));
@@ -113,6 +114,61 @@ TEST_F(WarDatabaseTest, EndedWarsLeaveTheListButStayAlive) {
     db.endWar(10);
     db.clear();
     EXPECT_EQ(db.getCount(), 0);
+}
+
+// isWar answers from an index of the officers at war: after each change of the wars or their sides, between
+// two queries, it must answer as a walk of every war does.
+TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
+    auto walk = [this](int32_t humanID) {
+        for (const War* war : *db.getContainer()) {
+            if (war != nullptr && war->isJoin(humanID)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    War replacement; // outlives the checks: its destruction is a change of its own
+    replacement.setDefender({300});
+    struct Case {
+        const char* name;
+        std::function<void(WarDatabase&)> change;
+    };
+    const Case cases[] = {
+        {"an attacker joins", [](WarDatabase& d) { d.getWar(0)->addAttacker(300); }},
+        {"a defender joins", [](WarDatabase& d) { d.getWar(1)->addDefender(300); }},
+        {"a side is replaced",
+         [](WarDatabase& d) {
+             d.getWar(2)->setAttacker({300, 301});
+         }},
+        {"an officer leaves", [](WarDatabase& d) { d.getWar(2)->remove(103); }},
+        {"a war takes another's fields", [&replacement](WarDatabase& d) { *d.getWar(0) = replacement; }},
+        {"a war is added", [](WarDatabase& d) { d.add(makeWar(5, 12, 20, {300}, {})); }},
+        {"a war ends", [](WarDatabase& d) { d.endWar(11); }},
+        {"a war is settled", [](WarDatabase& d) { d.remove(d.getWar(0)); }},
+        {"a null entry stands in the list",
+         [](WarDatabase& d) {
+             War* first = d.getWar(0);
+             (*d.getContainer())[0] = nullptr;
+             d.getContainer()->push_back(first);
+             d.getContainer()->push_back(nullptr);
+         }},
+        {"wars change places through the list",
+         [](WarDatabase& d) { d.getContainer()->erase(d.getContainer()->begin()); }},
+        {"the wars are replaced by new records",
+         [](WarDatabase& d) { d.setResources(new std::vector<War*>{makeWar(1, 10, 20, {301}, {200})}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.clear();
+        SetUp();
+        for (int32_t id : {100, 103, 201, 300, 301}) {
+            ASSERT_EQ(db.isWar(id), walk(id)) << id;
+        }
+        c.change(db);
+        for (int32_t id : {100, 101, 102, 103, 200, 201, 202, 300, 301, 0}) {
+            EXPECT_EQ(db.isWar(id), walk(id)) << id;
+        }
+    }
 }
 
 } // namespace

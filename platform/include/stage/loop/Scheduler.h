@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace stage {
@@ -55,10 +54,9 @@ private:
     void compact();
 
     std::vector<ActionEntry> mActions;
+    // A node with a live entry is marked and holds its ticket, so adding and removing (a command is created,
+    // and registers, many times a frame) neither walk the list nor keep a table beside it.
     std::vector<UpdateEntry> mUpdates;
-    // Every node with a live update entry, to its ticket: a command is created (and registers) many times a
-    // frame, so adding and removing must not walk the list. Only looked up, never walked.
-    std::unordered_map<const Node*, uint64_t> mUpdateTickets;
     uint64_t mNextTicket = 0;
     std::size_t mRemovedUpdates = 0;
     int mPasses = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     // -1 when `node` is not a direct child.
     int indexOfChild(const Node* node) const;
     Node* parent() const { return mParent; }
+    // Rises with every change of any node's list of children (attach, detach, the end of a node that had
+    // children): an answer found by position in the tree holds while the count stays the same.
+    static uint64_t childListChanges() { return sChildListChanges; }
 
     // Overrides call this base.
     virtual void setVisible(bool visible) {
@@ -120,6 +124,8 @@ private:
     void exitTree();
     void finishEntryTree();
 
+    static inline uint64_t sChildListChanges = 0;
+
     std::string mName;
     RetainVector<Node> mChildren;
     RetainVector<Counted> mKept;
@@ -137,6 +143,8 @@ private:
     bool mEntryFinished = false;
     bool mUpdating = false;
     bool mActionsStarted = false; // set by the scheduler once an action was started on this node
+    bool mUpdateListed = false;   // the scheduler holds an update entry of this node, with this ticket
+    uint64_t mUpdateTicket = 0;
 };
 
 } // namespace stage
