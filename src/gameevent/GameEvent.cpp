@@ -227,6 +227,13 @@ void GameEvent::addResultAction(EVENT_RESULT_ACTIONS actions) {
     mResultActions.push_back(std::move(actions));
 }
 
+void GameEvent::reserveParts(size_t params, size_t conditions, size_t messages, size_t resultGroups) {
+    mParams.reserve(mParams.size() + params);
+    mConditions.reserve(mConditions.size() + conditions);
+    mMessages.reserve(mMessages.size() + messages);
+    mResultActions.reserve(mResultActions.size() + resultGroups);
+}
+
 std::vector<PARAM>* GameEvent::getParams() {
     return &mParams;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -49,6 +50,8 @@ public:
     void addEventHappenCondition(HAPPEN_CONDITION condition);
     void addEventMessageObject(EVENT_MESSAGE_OBJECT message);
     void addResultAction(EVENT_RESULT_ACTIONS actions);
+    // Room for the parts a reader is about to add, so that each list is made once at its size.
+    void reserveParts(size_t params, size_t conditions, size_t messages, size_t resultGroups);
 
     const std::vector<HAPPEN_CONDITION>& getHappenConditions() const { return mConditions; }
     std::vector<PARAM>* getParams();

@@ -542,12 +542,12 @@ private:
             break;
         case Kind::Selectors:
             if (value.isText()) {
-                mPage.selectors.emplace_back(value.text);
+                mSelectors.emplace_back(value.text);
             }
             break;
         case Kind::Results:
-            mEvent->addResultAction(EVENT_RESULT_ACTIONS{}); // kept as an empty group, so the positions of
-            break;                                           // the others do not move
+            mGroups.emplace_back(); // kept as an empty group, so the positions of the others do not move
+            break;
         case Kind::Action:
             actionScalar(frame.key, value);
             break;
@@ -768,7 +768,7 @@ private:
             return false;
         case Kind::Results:
             if (isObject) {
-                mEvent->addResultAction(EVENT_RESULT_ACTIONS{});
+                mGroups.emplace_back();
                 return false;
             }
             *kind = Kind::Group;
@@ -799,6 +799,10 @@ private:
         case Kind::Event:
             mEvent = std::make_unique<GameEvent>();
             mHasID = false;
+            mParams.clear();
+            mConditions.clear();
+            mPages.clear();
+            mGroups.clear();
             break;
         case Kind::Param:
             mParam = PARAM{};
@@ -808,6 +812,7 @@ private:
             break;
         case Kind::Page:
             mPage = EVENT_MESSAGE_OBJECT{};
+            mSelectors.clear();
             break;
         case Kind::Group:
             mGroup = EVENT_RESULT_ACTIONS{};
@@ -836,30 +841,32 @@ private:
         case Kind::Event:
             if (mHasID) {
                 mEvent->setGameEventID(mID);
+                handOver(*mEvent);
                 mEvents->push_back(std::move(mEvent));
             }
             mEvent.reset();
             break;
         case Kind::Param:
-            mEvent->addParam(mParam);
+            mParams.push_back(mParam);
             break;
         case Kind::Condition: {
             HAPPEN_CONDITION condition;
             if (makeCondition(mCondition, &condition)) {
-                mEvent->addEventHappenCondition(std::move(condition));
+                mConditions.push_back(std::move(condition));
             }
             break;
         }
         case Kind::Page:
-            if (mPage.type != EventMessageType::MESSAGE_WITH_SELECTABLE) {
-                std::vector<std::string>().swap(mPage.selectors);
+            if (mPage.type == EventMessageType::MESSAGE_WITH_SELECTABLE) {
+                mPage.selectors.assign(std::make_move_iterator(mSelectors.begin()),
+                                       std::make_move_iterator(mSelectors.end()));
             }
-            mEvent->addEventMessageObject(std::move(mPage));
+            mPages.push_back(std::move(mPage));
             break;
         case Kind::Group:
             mGroup.actions.assign(std::make_move_iterator(mActions.begin()),
                                   std::make_move_iterator(mActions.end()));
-            mEvent->addResultAction(std::move(mGroup));
+            mGroups.push_back(std::move(mGroup));
             break;
         case Kind::Action:
             if ((frame.seen & (1u << ActionKey::HappenRate)) != 0) {
@@ -876,6 +883,23 @@ private:
         return true;
     }
 
+    // The event's parts, in file order, go into its lists at its close, each list made once at its size.
+    void handOver(GameEvent& event) {
+        event.reserveParts(mParams.size(), mConditions.size(), mPages.size(), mGroups.size());
+        for (PARAM& param : mParams) {
+            event.addParam(param);
+        }
+        for (HAPPEN_CONDITION& condition : mConditions) {
+            event.addEventHappenCondition(std::move(condition));
+        }
+        for (EVENT_MESSAGE_OBJECT& page : mPages) {
+            event.addEventMessageObject(std::move(page));
+        }
+        for (EVENT_RESULT_ACTIONS& group : mGroups) {
+            event.addResultAction(std::move(group));
+        }
+    }
+
     std::vector<std::unique_ptr<GameEvent>>* mEvents;
     std::vector<Frame> mFrames;
     int mDepth = 0;
@@ -890,7 +914,13 @@ private:
     ConditionInput mCondition;
     EVENT_MESSAGE_OBJECT mPage;
     EVENT_RESULT_ACTIONS mGroup;
-    // The open group's actions; its list is made once at the close, at its size, and this one keeps its room.
+    // The open event's parts and the open group's actions and page's choices. Each record list is made once
+    // at the close, at its size; these keep their room from one event to the next.
+    std::vector<PARAM> mParams;
+    std::vector<HAPPEN_CONDITION> mConditions;
+    std::vector<EVENT_MESSAGE_OBJECT> mPages;
+    std::vector<EVENT_RESULT_ACTIONS> mGroups;
+    std::vector<std::string> mSelectors;
     std::vector<EVENT_RESULT_ACTION> mActions;
     EVENT_RESULT_ACTION mAction;
     std::optional<int32_t> mWeight;

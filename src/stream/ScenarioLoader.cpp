@@ -140,12 +140,14 @@ void ScenarioLoader::setHumanRank(DatabasePipe* pipe) {
             master->setPost(Human::GUARDIAN);
         }
     }
-    // The masterless officers of each castle, in list order, from one walk of the officers.
-    std::vector<Human::Human*> masterless;
-    Human::HumanUtil::createRouninnList(pipe, &masterless);
+    // The masterless officers of each castle, in list order, from one walk of the officers: the masterless
+    // list that HumanUtil::createRouninnList gives, without filing every officer by place for one question.
     std::unordered_map<int32_t, std::vector<Human::Human*>> masterlessAt;
-    for (Human::Human* human : masterless) {
-        masterlessAt[human->getCastleID()].push_back(human);
+    for (Human::Human* human : humans->getRecords()) {
+        if (human != nullptr && human->Human::getMasterID() == 0 && human->isEnabledDirect() &&
+            human->yearsSinceBirth() > 15) {
+            masterlessAt[human->getCastleID()].push_back(human);
+        }
     }
     for (Castle::Castle* castle : *castles) {
         if (castle->getCastleMasterID() == 0) {

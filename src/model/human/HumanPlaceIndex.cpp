@@ -94,6 +94,7 @@ void HumanPlaceIndex::rebuild(const std::vector<Human*>& list) {
     mNationOf.clear();
     mByAddress.clear();
     mAddressed = 0;
+    reserveAddresses(list.size());
     mCastles.clear();
     mNations.clear();
     fileFrom(0);
@@ -123,23 +124,28 @@ size_t HumanPlaceIndex::addressSlot(const Human* human) const {
     return static_cast<size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ULL) >> mAddressShift);
 }
 
-void HumanPlaceIndex::addAddress(const Human* human, uint32_t position) {
+void HumanPlaceIndex::reserveAddresses(size_t entries) {
     // At most half full: a table of at least 16 slots and twice the entries.
-    if (2 * (mAddressed + 1) > mByAddress.size()) {
-        std::vector<std::pair<const Human*, uint32_t>> old = std::move(mByAddress);
-        unsigned bits = 4;
-        while ((size_t{1} << bits) < 2 * (mAddressed + 1)) {
-            ++bits;
-        }
-        mAddressShift = 64 - bits;
-        mByAddress.assign(size_t{1} << bits, {nullptr, 0});
-        mAddressed = 0;
-        for (const auto& entry : old) {
-            if (entry.first != nullptr) {
-                addAddress(entry.first, entry.second);
-            }
+    if (2 * entries <= mByAddress.size()) {
+        return;
+    }
+    std::vector<std::pair<const Human*, uint32_t>> old = std::move(mByAddress);
+    unsigned bits = 4;
+    while ((size_t{1} << bits) < 2 * entries) {
+        ++bits;
+    }
+    mAddressShift = 64 - bits;
+    mByAddress.assign(size_t{1} << bits, {nullptr, 0});
+    mAddressed = 0;
+    for (const auto& entry : old) {
+        if (entry.first != nullptr) {
+            addAddress(entry.first, entry.second);
         }
     }
+}
+
+void HumanPlaceIndex::addAddress(const Human* human, uint32_t position) {
+    reserveAddresses(mAddressed + 1);
     size_t at = addressSlot(human);
     while (mByAddress[at].first != nullptr) {
         at = (at + 1) & (mByAddress.size() - 1);

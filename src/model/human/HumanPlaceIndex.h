@@ -81,6 +81,7 @@ private:
     void fileFrom(size_t first);
     void refile(uint32_t position);
     size_t addressSlot(const Human* human) const;
+    void reserveAddresses(size_t entries);
     void addAddress(const Human* human, uint32_t position);
     static void move(Buckets& buckets, int32_t from, int32_t to, uint32_t position);
 

@@ -128,6 +128,7 @@ TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
         return false;
     };
     War replacement; // outlives the checks: its destruction is a change of its own
+    War* outside = nullptr;
     replacement.setDefender({300});
     struct Case {
         const char* name;
@@ -152,8 +153,8 @@ TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
              d.getContainer()->push_back(first);
              d.getContainer()->push_back(nullptr);
          }},
-        {"wars change places through the list",
-         [](WarDatabase& d) { d.getContainer()->erase(d.getContainer()->begin()); }},
+        {"a war is put in another's place through the list",
+         [&outside](WarDatabase& d) { std::swap((*d.getContainer())[0], outside); }},
         {"the wars are replaced by new records",
          [](WarDatabase& d) { d.setResources(new std::vector<War*>{makeWar(1, 10, 20, {301}, {200})}); }},
     };
@@ -161,6 +162,7 @@ TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
         SCOPED_TRACE(c.name);
         db.clear();
         SetUp();
+        outside = makeWar(9, 12, 20, {301}, {});
         for (int32_t id : {100, 103, 201, 300, 301}) {
             ASSERT_EQ(db.isWar(id), walk(id)) << id;
         }
@@ -168,6 +170,7 @@ TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
         for (int32_t id : {100, 101, 102, 103, 200, 201, 202, 300, 301, 0}) {
             EXPECT_EQ(db.isWar(id), walk(id)) << id;
         }
+        delete outside; // the war taken out of the list, or the one never put in
     }
 }
 
