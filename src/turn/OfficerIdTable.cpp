@@ -18,7 +18,10 @@ void OfficerIdTable::file(const std::vector<Human::Human*>& records) {
             mByID.emplace_back(records[i]->Human::getHumanID(), static_cast<uint32_t>(i));
         }
     }
-    std::sort(mByID.begin(), mByID.end());
+    // Lists usually come in id order: then the table already is.
+    if (!std::is_sorted(mByID.begin(), mByID.end())) {
+        std::sort(mByID.begin(), mByID.end());
+    }
 }
 
 void OfficerIdTable::collect(const std::vector<Human::Human*>& records, const std::vector<int32_t>& ids,

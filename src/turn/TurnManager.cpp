@@ -175,14 +175,35 @@ void TurnManager::initTurnManager() {
     // Higher posts first, list order within a post: each post is read once, not at every comparison.
     std::vector<std::pair<int, Human::Human*>> byPost;
     byPost.reserve(humans.size());
+    int lowest = 0;
+    int highest = 0;
     for (Human::Human* human : humans) {
         if (human != nullptr) {
-            byPost.emplace_back(static_cast<int>(human->getPost()), human);
+            const int post = static_cast<int>(human->getPost());
+            lowest = byPost.empty() ? post : std::min(lowest, post);
+            highest = byPost.empty() ? post : std::max(highest, post);
+            byPost.emplace_back(post, human);
         }
+    }
+    mTurnOrder.reserve(byPost.size());
+    constexpr int kCountedPosts = 64;
+    if (!byPost.empty() && static_cast<int64_t>(highest) - lowest < kCountedPosts) {
+        // The usual few posts: counted into place from the highest down, each post's officers in list order.
+        int start[kCountedPosts + 1] = {};
+        for (const auto& entry : byPost) {
+            ++start[highest - entry.first + 1];
+        }
+        for (int i = 1; i <= kCountedPosts; ++i) {
+            start[i] += start[i - 1];
+        }
+        mTurnOrder.resize(byPost.size());
+        for (const auto& entry : byPost) {
+            mTurnOrder[static_cast<size_t>(start[highest - entry.first]++)] = entry.second;
+        }
+        return;
     }
     std::stable_sort(byPost.begin(), byPost.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    mTurnOrder.reserve(byPost.size());
     for (const auto& entry : byPost) {
         mTurnOrder.push_back(entry.second);
     }
