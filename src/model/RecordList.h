@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <limits>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -146,14 +147,19 @@ public:
     void release(std::vector<T*>* list) {
         mIndexed = false;
         ++mVersion;
-        std::unordered_set<T*> doomed(mRetired.begin(), mRetired.end());
+        std::vector<T*> doomed;
+        doomed.reserve(mRetired.size() + (list != nullptr ? list->size() : 0));
+        doomed.insert(doomed.end(), mRetired.begin(), mRetired.end());
         if (list != nullptr) {
-            doomed.insert(list->begin(), list->end());
+            doomed.insert(doomed.end(), list->begin(), list->end());
         }
-        doomed.erase(nullptr);
+        keepDistinct(&doomed);
         if (list != mList) {
             mList->erase(std::remove_if(mList->begin(), mList->end(),
-                                        [&doomed](T* record) { return doomed.count(record) != 0; }),
+                                        [&doomed](T* record) {
+                                            return std::binary_search(doomed.begin(), doomed.end(), record,
+                                                                      std::less<T*>());
+                                        }),
                          mList->end());
         }
         mRetired.clear();
@@ -177,14 +183,20 @@ public:
         ++mVersion;
         // The caller made the list and may keep it.
         mExposed = list != nullptr;
-        std::unordered_set<T*> doomed(mRetired.begin(), mRetired.end());
-        doomed.insert(mList->begin(), mList->end());
+        std::vector<T*> doomed;
+        doomed.reserve(mRetired.size() + mList->size());
+        doomed.insert(doomed.end(), mRetired.begin(), mRetired.end());
+        doomed.insert(doomed.end(), mList->begin(), mList->end());
+        keepDistinct(&doomed);
         if (list != nullptr) {
-            for (T* record : *list) {
-                doomed.erase(record);
-            }
+            std::vector<T*> kept(*list);
+            keepDistinct(&kept);
+            std::vector<T*> left;
+            left.reserve(doomed.size());
+            std::set_difference(doomed.begin(), doomed.end(), kept.begin(), kept.end(),
+                                std::back_inserter(left), std::less<T*>());
+            doomed.swap(left);
         }
-        doomed.erase(nullptr);
         delete mList;
         mList = list != nullptr ? list : new std::vector<T*>();
         mRetired.clear();
@@ -198,8 +210,8 @@ public:
         if (list == nullptr) {
             return;
         }
-        std::unordered_set<T*> doomed(list->begin(), list->end());
-        doomed.erase(nullptr);
+        std::vector<T*> doomed(*list);
+        keepDistinct(&doomed);
         list->clear();
         for (T* record : doomed) {
             delete record;
@@ -207,6 +219,14 @@ public:
     }
 
 private:
+    // Sorts the records by address and drops repeats and nulls: each is destroyed once, with no allocation
+    // per record.
+    static void keepDistinct(std::vector<T*>* records) {
+        records->erase(std::remove(records->begin(), records->end(), nullptr), records->end());
+        std::sort(records->begin(), records->end(), std::less<T*>());
+        records->erase(std::unique(records->begin(), records->end()), records->end());
+    }
+
     // An index entry is the first position of the id, with kShared set when later records hold it too.
     static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
     static constexpr uint32_t kShared = uint32_t{1} << 31;
@@ -352,7 +372,9 @@ private:
     uint64_t mVersion = 0;
     mutable uint64_t mIndexedChanges = 0;
     mutable std::vector<T*> mSnapshot;
-    mutable std::vector<Slot> mSlots = std::vector<Slot>(8);
+    // Sized by the first build of the index (no lookup reads it before): a list never looked up by id, as
+    // most of a new game's are, allocates none.
+    mutable std::vector<Slot> mSlots;
     mutable unsigned mShift = 29;
     mutable size_t mUsed = 0;
 };

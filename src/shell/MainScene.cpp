@@ -344,7 +344,8 @@ void MainScene::setLockStateUI(bool enabled) {
     // Every computer turn locks the screen: the map's node, which the screen keeps while it lives, is looked
     // up once.
     stage::Control* map = mLockedMap.get();
-    if (map == nullptr) {
+    // Before the build the map has no handlers and the build unlocks it: nothing to look up yet.
+    if (map == nullptr && mBuilt) {
         static const std::string kMapPath = "MapLayer/ScrollView";
         map = WidgetUtility::findAs<stage::Control>(getScene(), kMapPath);
         mLockedMap.reset(map);

@@ -3,6 +3,8 @@
 #include "util/JsonBytes.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -263,8 +265,49 @@ void readList(Util::BinaryReader& reader, ReadOne readOne) {
     }
 }
 
-uint8_t byteOf(Util::BinaryReader& reader) {
+template <class In>
+uint8_t byteOf(In& reader) {
     return static_cast<uint8_t>(reader.readByte());
+}
+
+// Reads a group of fixed fields from bytes known to be there: no test per field.
+class Block {
+public:
+    explicit Block(const uint8_t* at) : mAt(at) {}
+    int32_t readInt() {
+        const uint8_t* p = mAt;
+        mAt += 4;
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    }
+    int32_t readShort() {
+        const uint8_t* p = mAt;
+        mAt += 2;
+        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+    }
+    int32_t readByte() { return *mAt++; }
+    const uint8_t* at() const { return mAt; }
+
+private:
+    const uint8_t* mAt;
+};
+
+// Calls `fields` (a generic lambda reading a group of `length` bytes of fixed fields) with a Block over those
+// bytes when the file holds them, else with the reader, field by field, as near the end of a damaged file.
+template <class Fields>
+void readGroup(Util::BinaryReader& reader, int32_t length, Fields fields) {
+    if (const uint8_t* bytes = reader.takeBlock(length)) {
+        Block block(bytes);
+        fields(block);
+#ifndef NDEBUG
+        if (block.at() != bytes + length) {
+            std::fprintf(stderr, "Loader: a group of fields is not %d bytes long\n", length);
+            std::abort();
+        }
+#endif
+    } else {
+        fields(reader);
+    }
 }
 
 int8_t signedByteOf(Util::BinaryReader& reader) {
@@ -354,58 +397,67 @@ void Loader::loadNation(Nation::NationDatabase* database, bool isSaveData) {
 void Loader::loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isSaveData) {
     Util::BinaryReader* reader = getReader();
     readSection<Human::Human>(reader, database, [&](Human::Human& human) {
+        // Officers are most of a world: their fixed fields are read in groups, one length test each.
         human.setNowYear(nowYear);
-        human.setHumanID(reader->readInt());
-        human.setMasterID(reader->readInt());
-        if (isSaveData) {
-            human.setGuardianID(reader->readInt());
-        }
-        human.setFactionID(reader->readInt());
-        human.setParentID(reader->readInt());
+        readGroup(*reader, isSaveData ? 20 : 16, [&](auto& in) {
+            human.setHumanID(in.readInt());
+            human.setMasterID(in.readInt());
+            if (isSaveData) {
+                human.setGuardianID(in.readInt());
+            }
+            human.setFactionID(in.readInt());
+            human.setParentID(in.readInt());
+        });
         human.setFamilyName(reader->readString(true));
         human.setFirstName(reader->readString(true));
-        human.setBorn(static_cast<int16_t>(reader->readShort()));
-        human.setDeath(static_cast<int16_t>(reader->readShort()));
-        human.setPower(byteOf(*reader));
-        human.setDiplomacy(byteOf(*reader));
-        human.setIntellect(byteOf(*reader));
-        human.setEconomy(byteOf(*reader));
-        human.setLuck(byteOf(*reader));
-        human.setGoodAndEvil(byteOf(*reader));
-        human.setMilitaryPower(reader->readInt());
-        human.setLife(reader->readInt());
-        human.setEquipment(static_cast<Human::Equip>(reader->readByte()));
-        human.setEquipmentLevel(byteOf(*reader));
-        if (isSaveData) {
-            human.setEquipmentExp(reader->readInt());
-            human.setJobExp(reader->readInt());
-            human.setJob(static_cast<Human::HumanJob>(reader->readInt()));
-        }
-        human.setAllegiance(byteOf(*reader));
-        human.setOfficialPay(reader->readInt());
-        human.setMoney(reader->readInt());
-        human.setEquipItem1(reader->readInt());
-        human.setEquipItem2(reader->readInt());
+        readGroup(*reader, isSaveData ? 49 : 37, [&](auto& in) {
+            human.setBorn(static_cast<int16_t>(in.readShort()));
+            human.setDeath(static_cast<int16_t>(in.readShort()));
+            human.setPower(byteOf(in));
+            human.setDiplomacy(byteOf(in));
+            human.setIntellect(byteOf(in));
+            human.setEconomy(byteOf(in));
+            human.setLuck(byteOf(in));
+            human.setGoodAndEvil(byteOf(in));
+            human.setMilitaryPower(in.readInt());
+            human.setLife(in.readInt());
+            human.setEquipment(static_cast<Human::Equip>(in.readByte()));
+            human.setEquipmentLevel(byteOf(in));
+            if (isSaveData) {
+                human.setEquipmentExp(in.readInt());
+                human.setJobExp(in.readInt());
+                human.setJob(static_cast<Human::HumanJob>(in.readInt()));
+            }
+            human.setAllegiance(byteOf(in));
+            human.setOfficialPay(in.readInt());
+            human.setMoney(in.readInt());
+            human.setEquipItem1(in.readInt());
+            human.setEquipItem2(in.readInt());
+        });
         readList(*reader, [&] {
             const int32_t itemID = reader->readInt();
             if (!reader->isEOF()) {
                 human.addItem(itemID);
             }
         });
-        human.setState(static_cast<Human::HumanStatus>(byteOf(*reader)));
-        human.setPost(static_cast<Human::HumanPost>(reader->readByte()));
-        human.setPersonality(byteOf(*reader));
-        human.setSkill(reader->readInt());
-        human.setCastleID(reader->readInt());
-        human.setFace(byteOf(*reader));
+        readGroup(*reader, 12, [&](auto& in) {
+            human.setState(static_cast<Human::HumanStatus>(byteOf(in)));
+            human.setPost(static_cast<Human::HumanPost>(in.readByte()));
+            human.setPersonality(byteOf(in));
+            human.setSkill(in.readInt());
+            human.setCastleID(in.readInt());
+            human.setFace(byteOf(in));
+        });
         if (!isSaveData) {
             return;
         }
-        if (reader->readByte() == 1) {
-            human.setVassalState(true);
-        }
-        human.setFirstVassal(reader->readInt());
-        human.setSecondVassal(reader->readInt());
+        readGroup(*reader, 9, [&](auto& in) {
+            if (in.readByte() == 1) {
+                human.setVassalState(true);
+            }
+            human.setFirstVassal(in.readInt());
+            human.setSecondVassal(in.readInt());
+        });
         std::vector<std::pair<int32_t, int32_t>> relations;
         readList(*reader, [&] {
             const int32_t humanID = reader->readInt();
@@ -425,8 +477,10 @@ void Loader::loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isS
             }
         });
         human.addHumanTrusts(trust);
-        human.setWork(reader->readByte() == 1);
-        human.setToCastleID(reader->readInt());
+        readGroup(*reader, 5, [&](auto& in) {
+            human.setWork(in.readByte() == 1);
+            human.setToCastleID(in.readInt());
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "turn/TurnManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
@@ -171,13 +172,41 @@ void TurnManager::initTurnManager() {
         return;
     }
     const std::vector<Human::Human*>& humans = scene->getPipe()->getHumanDatabase()->getRecords();
-    mTurnOrder.reserve(humans.size());
+    // Higher posts first, list order within a post: each post is read once, not at every comparison.
+    std::vector<std::pair<int, Human::Human*>> byPost;
+    byPost.reserve(humans.size());
+    int lowest = 0;
+    int highest = 0;
     for (Human::Human* human : humans) {
         if (human != nullptr) {
-            mTurnOrder.push_back(human);
+            const int post = static_cast<int>(human->getPost());
+            lowest = byPost.empty() ? post : std::min(lowest, post);
+            highest = byPost.empty() ? post : std::max(highest, post);
+            byPost.emplace_back(post, human);
         }
     }
-    std::stable_sort(mTurnOrder.begin(), mTurnOrder.end(), Human::HumanUtil::compareHumanPost);
+    mTurnOrder.reserve(byPost.size());
+    constexpr int kCountedPosts = 64;
+    if (!byPost.empty() && static_cast<int64_t>(highest) - lowest < kCountedPosts) {
+        // The usual few posts: counted into place from the highest down, each post's officers in list order.
+        int start[kCountedPosts + 1] = {};
+        for (const auto& entry : byPost) {
+            ++start[highest - entry.first + 1];
+        }
+        for (int i = 1; i <= kCountedPosts; ++i) {
+            start[i] += start[i - 1];
+        }
+        mTurnOrder.resize(byPost.size());
+        for (const auto& entry : byPost) {
+            mTurnOrder[static_cast<size_t>(start[highest - entry.first]++)] = entry.second;
+        }
+        return;
+    }
+    std::stable_sort(byPost.begin(), byPost.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& entry : byPost) {
+        mTurnOrder.push_back(entry.second);
+    }
 }
 
 void TurnManager::runPrepare(Scene::MainScene* scene) {
@@ -420,6 +449,22 @@ void TurnManager::incomeAndPaymentCastle() {
         castle->addDissatisfaction(Castle::CastleUtil::getIncomeDissatisfaction(attributes, pipe, castle));
     }
 
+    // The castle each master pays from, as getCastleByMasterID finds it (the first in list order), looked up
+    // once: the payments below move no master.
+    std::vector<std::pair<int, Castle::Castle*>> byMaster;
+    for (Castle::Castle* castle : *castles->getContainer()) {
+        if (castle != nullptr && castle->getCastleMasterID() != 0) {
+            byMaster.emplace_back(castle->getCastleMasterID(), castle);
+        }
+    }
+    std::stable_sort(byMaster.begin(), byMaster.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto castleOfMaster = [&byMaster](int masterID) -> Castle::Castle* {
+        const auto at = std::lower_bound(byMaster.begin(), byMaster.end(), masterID,
+                                         [](const auto& entry, int id) { return entry.first < id; });
+        return at != byMaster.end() && at->first == masterID ? at->second : nullptr;
+    };
+
     std::vector<Human::Human*> serving;
     for (Nation::Nation* nation : *nations->getContainer()) {
         Human::HumanUtil::createListFromNationID(pipe, &serving, nation->getNationID(), false);
@@ -430,7 +475,7 @@ void TurnManager::incomeAndPaymentCastle() {
             if (post == Human::NORMAL || post == Human::GUARDIAN) {
                 const int masterID = post == Human::NORMAL ? human->getGuardianID() : human->getHumanID();
                 // Without a guardian no castle pays: id 0 would name the first castle without a master.
-                Castle::Castle* payer = masterID != 0 ? castles->getCastleByMasterID(masterID) : nullptr;
+                Castle::Castle* payer = masterID != 0 ? castleOfMaster(masterID) : nullptr;
                 if (payer != nullptr && pay <= payer->getMoney()) {
                     payer->addMoney(-pay);
                     paid = true;

@@ -18,6 +18,7 @@
 #include "model/war/War.h"
 #include "model/war/WarDatabase.h"
 #include "shell/MainScene.h"
+#include "turn/OfficerIdTable.h"
 #include "turn/TurnEvent.h"
 #include "util/Utility.h"
 
@@ -73,6 +74,11 @@ void WarTransaction::execute() {
         wars->remove(war);
     }
 
+    // Every war's sides are looked up by id; the table lives for this round only, in which no officer
+    // record is destroyed.
+    Human::HumanDatabase* humans = pipe->getHumanDatabase();
+    OfficerIdTable officersByID;
+
     // Settling removes wars from the list; walk a copy taken now.
     const std::vector<War::War*> walk = *wars->getContainer();
     for (War::War* war : walk) {
@@ -88,8 +94,8 @@ void WarTransaction::execute() {
         } else {
             std::vector<Human::Human*> attackers;
             std::vector<Human::Human*> defenders;
-            Human::HumanUtil::createHumanListByIDList(pipe, &attackers, *war->getAttacker());
-            Human::HumanUtil::createHumanListByIDList(pipe, &defenders, *war->getDefender());
+            officersByID.collect(humans->getRecords(), *war->getAttacker(), &attackers);
+            officersByID.collect(humans->getRecords(), *war->getDefender(), &defenders);
             executeAttackerTurn(castle, war, &attackers, &defenders);
             executeDefenderTurn(castle, war, &attackers, &defenders);
             if (attackers.empty()) {
@@ -108,7 +114,7 @@ void WarTransaction::execute() {
             continue;
         }
         if (war->getWarStatus() == War::WAR_STATUS_CASTLE_TAKEN) {
-            settleTaken(pipe, castle, war);
+            settleTaken(pipe, castle, war, officersByID);
             resultEvent = EVENT_CASTLE_TAKEN;
         } else {
             resultEvent = EVENT_ATTACK_FAILED;
@@ -128,7 +134,8 @@ void WarTransaction::execute() {
     }
 }
 
-void WarTransaction::settleTaken(DatabasePipe* pipe, Castle::Castle* castle, War::War* war) {
+void WarTransaction::settleTaken(DatabasePipe* pipe, Castle::Castle* castle, War::War* war,
+                                 OfficerIdTable& officersByID) {
     Castle::CastleDatabase* castles = pipe->getCastleDatabase();
     Human::HumanDatabase* humans = pipe->getHumanDatabase();
     const int castleID = castle->getCastleID();
@@ -153,7 +160,7 @@ void WarTransaction::settleTaken(DatabasePipe* pipe, Castle::Castle* castle, War
     }
 
     std::vector<Human::Human*> attackers;
-    Human::HumanUtil::createHumanListByIDList(pipe, &attackers, *war->getAttacker());
+    officersByID.collect(humans->getRecords(), *war->getAttacker(), &attackers);
     for (Human::Human* human : attackers) {
         human->setCastleID(castleID);
     }

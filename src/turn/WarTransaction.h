@@ -18,6 +18,8 @@ class War;
 
 namespace Holvaren::Qel::Turn {
 
+class OfficerIdTable;
+
 // Fights one monthly round of every war in progress, settles the wars that ended in it and tells the player
 // about those of his nation. Keeps nothing between calls; the model is found through the running main screen.
 class WarTransaction {
@@ -38,7 +40,7 @@ public:
 
 private:
     // The castle passes to the attackers; a defender left without castles is shown falling and broken up.
-    void settleTaken(DatabasePipe* pipe, Castle::Castle* castle, War::War* war);
+    void settleTaken(DatabasePipe* pipe, Castle::Castle* castle, War::War* war, OfficerIdTable& officersByID);
 };
 
 } // namespace Holvaren::Qel::Turn

@@ -24,9 +24,10 @@ public:
     void close();
 
     int32_t getFileSize() const;
-    // Inline where the bytes are there: a load is some ten thousand reads.
+    // Inline where the bytes are there: a load is some ten thousand reads. One test each (the position is
+    // never past the end, nor below 0).
     int32_t readInt() {
-        if (mPosition >= 0 && mFileSize - mPosition >= 4) {
+        if (mFileSize - mPosition >= 4) {
             const uint8_t* p = mData.data() + mPosition;
             mPosition += 4;
             return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -39,10 +40,21 @@ public:
     int32_t readShort();
     // 0 to 255.
     int32_t readByte() {
-        if (mPosition >= 0 && mPosition < mFileSize) {
+        if (mPosition < mFileSize) {
             return mData[static_cast<size_t>(mPosition++)];
         }
         return readBytePastEnd();
+    }
+    // The next `length` bytes (a group of fixed fields) when that many remain, the position moved past them;
+    // null when fewer remain, with nothing changed: the caller then reads the group field by field, which
+    // gives the same values and end flag.
+    const uint8_t* takeBlock(int32_t length) {
+        if (length >= 0 && mFileSize - mPosition >= length) {
+            const uint8_t* p = mData.data() + mPosition;
+            mPosition += length;
+            return p;
+        }
+        return nullptr;
     }
     // Copies length bytes and advances, or copies nothing and sets the end flag when fewer remain.
     void readByteArray(uint8_t* destination, int32_t length);

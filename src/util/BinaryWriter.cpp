@@ -16,8 +16,9 @@ BinaryWriter::~BinaryWriter() {
 
 namespace {
 constexpr size_t kBlockSize = 64 * 1024;
-// A memory image starts with room for a small save and doubles.
-constexpr size_t kFirstImageSize = 16 * 1024;
+// A memory image starts with room for the save of a small world and doubles (each step is cleared, so a
+// larger start costs every small save).
+constexpr size_t kFirstImageSize = 4 * 1024;
 } // namespace
 
 bool BinaryWriter::open(const std::string& path) {

@@ -213,3 +213,33 @@ TEST(RecordListIndex, CastleIdChangedByCopyAssignmentIsSeen) {
 }
 
 } // namespace
+
+// Lists that hold a record twice, nulls, a removed record or records of the list that replaces them: each
+// record is destroyed exactly once and the kept ones stay readable (the sanitizer build checks both).
+TEST(RecordListRelease, EveryRecordIsDestroyedOnceWhateverTheListsShare) {
+    HumanDatabase database;
+    Human* twice = officer(1);
+    Human* removed = officer(2);
+    Human* kept = officer(3);
+    for (Human* human : {twice, removed, kept, twice}) {
+        database.add(human);
+    }
+    database.getContainer()->push_back(nullptr);
+    database.remove(removed);
+
+    auto* replacement = new std::vector<Human*>{kept, nullptr, officer(4), kept, removed};
+    database.setResources(replacement);
+    EXPECT_EQ(database.getHumanByID(3), kept);
+    EXPECT_EQ(kept->getHumanID(), 3);
+    EXPECT_EQ(database.getHumanByID(2), removed) << "a removed record listed again is kept";
+    EXPECT_EQ(database.getHumanByID(1), nullptr);
+
+    std::vector<Human*> foreign{kept, nullptr, kept};
+    database.releaseResrouceAll(&foreign);
+    EXPECT_TRUE(foreign.empty());
+    EXPECT_EQ(database.getCount(), 3) << "both entries of the released record leave the list";
+    EXPECT_EQ(database.getHumanByID(3), nullptr);
+    EXPECT_EQ(database.getHumanByID(4)->getHumanID(), 4);
+    database.clear();
+    EXPECT_EQ(database.getCount(), 0);
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -25,7 +26,9 @@
 #include "model/fixtures/TempFolder.h"
 #include "model/fixtures/TestHome.h"
 #include "model/skill/SkillDatabase.h"
+#include "stream/RecordWriter.h"
 #include "stream/SaveData.h"
+#include "util/BinaryWriter.h"
 
 namespace Holvaren::Qel::Stream {
 namespace {
@@ -365,6 +368,60 @@ TEST_F(SaveFileTest, ASaveCutAtAnyByteIsRefused) {
         const std::string cut = write("cut.qls", std::vector<uint8_t>(whole.begin(), whole.begin() + size));
         Game continued;
         EXPECT_FALSE(continued.load(cut)) << "cut after " << size << " of " << whole.size() << " bytes";
+        stage::ReleasePool::instance().drain();
+    }
+}
+
+// An officer's record as a save holds it.
+std::vector<uint8_t> officerBytes(const Human::Human& human) {
+    std::string bytes;
+    Util::BinaryWriter out;
+    out.openMemory(&bytes);
+    RecordWriter(out, true).writeHuman(human);
+    out.close();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Officers are read in groups of fixed fields, and field by field where the file ends inside a group: a save
+// cut anywhere in the officers keeps exactly those written wholly before the cut, each as it was.
+TEST_F(SaveFileTest, ASaveCutAmongTheOfficersKeepsThoseBeforeTheCut) {
+    Fixtures::FixtureWorld world;
+    Game game(world.pipe());
+    giveSaveFields(world, *game.attribute.get());
+    const std::string path = folder.file("whole.qls");
+    ASSERT_TRUE(game.write(path));
+    const auto whole = read(path);
+
+    // Up to the officer with relation and trust lists, and one more.
+    const auto& officers = *world.pipe()->getHumanDatabase()->getContainer();
+    std::vector<std::vector<uint8_t>> records;
+    for (const Human::Human* human : officers) {
+        records.push_back(officerBytes(*human));
+        if (records.size() >= 2 && officers[records.size() - 2]->getHumanID() == 5) {
+            break;
+        }
+    }
+    const auto first = std::search(whole.begin(), whole.end(), records[0].begin(), records[0].end());
+    ASSERT_NE(first, whole.end());
+    std::vector<size_t> ends;
+    size_t end = static_cast<size_t>(first - whole.begin());
+    for (const auto& record : records) {
+        end += record.size();
+        ends.push_back(end);
+    }
+    ASSERT_LE(ends.back(), whole.size());
+
+    for (size_t size = static_cast<size_t>(first - whole.begin()); size <= ends.back(); ++size) {
+        const std::string cut = write("cut.qls", std::vector<uint8_t>(whole.begin(), whole.begin() + size));
+        Game continued;
+        EXPECT_FALSE(continued.load(cut));
+        const auto expected = static_cast<size_t>(
+            std::count_if(ends.begin(), ends.end(), [&](size_t at) { return at <= size; }));
+        const auto& loaded = *continued.pipe->getHumanDatabase()->getContainer();
+        ASSERT_EQ(loaded.size(), expected) << "cut after " << size << " bytes";
+        for (size_t i = 0; i < expected; ++i) {
+            EXPECT_EQ(officerBytes(*loaded[i]), records[i]) << "officer " << i << ", cut after " << size;
+        }
         stage::ReleasePool::instance().drain();
     }
 }

@@ -95,6 +95,22 @@ TEST(MonthEndIncomeTest, PayComesFromTheGuardiansCastleThenTheNationElseAllegian
     }
 }
 
+TEST(MonthEndIncomeTest, AGuardianOfTwoCastlesIsPaidByTheFirstInListOrder) {
+    RuleWorld w;
+    disable(w, {1, 2, 4, 6});
+    w.world.human(5)->setGuardianID(3);
+    for (int id : {1, 2, 3, 4}) {
+        w.world.castle(id)->setPopulation(0);
+        w.world.castle(id)->setMoney(1000);
+    }
+    w.world.castle(4)->setCastleMasterID(3); // a damaged save: castle 2's guardian masters castle 4 too
+    const int income =
+        Castle::CastleUtil::getIncomeCastle(w.world.pipe(), w.attributes(), w.world.castle(4), -1.0f);
+    w.manager->incomeAndPaymentCastle();
+    EXPECT_EQ(w.world.castle(2)->getMoney(), 1000 - 60);
+    EXPECT_EQ(w.world.castle(4)->getMoney(), 1000 + (income / 3) * 2);
+}
+
 TEST(MonthEndIncomeTest, ACommanderIsPaidOnlyByTheNationAndNoGuardianMeansNoCastle) {
     RuleWorld w;
     // Nation 2 cannot pay; castle 3 has money but no master, which must not make it anyone's payer.

@@ -31,6 +31,27 @@ int turnsPlayed(PlayedWorld& p) {
     return played;
 }
 
+TEST(TurnManagerOrderTest, HigherPostsFirstAndListOrderWithinAPostAlsoForPostsOfADamagedSave) {
+    for (const int odd : {static_cast<int>(Human::MASTER), 1000}) {
+        SCOPED_TRACE(odd);
+        TurnTests::RuleWorld w;
+        const std::vector<Human::Human*>& humans = w.world.pipe()->getHumanDatabase()->getRecords();
+        // Posts mixed over the list, one of them far outside the usual ones in the second round.
+        for (size_t i = 0; i < humans.size(); ++i) {
+            humans[i]->setPost(static_cast<Human::HumanPost>((i * 5) % 9));
+        }
+        humans[humans.size() / 2]->setPost(static_cast<Human::HumanPost>(odd));
+        std::vector<Human::Human*> expected(humans.begin(), humans.end());
+        std::stable_sort(expected.begin(), expected.end(), [](const Human::Human* a, const Human::Human* b) {
+            return a->getPost() > b->getPost();
+        });
+        w.manager->initTurnManager();
+        EXPECT_EQ(w.manager->getTurnOrder(), expected);
+        w.manager->initTurnManager(); // made afresh, not added to
+        EXPECT_EQ(w.manager->getTurnOrder(), expected);
+    }
+}
+
 TEST(TurnManagerFrameTest, SixtyComputerTurnsRunTwentyFiveAFrameThenThePlayersStarts) {
     PlayedWorld p(true, 16, sixtyBeforeThePlayer);
     EXPECT_EQ(p.manager()->getNowTurn(), nullptr);

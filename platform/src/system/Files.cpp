@@ -206,7 +206,8 @@ std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& name) co
         std::vector<uint8_t> bytes;
         // Room for the terminator the JSON readers append, as for a file read.
         bytes.reserve(memory->second.size() + 1);
-        bytes.assign(memory->second.begin(), memory->second.end());
+        const auto* data = reinterpret_cast<const uint8_t*>(memory->second.data());
+        bytes.assign(data, data + memory->second.size());
         return bytes;
     }
     return readResolved<std::vector<uint8_t>>(name, resolve(name, false));

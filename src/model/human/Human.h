@@ -12,7 +12,7 @@
 namespace Holvaren::Qel::Human {
 
 // An officer. Setters store values unchanged; the add* operations apply the bounds of the game.
-class Human : public QelData {
+class Human final : public QelData {
 public:
     // A new officer is noted in the place journal: he may take the address of one that is gone.
     Human();
