@@ -173,20 +173,25 @@ void AttackOrder::beginWar(int castleID, const std::vector<Human::Human*>* attac
     war->setSrcCastleID((*first)->getCastleID());
     war->setAttackerNationID(mHuman->getMasterID());
     war->setDefenderNationID(target->getNationID());
+    // Each side is set once: every change of a side makes the next question of who is at war rebuild.
+    std::vector<int32_t> attackerIDs;
     for (Human::Human* human : *attackers) {
         if (human != nullptr) {
-            war->addAttacker(human->getHumanID());
+            attackerIDs.push_back(human->getHumanID());
         }
     }
+    war->setAttacker(std::move(attackerIDs));
     std::vector<Human::Human*> defenders;
     Human::HumanUtil::createListFromCastleID(pipe, &defenders, castleID, false);
     std::stable_sort(defenders.begin(), defenders.end(), Human::HumanUtil::compareHumanPoint);
     // An officer at war keeps his place: a fifth does not step up.
+    std::vector<int32_t> defenderIDs;
     for (size_t i = 0; i < defenders.size() && i < kDefenderPlaces; ++i) {
         if (!wars->isWar(defenders[i]->getHumanID())) {
-            war->addDefender(defenders[i]->getHumanID());
+            defenderIDs.push_back(defenders[i]->getHumanID());
         }
     }
+    war->setDefender(std::move(defenderIDs));
     wars->add(war);
 
     Scene::MainScene* screen = Util::Utility::runningMainScene();

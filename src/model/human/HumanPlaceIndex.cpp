@@ -97,6 +97,27 @@ void HumanPlaceIndex::rebuild(const std::vector<Human*>& list) {
     reserveAddresses(list.size());
     mCastles.clear();
     mNations.clear();
+    // Sized up front, so filing every officer does not grow each bucket step by step.
+    std::vector<uint32_t> counts;
+    auto size = [&list, &counts](Buckets& buckets, int32_t (*idOf)(const Human&)) {
+        counts.clear();
+        for (const Human* human : list) {
+            const int32_t id = human != nullptr ? idOf(*human) : -1;
+            if (id >= 0 && id < kTableLimit) {
+                if (static_cast<size_t>(id) >= counts.size()) {
+                    counts.resize(static_cast<size_t>(id) + 1, 0);
+                }
+                ++counts[static_cast<size_t>(id)];
+            }
+        }
+        for (size_t id = 0; id < counts.size(); ++id) {
+            if (counts[id] != 0) {
+                buckets.slot(static_cast<int32_t>(id)).reserve(counts[id]);
+            }
+        }
+    };
+    size(mCastles, [](const Human& h) { return h.Human::getCastleID(); });
+    size(mNations, [](const Human& h) { return h.Human::getMasterID(); });
     fileFrom(0);
     mBuilt = true;
 }

@@ -59,8 +59,11 @@ void WarDatabase::getWarByHumanID(int32_t humanID, std::vector<War*>* list) cons
 }
 
 bool WarDatabase::isWar(int32_t humanID) const {
-    const std::vector<int32_t>& ids = atWar().humanIDs;
-    return std::binary_search(ids.begin(), ids.end(), humanID);
+    const AtWar& at = atWar();
+    if (humanID >= 0 && humanID < kMarked) {
+        return at.marked[static_cast<size_t>(humanID)] != 0;
+    }
+    return std::binary_search(at.beyond.begin(), at.beyond.end(), humanID);
 }
 
 const WarDatabase::AtWar& WarDatabase::atWar() const {
@@ -71,16 +74,34 @@ const WarDatabase::AtWar& WarDatabase::atWar() const {
     mAtWar.built = true;
     mAtWar.changes = changes;
     mAtWar.wars = mRecords.records();
-    mAtWar.humanIDs.clear();
-    for (const War* war : mAtWar.wars) {
-        if (war != nullptr) {
-            mAtWar.humanIDs.insert(mAtWar.humanIDs.end(), war->getAttacker()->begin(),
-                                   war->getAttacker()->end());
-            mAtWar.humanIDs.insert(mAtWar.humanIDs.end(), war->getDefender()->begin(),
-                                   war->getDefender()->end());
+    if (mAtWar.marked.empty()) {
+        mAtWar.marked.assign(static_cast<size_t>(kMarked), 0);
+    }
+    // Unmark only what the last build marked, not the whole table.
+    for (int32_t id : mAtWar.humanIDs) {
+        if (id >= 0 && id < kMarked) {
+            mAtWar.marked[static_cast<size_t>(id)] = 0;
         }
     }
-    std::sort(mAtWar.humanIDs.begin(), mAtWar.humanIDs.end());
+    mAtWar.humanIDs.clear();
+    mAtWar.beyond.clear();
+    auto mark = [this](const std::vector<int32_t>& side) {
+        for (int32_t id : side) {
+            mAtWar.humanIDs.push_back(id);
+            if (id >= 0 && id < kMarked) {
+                mAtWar.marked[static_cast<size_t>(id)] = 1;
+            } else {
+                mAtWar.beyond.push_back(id);
+            }
+        }
+    };
+    for (const War* war : mAtWar.wars) {
+        if (war != nullptr) {
+            mark(*war->getAttacker());
+            mark(*war->getDefender());
+        }
+    }
+    std::sort(mAtWar.beyond.begin(), mAtWar.beyond.end());
     return mAtWar;
 }
 

@@ -51,13 +51,17 @@ public:
 private:
     RecordList<War> mRecords{[](const War& war) { return war.getWarID(); }, &War::idChanges()};
 
-    // The officers of every war, sorted, as the wars stood when it was built: valid while the list holds the
-    // same wars and no war's sides changed (War counts every change of them, and its destruction).
+    // The officers of every war, as the wars stood when it was built: valid while the list holds the same
+    // wars and no war's sides changed (War counts every change of them, and its destruction). Ids below
+    // kMarked are marked in a table by id; the rare larger or negative ones are kept sorted.
+    static constexpr int32_t kMarked = 8192;
     struct AtWar {
         bool built = false;
         uint64_t changes = 0;
         std::vector<War*> wars;
         std::vector<int32_t> humanIDs;
+        std::vector<uint8_t> marked;
+        std::vector<int32_t> beyond;
     };
     const AtWar& atWar() const;
     mutable AtWar mAtWar;

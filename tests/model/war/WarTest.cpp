@@ -142,6 +142,16 @@ TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
              d.getWar(2)->setAttacker({300, 301});
          }},
         {"an officer leaves", [](WarDatabase& d) { d.getWar(2)->remove(103); }},
+        {"officers with ids beyond the table join",
+         [](WarDatabase& d) {
+             d.getWar(1)->setDefender({8192, 70000, -3});
+         }},
+        {"officers with ids beyond the table leave",
+         [](WarDatabase& d) {
+             d.getWar(1)->setDefender({8191, 8192, -3});
+             EXPECT_TRUE(d.isWar(8191) && d.isWar(8192) && d.isWar(-3));
+             d.getWar(1)->setDefender({8191});
+         }},
         {"a war takes another's fields", [&replacement](WarDatabase& d) { *d.getWar(0) = replacement; }},
         {"a war is added", [](WarDatabase& d) { d.add(makeWar(5, 12, 20, {300}, {})); }},
         {"a war ends", [](WarDatabase& d) { d.endWar(11); }},
@@ -167,7 +177,7 @@ TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
             ASSERT_EQ(db.isWar(id), walk(id)) << id;
         }
         c.change(db);
-        for (int32_t id : {100, 101, 102, 103, 200, 201, 202, 300, 301, 0}) {
+        for (int32_t id : {100, 101, 102, 103, 200, 201, 202, 300, 301, 0, 8191, 8192, 70000, -3}) {
             EXPECT_EQ(db.isWar(id), walk(id)) << id;
         }
         delete outside; // the war taken out of the list, or the one never put in
