@@ -27,6 +27,43 @@ void appendOnce(std::vector<T>* list, T value) {
     }
 }
 
+// Settles the cheapest ways from the start, whose entry already names itself as its source: any source (not
+// -1) marks an entry as reached. A pass takes every step forwards in road order, then all backwards.
+// Non-negative costs settle within as many passes as there are nodes; the bound keeps a damaged graph with a
+// negative cycle from running forever. A pass that changes nothing leaves the next one nothing.
+template <class Way, class IndexStep>
+void settleWays(std::vector<Way>& ways, const std::vector<IndexStep>& steps, int32_t limit) {
+    auto relax = [&ways, limit](int32_t fromIndex, int32_t toIndex, int32_t cost) {
+        const Way& from = ways[static_cast<size_t>(fromIndex)];
+        if (from.source < 0) {
+            return false;
+        }
+        const int64_t total = static_cast<int64_t>(from.total) + cost;
+        if (total > limit) {
+            return false;
+        }
+        Way& to = ways[static_cast<size_t>(toIndex)];
+        if (to.source >= 0 && total >= to.total) {
+            return false;
+        }
+        to.source = fromIndex;
+        to.total = static_cast<int32_t>(total);
+        return true;
+    };
+    for (size_t pass = 0; pass < ways.size(); ++pass) {
+        bool changed = false;
+        for (const IndexStep& step : steps) {
+            changed |= relax(step.from, step.to, step.cost);
+        }
+        for (const IndexStep& step : steps) {
+            changed |= relax(step.to, step.from, step.cost);
+        }
+        if (!changed) {
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void CastlePathwayDatabase::Inputs::countNow(uint64_t (&out)[5]) {
@@ -294,37 +331,7 @@ CastlePathwayDatabase::Outcome CastlePathwayDatabase::search(const Castle::Castl
 
     // The start is the first node with its id and is in the cache; any source marks a node as reached.
     mScratch[static_cast<size_t>(startIndex)].source = startIndex;
-    // Non-negative costs settle within as many passes as there are nodes; the bound keeps a damaged graph
-    // with a negative cycle from running forever. A pass that changes nothing leaves the next one nothing.
-    auto relax = [this](int32_t fromIndex, int32_t toIndex, int32_t cost) {
-        const NodeScratch& from = mScratch[static_cast<size_t>(fromIndex)];
-        if (from.source < 0) {
-            return false;
-        }
-        const int64_t total = static_cast<int64_t>(from.total) + cost;
-        if (total > COST_LIMIT) {
-            return false;
-        }
-        NodeScratch& to = mScratch[static_cast<size_t>(toIndex)];
-        if (to.source >= 0 && total >= to.total) {
-            return false;
-        }
-        to.source = fromIndex;
-        to.total = static_cast<int32_t>(total);
-        return true;
-    };
-    for (size_t pass = 0; pass < count; ++pass) {
-        bool changed = false;
-        for (const IndexStep& step : mSteps) {
-            changed |= relax(step.from, step.to, step.cost);
-        }
-        for (const IndexStep& step : mSteps) {
-            changed |= relax(step.to, step.from, step.cost);
-        }
-        if (!changed) {
-            break;
-        }
-    }
+    settleWays(mScratch, mSteps, COST_LIMIT);
 
     for (size_t i = 0; i < count; ++i) {
         const NodeScratch& scratch = mScratch[i];
@@ -579,37 +586,7 @@ bool CastlePathwayDatabase::searchOnGraph(const Castle::CastleDatabase* castles,
     const size_t count = nodes.size();
     mWays.assign(count, Way{});
     mWays[static_cast<size_t>(startIndex)].source = startIndex;
-    // Non-negative costs settle within as many passes as there are nodes; the bound keeps a damaged graph
-    // with a negative cycle from running forever. A pass that changes nothing leaves the next one nothing.
-    auto relax = [this](int32_t fromIndex, int32_t toIndex, int32_t cost) {
-        const Way& from = mWays[static_cast<size_t>(fromIndex)];
-        if (from.source < 0) {
-            return false;
-        }
-        const int64_t total = static_cast<int64_t>(from.total) + cost;
-        if (total > COST_LIMIT) {
-            return false;
-        }
-        Way& to = mWays[static_cast<size_t>(toIndex)];
-        if (to.source >= 0 && total >= to.total) {
-            return false;
-        }
-        to.source = fromIndex;
-        to.total = static_cast<int32_t>(total);
-        return true;
-    };
-    for (size_t pass = 0; pass < count; ++pass) {
-        bool changed = false;
-        for (const IndexStep& step : part.steps) {
-            changed |= relax(step.from, step.to, step.cost);
-        }
-        for (const IndexStep& step : part.steps) {
-            changed |= relax(step.to, step.from, step.cost);
-        }
-        if (!changed) {
-            break;
-        }
-    }
+    settleWays(mWays, part.steps, COST_LIMIT);
 
     bool renamed = false;
     for (size_t i = 0; i < count; ++i) {
