@@ -13,6 +13,15 @@
 
 namespace Holvaren::Qel {
 
+// The work of RecordList that does not depend on the record type, done once for all types.
+namespace RecordListShared {
+// Sorts the addresses and drops repeats and nulls: each record is destroyed once, with no allocation per
+// record.
+void keepDistinct(std::vector<const void*>* records);
+// Whether the sorted, distinct addresses hold the record.
+bool holds(const std::vector<const void*>& sorted, const void* record);
+} // namespace RecordListShared
+
 // The owned list of records behind every database: a heap vector of record pointers that the database hands
 // out through getContainer(), plus the records taken out with a removal. Callers and queued dialogs may still
 // hold a removed record, so it is kept alive here until the database is cleared, given new resources or
@@ -147,28 +156,24 @@ public:
     void release(std::vector<T*>* list) {
         mIndexed = false;
         ++mVersion;
-        std::vector<T*> doomed;
+        std::vector<const void*> doomed;
         doomed.reserve(mRetired.size() + (list != nullptr ? list->size() : 0));
         doomed.insert(doomed.end(), mRetired.begin(), mRetired.end());
         if (list != nullptr) {
             doomed.insert(doomed.end(), list->begin(), list->end());
         }
-        keepDistinct(&doomed);
+        RecordListShared::keepDistinct(&doomed);
         if (list != mList) {
-            mList->erase(std::remove_if(mList->begin(), mList->end(),
-                                        [&doomed](T* record) {
-                                            return std::binary_search(doomed.begin(), doomed.end(), record,
-                                                                      std::less<T*>());
-                                        }),
-                         mList->end());
+            mList->erase(
+                std::remove_if(mList->begin(), mList->end(),
+                               [&doomed](T* record) { return RecordListShared::holds(doomed, record); }),
+                mList->end());
         }
         mRetired.clear();
         if (list != nullptr) {
             list->clear();
         }
-        for (T* record : doomed) {
-            delete record;
-        }
+        destroy(doomed);
     }
 
     void clear() { release(mList); }
@@ -183,26 +188,24 @@ public:
         ++mVersion;
         // The caller made the list and may keep it.
         mExposed = list != nullptr;
-        std::vector<T*> doomed;
+        std::vector<const void*> doomed;
         doomed.reserve(mRetired.size() + mList->size());
         doomed.insert(doomed.end(), mRetired.begin(), mRetired.end());
         doomed.insert(doomed.end(), mList->begin(), mList->end());
-        keepDistinct(&doomed);
+        RecordListShared::keepDistinct(&doomed);
         if (list != nullptr) {
-            std::vector<T*> kept(*list);
-            keepDistinct(&kept);
-            std::vector<T*> left;
+            std::vector<const void*> kept(list->begin(), list->end());
+            RecordListShared::keepDistinct(&kept);
+            std::vector<const void*> left;
             left.reserve(doomed.size());
             std::set_difference(doomed.begin(), doomed.end(), kept.begin(), kept.end(),
-                                std::back_inserter(left), std::less<T*>());
+                                std::back_inserter(left), std::less<const void*>());
             doomed.swap(left);
         }
         delete mList;
         mList = list != nullptr ? list : new std::vector<T*>();
         mRetired.clear();
-        for (T* record : doomed) {
-            delete record;
-        }
+        destroy(doomed);
     }
 
     // Destroys every distinct non-null record of the list and empties it.
@@ -210,21 +213,18 @@ public:
         if (list == nullptr) {
             return;
         }
-        std::vector<T*> doomed(*list);
-        keepDistinct(&doomed);
+        std::vector<const void*> doomed(list->begin(), list->end());
+        RecordListShared::keepDistinct(&doomed);
         list->clear();
-        for (T* record : doomed) {
-            delete record;
-        }
+        destroy(doomed);
     }
 
 private:
-    // Sorts the records by address and drops repeats and nulls: each is destroyed once, with no allocation
-    // per record.
-    static void keepDistinct(std::vector<T*>* records) {
-        records->erase(std::remove(records->begin(), records->end(), nullptr), records->end());
-        std::sort(records->begin(), records->end(), std::less<T*>());
-        records->erase(std::unique(records->begin(), records->end()), records->end());
+    // Destroys the records at the addresses (distinct, each a T).
+    static void destroy(const std::vector<const void*>& doomed) {
+        for (const void* record : doomed) {
+            delete static_cast<T*>(const_cast<void*>(record));
+        }
     }
 
     // An index entry is the first position of the id, with kShared set when later records hold it too.

@@ -375,14 +375,18 @@ void Loader::loadNation(Nation::NationDatabase* database, bool isSaveData) {
     readSection<Nation::Nation>(reader, database, [&](Nation::Nation& nation) {
         nation.setNationID(reader->readInt());
         nation.setName(reader->readString(true));
-        nation.setHeadID(reader->readInt());
-        nation.setFame(byteOf(*reader));
-        nation.setMoney(reader->readInt());
-        nation.setPoint(reader->readInt());
+        readGroup(*reader, isSaveData ? 17 : 13, [&](auto& in) {
+            nation.setHeadID(in.readInt());
+            nation.setFame(byteOf(in));
+            nation.setMoney(in.readInt());
+            nation.setPoint(in.readInt());
+            if (isSaveData) {
+                nation.setTradeCastleID(in.readInt());
+            }
+        });
         if (!isSaveData) {
             return;
         }
-        nation.setTradeCastleID(reader->readInt());
         readList(*reader, [&] {
             const int32_t nationID = reader->readInt();
             const int32_t castleID = reader->readInt();
@@ -489,26 +493,28 @@ void Loader::loadCastle(Castle::CastleDatabase* database, bool isSaveData) {
     readSection<Castle::Castle>(reader, database, [&](Castle::Castle& castle) {
         castle.setCastleID(reader->readInt());
         castle.setCastleName(reader->readString(true));
-        castle.setDurability(reader->readInt());
-        castle.setMaxDurability(reader->readInt());
-        castle.setLevel(byteOf(*reader));
-        castle.setTown(static_cast<Castle::TownType>(byteOf(*reader)));
-        castle.setTown1Level(reader->readInt());
-        castle.setTown2(static_cast<Castle::TownType>(byteOf(*reader)));
-        castle.setTown2Level(reader->readInt());
-        castle.setDissatisfaction(byteOf(*reader));
-        castle.setPopulation(reader->readInt());
-        castle.setMoney(reader->readInt());
-        castle.setTaxRate(byteOf(*reader));
-        castle.setTradeItemCount(byteOf(*reader));
-        castle.setCountryID(reader->readInt());
-        castle.setNationID(reader->readInt());
-        castle.setCastleMasterID(reader->readInt());
-        castle.setCastleGraphic(byteOf(*reader));
-        if (isSaveData) {
-            castle.setTradeRate(reader->readInt());
-            castle.setCommand1(static_cast<Castle::GovernmentType>(static_cast<uint8_t>(reader->readInt())));
-        }
+        readGroup(*reader, isSaveData ? 51 : 43, [&](auto& in) {
+            castle.setDurability(in.readInt());
+            castle.setMaxDurability(in.readInt());
+            castle.setLevel(byteOf(in));
+            castle.setTown(static_cast<Castle::TownType>(byteOf(in)));
+            castle.setTown1Level(in.readInt());
+            castle.setTown2(static_cast<Castle::TownType>(byteOf(in)));
+            castle.setTown2Level(in.readInt());
+            castle.setDissatisfaction(byteOf(in));
+            castle.setPopulation(in.readInt());
+            castle.setMoney(in.readInt());
+            castle.setTaxRate(byteOf(in));
+            castle.setTradeItemCount(byteOf(in));
+            castle.setCountryID(in.readInt());
+            castle.setNationID(in.readInt());
+            castle.setCastleMasterID(in.readInt());
+            castle.setCastleGraphic(byteOf(in));
+            if (isSaveData) {
+                castle.setTradeRate(in.readInt());
+                castle.setCommand1(static_cast<Castle::GovernmentType>(static_cast<uint8_t>(in.readInt())));
+            }
+        });
     });
 }
 
@@ -569,25 +575,27 @@ void Loader::loadItem(Item::ItemDatabase* database, bool isSaveData) {
     readSection<Item::Item>(reader, database, [&](Item::Item& item) {
         item.setItemID(reader->readInt());
         item.setName(reader->readString(true));
-        item.setMixedID(reader->readInt());
-        item.setNeedCount(byteOf(*reader));
-        item.setMaxCount(byteOf(*reader));
-        item.setRareRate(byteOf(*reader));
-        item.setPrice(reader->readInt());
-        item.setSellPrice(reader->readInt());
-        item.setAttack(reader->readInt());
-        item.setDefense(reader->readInt());
-        item.setRepair(reader->readInt());
-        item.setPlusAttack(reader->readInt());
-        item.setPlusAttackType(static_cast<Item::PlusValueType>(reader->readByte()));
-        item.setPlusDefense(reader->readInt());
-        item.setPlusDefenseType(static_cast<Item::PlusValueType>(reader->readByte()));
-        item.setPlusRepair(reader->readInt());
-        item.setPlusRepairType(static_cast<Item::PlusValueType>(reader->readByte()));
-        item.setGraphic(byteOf(*reader));
-        if (isSaveData) {
-            item.setBaseItemID(reader->readInt());
-        }
+        readGroup(*reader, isSaveData ? 47 : 43, [&](auto& in) {
+            item.setMixedID(in.readInt());
+            item.setNeedCount(byteOf(in));
+            item.setMaxCount(byteOf(in));
+            item.setRareRate(byteOf(in));
+            item.setPrice(in.readInt());
+            item.setSellPrice(in.readInt());
+            item.setAttack(in.readInt());
+            item.setDefense(in.readInt());
+            item.setRepair(in.readInt());
+            item.setPlusAttack(in.readInt());
+            item.setPlusAttackType(static_cast<Item::PlusValueType>(in.readByte()));
+            item.setPlusDefense(in.readInt());
+            item.setPlusDefenseType(static_cast<Item::PlusValueType>(in.readByte()));
+            item.setPlusRepair(in.readInt());
+            item.setPlusRepairType(static_cast<Item::PlusValueType>(in.readByte()));
+            item.setGraphic(byteOf(in));
+            if (isSaveData) {
+                item.setBaseItemID(in.readInt());
+            }
+        });
     });
 }
 

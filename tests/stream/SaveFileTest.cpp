@@ -21,10 +21,13 @@
 #include "gameevent/GameEventDatabase.h"
 #include "history/HistoryEvent.h"
 #include "model/PlayerAttribute.h"
+#include "model/castle/CastleDatabase.h"
 #include "model/fixtures/FileSizeLimit.h"
 #include "model/fixtures/FixtureWorld.h"
 #include "model/fixtures/TempFolder.h"
 #include "model/fixtures/TestHome.h"
+#include "model/item/ItemDatabase.h"
+#include "model/nation/NationDatabase.h"
 #include "model/skill/SkillDatabase.h"
 #include "stream/RecordWriter.h"
 #include "stream/SaveData.h"
@@ -423,6 +426,101 @@ TEST_F(SaveFileTest, ASaveCutAmongTheOfficersKeepsThoseBeforeTheCut) {
             EXPECT_EQ(officerBytes(*loaded[i]), records[i]) << "officer " << i << ", cut after " << size;
         }
         stage::ReleasePool::instance().drain();
+    }
+}
+
+// A record as a save holds it, written by the given RecordWriter member.
+template <class T>
+std::vector<uint8_t> recordBytes(void (RecordWriter::*writeOne)(const T&), const T& record) {
+    std::string bytes;
+    Util::BinaryWriter out;
+    out.openMemory(&bytes);
+    (RecordWriter(out, true).*writeOne)(record);
+    out.close();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Cuts the save at every byte of the first records of one section: the load is refused and keeps exactly the
+// records written wholly before the cut, each as it was.
+template <class T, class Records>
+void expectCutsKeepWholeRecords(const std::vector<uint8_t>& whole, const std::vector<T*>& written,
+                                void (RecordWriter::*writeOne)(const T&), Records loadedOf,
+                                const std::string& cutPath) {
+    std::vector<std::vector<uint8_t>> records;
+    for (size_t i = 0; i < written.size() && i < 3; ++i) {
+        records.push_back(recordBytes(writeOne, *written[i]));
+    }
+    ASSERT_FALSE(records.empty());
+    const auto first = std::search(whole.begin(), whole.end(), records[0].begin(), records[0].end());
+    ASSERT_NE(first, whole.end());
+    const auto start = static_cast<size_t>(first - whole.begin());
+    std::vector<size_t> ends;
+    size_t end = start;
+    for (const auto& record : records) {
+        end += record.size();
+        ends.push_back(end);
+    }
+    ASSERT_LE(ends.back(), whole.size());
+    ASSERT_TRUE(std::equal(records.back().begin(), records.back().end(),
+                           whole.begin() + (ends.back() - records.back().size())));
+
+    for (size_t size = start; size <= ends.back(); ++size) {
+        {
+            std::ofstream out(cutPath, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(size));
+        }
+        Game continued;
+        EXPECT_FALSE(continued.load(cutPath));
+        const auto expected = static_cast<size_t>(
+            std::count_if(ends.begin(), ends.end(), [&](size_t at) { return at <= size; }));
+        const std::vector<T*>& loaded = loadedOf(*continued.pipe.get());
+        ASSERT_EQ(loaded.size(), expected) << "cut after " << size << " bytes";
+        for (size_t i = 0; i < expected; ++i) {
+            EXPECT_EQ(recordBytes(writeOne, *loaded[i]), records[i])
+                << "record " << i << ", cut after " << size;
+        }
+        stage::ReleasePool::instance().drain();
+    }
+}
+
+// Nations, castles and items are read in groups of fixed fields too, field by field where the file ends
+// inside a group.
+TEST_F(SaveFileTest, ASaveCutAmongNationsCastlesOrItemsKeepsThoseBeforeTheCut) {
+    Fixtures::FixtureWorld world;
+    Game game(world.pipe());
+    giveSaveFields(world, *game.attribute.get());
+    const std::string path = folder.file("whole.qls");
+    ASSERT_TRUE(game.write(path));
+    const auto whole = read(path);
+    const std::string cut = folder.file("cut.qls");
+    const DatabasePipe& pipe = *world.pipe();
+
+    {
+        SCOPED_TRACE("nations");
+        expectCutsKeepWholeRecords(
+            whole, *pipe.getNationDatabase()->getContainer(), &RecordWriter::writeNation,
+            [](const DatabasePipe& p) -> const std::vector<Nation::Nation*>& {
+                return *p.getNationDatabase()->getContainer();
+            },
+            cut);
+    }
+    {
+        SCOPED_TRACE("castles");
+        expectCutsKeepWholeRecords(
+            whole, *pipe.getCastleDatabase()->getContainer(), &RecordWriter::writeCastle,
+            [](const DatabasePipe& p) -> const std::vector<Castle::Castle*>& {
+                return *p.getCastleDatabase()->getContainer();
+            },
+            cut);
+    }
+    {
+        SCOPED_TRACE("items");
+        expectCutsKeepWholeRecords(
+            whole, *pipe.getItemDatabase()->getContainer(), &RecordWriter::writeItem,
+            [](const DatabasePipe& p) -> const std::vector<Item::Item*>& {
+                return *p.getItemDatabase()->getContainer();
+            },
+            cut);
     }
 }
 
