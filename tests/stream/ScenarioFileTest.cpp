@@ -215,7 +215,7 @@ TEST_F(ScenarioFileTest, AgesDeathsPostsAndGuardiansAreSettledAfterLoading) {
         {34, 0, NONE, 0, STATE_HEALTHY, 0, "masterless aged 15: post 0 and no guardian"},
     };
     for (const Expected& c : cases) {
-        const Human::Human* human = pipe->getHumanDatabase()->getHumanByID(c.id);
+        const Qel::Human::Human* human = pipe->getHumanDatabase()->getHumanByID(c.id);
         ASSERT_NE(human, nullptr) << c.what;
         EXPECT_EQ(human->getMasterID(), c.master) << c.what;
         EXPECT_EQ(human->getPost(), c.post) << c.what;
