@@ -45,7 +45,7 @@ void HumanPlaceIndex::Buckets::clear() {
     mOther.clear();
 }
 
-void HumanPlaceIndex::sync(const std::vector<Human*>& list, uint64_t version, bool exposed) {
+void HumanPlaceIndex::syncChanged(const std::vector<Human*>& list, uint64_t version, bool exposed) {
     if (!mBuilt || version != mVersion || exposed) {
         // The list as bytes: the cheapest sure test that it is the one filed, or that one with officers added
         // at its end.

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/human/HumanPlaceJournal.h"
+
 namespace Holvaren::Qel::Human {
 
 class Human;
@@ -59,7 +61,13 @@ public:
 
     // Brings the index up to the list and the journal; every answer below needs one call before it, with
     // no change of the list or of an officer's castle or nation in between.
-    void sync(const std::vector<Human*>& list, uint64_t version, bool exposed);
+    void sync(const std::vector<Human*>& list, uint64_t version, bool exposed) {
+        // The usual case, inline: the list unchanged and hidden, nothing noted since the last answer.
+        if (mBuilt && version == mVersion && !exposed && HumanPlaceJournal::end() == mSeen) {
+            return;
+        }
+        syncChanged(list, version, exposed);
+    }
     // The officers of the list at the castle, and serving the nation (0: masterless).
     Range atCastle(int32_t castleID) const { return Range(mCastles.get(castleID), mSnapshot); }
     Range ofNation(int32_t nationID) const { return Range(mNations.get(nationID), mSnapshot); }
@@ -77,6 +85,7 @@ private:
         std::unordered_map<int32_t, std::vector<uint32_t>> mOther;
     };
 
+    void syncChanged(const std::vector<Human*>& list, uint64_t version, bool exposed);
     void rebuild(const std::vector<Human*>& list);
     void fileFrom(size_t first);
     void refile(uint32_t position);

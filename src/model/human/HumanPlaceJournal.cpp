@@ -29,10 +29,7 @@ void HumanPlaceJournal::note(const Human* human) {
         j.first += dropped;
     }
     j.entries.push_back(human);
-}
-
-uint64_t HumanPlaceJournal::end() {
-    return gJournal.first + gJournal.entries.size();
+    ++sNoted;
 }
 
 bool HumanPlaceJournal::since(uint64_t from, std::vector<const Human*>* entries, uint64_t* reached) {
