@@ -136,10 +136,14 @@ void Command::jumpToCastle(int castleID) {
 GameEvent::GameEvent* Command::lookUpCommandEvent(int eventID) {
     DatabasePipe* pipe = runningPipe();
     GameEvent::GameEventDatabase* events = pipe != nullptr ? pipe->getGameEventDatabase() : nullptr;
-    // Events are read once, when the world loads: the same database gives the same record for an id.
-    if (events == nullptr || events != mLookedUpIn || eventID != mLookedUpID) {
+    // The same database gives the same record for an id until an event's id changes or an event ends, as
+    // when the events are read again into it.
+    const uint64_t changes = GameEvent::GameEvent::idChanges().count();
+    if (events == nullptr || events != mLookedUpIn || eventID != mLookedUpID ||
+        changes != mLookedUpAtChanges) {
         mLookedUpIn = events;
         mLookedUpID = eventID;
+        mLookedUpAtChanges = changes;
         mLookedUp = events != nullptr ? events->getGameEventByID(eventID) : nullptr;
     }
     GameEvent::GameEvent* event = mLookedUp;

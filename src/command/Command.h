@@ -123,6 +123,7 @@ private:
     GameEvent::GameEventDatabase* mLookedUpIn = nullptr;
     int mLookedUpID = 0;
     GameEvent::GameEvent* mLookedUp = nullptr;
+    uint64_t mLookedUpAtChanges = 0; // the count of event id changes and ends at the lookup
 };
 
 } // namespace Holvaren::Qel::Command

@@ -150,7 +150,10 @@ GameEvent::PlayerLookupScope::~PlayerLookupScope() {
 
 GameEvent::GameEvent() = default;
 
-GameEvent::~GameEvent() = default;
+GameEvent::~GameEvent() {
+    // Lookups kept by id watch this count: an event at a freed one's address must not pass for it.
+    decltype(mGameEventID)::note();
+}
 
 float GameEvent::getHappenRate() const {
     return mHappenRate;

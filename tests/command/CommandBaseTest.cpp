@@ -10,7 +10,10 @@
 
 #include "command/CommandWorld.h"
 #include "command/CommanderPlan.h"
+#include "command/Move.h"
 #include "command/StatusUp.h"
+#include "gameevent/GameEvent.h"
+#include "gameevent/GameEventDatabase.h"
 #include "model/fixtures/RunningMainScene.h"
 #include "model/fixtures/TestHome.h"
 #include "shell/MainScene.h"
@@ -69,6 +72,25 @@ TEST_F(CommandBaseTest, ACommitThatSpendsThePlayersLastLifeSavesOnceAndEndsTheGa
     EXPECT_EQ(world.human(4)->getLife(), 500);
     EXPECT_EQ(readFile(save), saved);
     EXPECT_EQ(stage::Settings::instance().getInt("HistoryID", 0), 1);
+}
+
+// A command keeps the event it looked up; events read again into the same database must replace it.
+TEST_F(CommandBaseTest, ACommandFindsItsEventAfreshOnceTheEventsAreReadAgain) {
+    Command::Move* move = Command::Move::create();
+    move->setHuman(world.human(4));
+    GameEvent::GameEvent* first = move->getCommandEvent();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(move->getCommandEvent(), first);
+
+    GameEvent::GameEventDatabase* events = world.pipe()->getGameEventDatabase();
+    events->clear();
+    auto* again = new GameEvent::GameEvent();
+    again->setGameEventID(50008);
+    events->add(again);
+    EXPECT_EQ(move->getCommandEvent(), again);
+
+    events->clear();
+    EXPECT_EQ(move->getCommandEvent(), nullptr);
 }
 
 // A map of the given view and inner sizes with one castle button, as the running screen's layout.
