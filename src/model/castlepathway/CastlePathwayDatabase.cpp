@@ -27,6 +27,25 @@ void appendOnce(std::vector<T>* list, T value) {
     }
 }
 
+// Appends a step for each road whose two ends the lookup places (a position, -1 for none), in road order.
+template <class Lookup, class IndexStep>
+void appendSteps(const std::vector<CastlePathway*>& roads, Lookup position, std::vector<IndexStep>* steps) {
+    for (const CastlePathway* pathway : roads) {
+        if (pathway == nullptr) {
+            continue;
+        }
+        const int32_t a = position(pathway->getCastleID());
+        if (a < 0) {
+            continue;
+        }
+        const int32_t b = position(pathway->getCastleID2());
+        if (b < 0) {
+            continue;
+        }
+        steps->push_back({a, b, pathway->getCost()});
+    }
+}
+
 // Settles the cheapest ways from the start, whose entry already names itself as its source: any source (not
 // -1) marks an entry as reached. A pass takes every step forwards in road order, then all backwards.
 // Non-negative costs settle within as many passes as there are nodes; the bound keeps a damaged graph with a
@@ -314,20 +333,7 @@ CastlePathwayDatabase::Outcome CastlePathwayDatabase::search(const Castle::Castl
     // The steps between nodes of the cache, each road once; a pass takes them all forwards in road order,
     // then all backwards.
     mSteps.clear();
-    for (const CastlePathway* pathway : mPathways.records()) {
-        if (pathway == nullptr) {
-            continue;
-        }
-        const int32_t a = cached(pathway->getCastleID());
-        if (a < 0) {
-            continue;
-        }
-        const int32_t b = cached(pathway->getCastleID2());
-        if (b < 0) {
-            continue;
-        }
-        mSteps.push_back({a, b, pathway->getCost()});
-    }
+    appendSteps(mPathways.records(), cached, &mSteps);
 
     // The start is the first node with its id and is in the cache; any source marks a node as reached.
     mScratch[static_cast<size_t>(startIndex)].source = startIndex;
@@ -544,20 +550,7 @@ CastlePathwayDatabase::Graph::Nation& CastlePathwayDatabase::graphNation(int32_t
     };
     // The steps between nodes of the nation, each road once; a pass takes them all forwards in road order,
     // then all backwards.
-    for (const CastlePathway* pathway : mGraph.inputs.roads) {
-        if (pathway == nullptr) {
-            continue;
-        }
-        const int32_t a = cached(pathway->getCastleID());
-        if (a < 0) {
-            continue;
-        }
-        const int32_t b = cached(pathway->getCastleID2());
-        if (b < 0) {
-            continue;
-        }
-        part.steps.push_back({a, b, pathway->getCost()});
-    }
+    appendSteps(mGraph.inputs.roads, cached, &part.steps);
     return part;
 }
 
