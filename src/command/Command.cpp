@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "command/CommandStore.h"
 #include "dialog/EventMessageDialog.h"
 #include "dialog/SelectCastleDialog.h"
 #include "dialog/SelectNationDialog.h"
@@ -30,12 +31,33 @@ constexpr int kGameOverLifeSpent = 5000;
 
 } // namespace
 
+void* Command::operator new(std::size_t size) {
+    return CommandStore::take(size);
+}
+
+void Command::operator delete(void* block, std::size_t size) noexcept {
+    CommandStore::give(block, size);
+}
+
 bool Command::init() {
     if (!Object::init()) {
         return false;
     }
-    startUpdates();
+    mUpdatesPending = true;
     return true;
+}
+
+void Command::onStageEnter() {
+    Object::onStageEnter();
+    if (mUpdatesPending) {
+        mUpdatesPending = false;
+        startUpdates();
+    }
+}
+
+void Command::cleanUp() {
+    mUpdatesPending = false;
+    Object::cleanUp();
 }
 
 void Command::onFrame(float dt) {

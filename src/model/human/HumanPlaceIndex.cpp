@@ -20,7 +20,7 @@ const std::vector<uint32_t>& nobody() {
 
 } // namespace
 
-const std::vector<uint32_t>& HumanPlaceIndex::Buckets::get(int32_t id) const {
+const std::vector<uint32_t>& HumanPlaceIndex::Buckets::getOther(int32_t id) const {
     if (id >= 0 && id < kTableLimit) {
         return static_cast<size_t>(id) < mSmall.size() ? mSmall[static_cast<size_t>(id)] : nobody();
     }
@@ -28,7 +28,7 @@ const std::vector<uint32_t>& HumanPlaceIndex::Buckets::get(int32_t id) const {
     return found != mOther.end() ? found->second : nobody();
 }
 
-std::vector<uint32_t>& HumanPlaceIndex::Buckets::slot(int32_t id) {
+std::vector<uint32_t>& HumanPlaceIndex::Buckets::grownSlot(int32_t id) {
     if (id >= 0 && id < kTableLimit) {
         if (static_cast<size_t>(id) >= mSmall.size()) {
             mSmall.resize(static_cast<size_t>(id) + 1);
@@ -36,6 +36,17 @@ std::vector<uint32_t>& HumanPlaceIndex::Buckets::slot(int32_t id) {
         return mSmall[static_cast<size_t>(id)];
     }
     return mOther[id];
+}
+
+void HumanPlaceIndex::Buckets::reserveFor(const std::vector<uint32_t>& counts) {
+    if (counts.size() > mSmall.size()) {
+        mSmall.resize(counts.size());
+    }
+    for (size_t id = 0; id < counts.size(); ++id) {
+        if (counts[id] != 0) {
+            mSmall[id].reserve(counts[id]);
+        }
+    }
 }
 
 void HumanPlaceIndex::Buckets::clear() {
@@ -90,35 +101,48 @@ void HumanPlaceIndex::rebuild(const std::vector<Human*>& list) {
     // Read before the officers: a change noted from here on is replayed at the next answer.
     mSeen = HumanPlaceJournal::end();
     mSnapshot = list;
-    mCastleOf.clear();
-    mNationOf.clear();
-    mByAddress.clear();
-    mAddressed = 0;
-    reserveAddresses(list.size());
+    const size_t count = list.size();
+    mCastleOf.assign(count, 0);
+    mNationOf.assign(count, 0);
     mCastles.clear();
     mNations.clear();
-    // Sized up front, so filing every officer does not grow each bucket step by step.
-    std::vector<uint32_t> counts;
-    auto size = [&list, &counts](Buckets& buckets, int32_t (*idOf)(const Human&)) {
-        counts.clear();
-        for (const Human* human : list) {
-            const int32_t id = human != nullptr ? idOf(*human) : -1;
-            if (id >= 0 && id < kTableLimit) {
-                if (static_cast<size_t>(id) >= counts.size()) {
-                    counts.resize(static_cast<size_t>(id) + 1, 0);
-                }
-                ++counts[static_cast<size_t>(id)];
+    // One read of every officer; his castle and nation sized in tables, so filing him below grows no bucket
+    // step by step.
+    mCastleCounts.clear();
+    mNationCounts.clear();
+    auto tally = [](std::vector<uint32_t>& counts, int32_t id) {
+        if (id >= 0 && id < kTableLimit) {
+            if (static_cast<size_t>(id) >= counts.size()) {
+                counts.resize(static_cast<size_t>(id) + 1, 0);
             }
-        }
-        for (size_t id = 0; id < counts.size(); ++id) {
-            if (counts[id] != 0) {
-                buckets.slot(static_cast<int32_t>(id)).reserve(counts[id]);
-            }
+            ++counts[static_cast<size_t>(id)];
         }
     };
-    size(mCastles, [](const Human& h) { return h.Human::getCastleID(); });
-    size(mNations, [](const Human& h) { return h.Human::getMasterID(); });
-    fileFrom(0);
+    for (size_t i = 0; i < count; ++i) {
+        const Human* human = list[i];
+        if (human != nullptr) {
+            mCastleOf[i] = human->Human::getCastleID();
+            mNationOf[i] = human->Human::getMasterID();
+            tally(mCastleCounts, mCastleOf[i]);
+            tally(mNationCounts, mNationOf[i]);
+        }
+    }
+    mCastles.reserveFor(mCastleCounts);
+    mNations.reserveFor(mNationCounts);
+    mByAddress.clear();
+    mAddressed = 0;
+    reserveAddresses(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Human* human = list[i];
+        if (human == nullptr) {
+            continue;
+        }
+        const auto position = static_cast<uint32_t>(i);
+        // Appended in list order, so every bucket stays sorted by position.
+        mCastles.slot(mCastleOf[i]).push_back(position);
+        mNations.slot(mNationOf[i]).push_back(position);
+        placeAddress(human, position);
+    }
     mBuilt = true;
 }
 
@@ -167,6 +191,10 @@ void HumanPlaceIndex::reserveAddresses(size_t entries) {
 
 void HumanPlaceIndex::addAddress(const Human* human, uint32_t position) {
     reserveAddresses(mAddressed + 1);
+    placeAddress(human, position);
+}
+
+void HumanPlaceIndex::placeAddress(const Human* human, uint32_t position) {
     size_t at = addressSlot(human);
     while (mByAddress[at].first != nullptr) {
         at = (at + 1) & (mByAddress.size() - 1);

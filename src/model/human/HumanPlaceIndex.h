@@ -76,11 +76,27 @@ private:
     // Positions in the list by id: a table for the small ids every world uses, a map for the others.
     class Buckets {
     public:
-        const std::vector<uint32_t>& get(int32_t id) const;
-        std::vector<uint32_t>& slot(int32_t id);
+        const std::vector<uint32_t>& get(int32_t id) const {
+            if (id >= 0 && static_cast<size_t>(id) < mSmall.size()) {
+                return mSmall[static_cast<size_t>(id)];
+            }
+            return getOther(id);
+        }
+        // Inline for the ids of the table already sized: filing every officer asks it twice.
+        std::vector<uint32_t>& slot(int32_t id) {
+            if (id >= 0 && static_cast<size_t>(id) < mSmall.size()) {
+                return mSmall[static_cast<size_t>(id)];
+            }
+            return grownSlot(id);
+        }
+        // Sizes the table to the counts by id and reserves each bucket for its count.
+        void reserveFor(const std::vector<uint32_t>& counts);
         void clear();
 
     private:
+        const std::vector<uint32_t>& getOther(int32_t id) const;
+        std::vector<uint32_t>& grownSlot(int32_t id);
+
         std::vector<std::vector<uint32_t>> mSmall;
         std::unordered_map<int32_t, std::vector<uint32_t>> mOther;
     };
@@ -92,6 +108,8 @@ private:
     size_t addressSlot(const Human* human) const;
     void reserveAddresses(size_t entries);
     void addAddress(const Human* human, uint32_t position);
+    // addAddress in a table already sized for the entry.
+    void placeAddress(const Human* human, uint32_t position);
     static void move(Buckets& buckets, int32_t from, int32_t to, uint32_t position);
 
     bool mBuilt = false;
@@ -109,6 +127,9 @@ private:
     Buckets mCastles;
     Buckets mNations;
     std::vector<const Human*> mPending;
+    // Officers by castle and by nation id, counted by the last rebuild; kept to reuse their room.
+    std::vector<uint32_t> mCastleCounts;
+    std::vector<uint32_t> mNationCounts;
 };
 
 } // namespace Holvaren::Qel::Human

@@ -68,11 +68,13 @@ bool WarDatabase::isWar(int32_t humanID) const {
 
 const WarDatabase::AtWar& WarDatabase::atWar() const {
     const uint64_t changes = War::memberChanges().count();
-    if (mAtWar.built && mAtWar.changes == changes && mAtWar.wars == mRecords.records()) {
+    if (mAtWar.built && mAtWar.changes == changes && mAtWar.version == mRecords.version() &&
+        (!mRecords.exposed() || mAtWar.wars == mRecords.records())) {
         return mAtWar;
     }
     mAtWar.built = true;
     mAtWar.changes = changes;
+    mAtWar.version = mRecords.version();
     mAtWar.wars = mRecords.records();
     if (mAtWar.marked.empty()) {
         mAtWar.marked.assign(static_cast<size_t>(kMarked), 0);

@@ -52,12 +52,16 @@ private:
     RecordList<War> mRecords{[](const War& war) { return war.getWarID(); }, &War::idChanges()};
 
     // The officers of every war, as the wars stood when it was built: valid while the list holds the same
-    // wars and no war's sides changed (War counts every change of them, and its destruction). Ids below
-    // kMarked are marked in a table by id; the rare larger or negative ones are kept sorted.
+    // wars and no war's sides changed (War counts every change of them, and its destruction). The list is
+    // the same while its version is (every change made through mRecords counts, a new list included), unless
+    // it counts as exposed: then it may have been written through a held pointer, so it is compared in full.
+    // The cache lives beside its list, so a database made anew starts unbuilt. Ids below kMarked are marked
+    // in a table by id; the rare larger or negative ones are kept sorted.
     static constexpr int32_t kMarked = 8192;
     struct AtWar {
         bool built = false;
         uint64_t changes = 0;
+        uint64_t version = 0;
         std::vector<War*> wars;
         std::vector<int32_t> humanIDs;
         std::vector<uint8_t> marked;
