@@ -68,10 +68,9 @@ Stations makeStations(DatabasePipe* pipe, int nationID) {
 // The officers of the nation's castles on a road to the target who are at no war; stations may be null.
 void collectCanJoin(DatabasePipe* pipe, int nationID, int targetCastleID, const Stations* stations,
                     std::vector<Human::Human*>* list) {
-    std::vector<int32_t> roads;
-    pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, targetCastleID);
     std::vector<Human::Human*> stationed;
-    for (int32_t id : roads) {
+    // Read in place: the walk changes no road.
+    for (int32_t id : pipe->getCastlePathwayDatabase()->getNeighboringCastleIDs(targetCastleID)) {
         const Castle::Castle* castle = pipe->getCastleDatabase()->getCastleByID(id);
         if (castle == nullptr || castle->getNationID() != nationID) {
             continue;

@@ -147,11 +147,12 @@ void Move::executeAI() {
     bool moved = false;
     switch (mHuman->getPost()) {
     case Human::NONE: {
-        std::vector<int32_t> roads;
-        pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, mHuman->getCastleID());
+        // Read in place: nothing between the lookup and the pick changes a road.
+        const CastlePathway::CastlePathwayDatabase::RoadEnds roads =
+            pipe->getCastlePathwayDatabase()->getNeighboringCastleIDs(mHuman->getCastleID());
         if (!roads.empty()) {
-            mHuman->setCastleID(
-                roads[static_cast<size_t>(Util::Utility::random(static_cast<int>(roads.size())))]);
+            const auto count = static_cast<int>(roads.end() - roads.begin());
+            mHuman->setCastleID(roads.begin()[Util::Utility::random(count)]);
             moved = true;
         }
         break;
