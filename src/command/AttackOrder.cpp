@@ -267,7 +267,7 @@ void AttackOrder::executeAI() {
             targetIDs.push_back(target.castleID);
         }
         const IdSlots targetSlots(std::move(targetIDs));
-        const std::vector<int> targetSoldiers = humans->getCountMilitaryPowerByCastleIDs(targetSlots);
+        const std::vector<int> targetSoldiers = humans->getCountMilitaryPowerByCastleIDs(targetSlots.ids());
         for (size_t i = 0; i < targets->size();) {
             const int castleID = (*targets)[i].castleID;
             Castle::Castle* castle = castles->getCastleByID(castleID);
@@ -300,7 +300,7 @@ void AttackOrder::executeAI() {
             reached.insert(reached.end(), roads[b].begin(), roads[b].end());
         }
         const IdSlots reachedSlots(std::move(reached));
-        const std::vector<int> reachedSoldiers = humans->getCountMilitaryPowerByCastleIDs(reachedSlots);
+        const std::vector<int> reachedSoldiers = humans->getCountMilitaryPowerByCastleIDs(reachedSlots.ids());
         for (const std::vector<int32_t>& from : roads) {
             for (int32_t id : from) {
                 Castle::Castle* castle = castles->getCastleByID(id);
