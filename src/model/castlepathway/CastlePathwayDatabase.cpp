@@ -470,6 +470,8 @@ void CastlePathwayDatabase::buildGraph(const Castle::CastleDatabase& castles) {
     mGraph.sharedIDs = false;
     mGraph.nationsHeld = false;
     const size_t count = nodes.size();
+    mWays.assign(count, Way{});
+    mReached.clear();
     mGraph.live.assign(count, 0);
     mGraph.nationOf.assign(count, 0);
     int64_t low = 0;
@@ -523,6 +525,61 @@ void CastlePathwayDatabase::buildGraph(const Castle::CastleDatabase& castles) {
             mGraph.nationOf[i] = slot.hasCastle ? slot.nationID : nodes[i]->getNationID();
         }
     }
+    if (!mGraph.sharedIDs) {
+        buildNations();
+    }
+}
+
+void CastlePathwayDatabase::buildNations() {
+    // One walk of the nodes and one of the roads for all nations: with one node per id, a road is a step of
+    // a nation exactly when the nodes at both ends are of it, as graphNation finds it for one nation.
+    const std::vector<CastlePathwayNode*>& nodes = mNodes.records();
+    const size_t count = nodes.size();
+    std::vector<int32_t> partOf(count, -1);
+    size_t last = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (mGraph.live[i] == 0) {
+            continue;
+        }
+        const int32_t nationID = mGraph.nationOf[i];
+        if (last >= mGraph.nations.size() || mGraph.nations[last].nationID != nationID) {
+            last = 0;
+            while (last < mGraph.nations.size() && mGraph.nations[last].nationID != nationID) {
+                ++last;
+            }
+            if (last == mGraph.nations.size()) {
+                Graph::Nation& part = mGraph.nations.emplace_back();
+                part.nationID = nationID;
+                part.cachedNode.assign(mGraph.slots.size(), -1);
+            }
+        }
+        Graph::Nation& part = mGraph.nations[last];
+        part.nodeCache.push_back(nodes[i]);
+        part.positions.push_back(static_cast<int32_t>(i));
+        part.cachedNode[static_cast<size_t>(nodes[i]->getCastleID() - mGraph.low)] = static_cast<int32_t>(i);
+        partOf[i] = static_cast<int32_t>(last);
+    }
+    auto nodeOf = [this](int32_t castleID) {
+        const int64_t at = static_cast<int64_t>(castleID) - mGraph.low;
+        return at >= 0 && at < static_cast<int64_t>(mGraph.slots.size())
+                   ? mGraph.slots[static_cast<size_t>(at)].firstNode
+                   : -1;
+    };
+    for (const CastlePathway* pathway : mPathways.records()) {
+        if (pathway == nullptr) {
+            continue;
+        }
+        const int32_t a = nodeOf(pathway->getCastleID());
+        if (a < 0) {
+            continue;
+        }
+        const int32_t b = nodeOf(pathway->getCastleID2());
+        if (b < 0 || partOf[static_cast<size_t>(a)] != partOf[static_cast<size_t>(b)]) {
+            continue;
+        }
+        mGraph.nations[static_cast<size_t>(partOf[static_cast<size_t>(a)])].steps.push_back(
+            {a, b, pathway->getCost()});
+    }
 }
 
 CastlePathwayDatabase::Graph::Nation& CastlePathwayDatabase::graphNation(int32_t nationID) {
@@ -542,6 +599,7 @@ CastlePathwayDatabase::Graph::Nation& CastlePathwayDatabase::graphNation(int32_t
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (mGraph.live[i] != 0 && mGraph.nationOf[i] == nationID) {
             part.nodeCache.push_back(nodes[i]);
+            part.positions.push_back(static_cast<int32_t>(i));
             int32_t& first = part.cachedNode[static_cast<size_t>(nodes[i]->getCastleID() - mGraph.low)];
             if (first < 0) {
                 first = static_cast<int32_t>(i);
@@ -584,42 +642,67 @@ bool CastlePathwayDatabase::searchOnGraph(const Castle::CastleDatabase* castles,
     }
     const Graph::Nation& part = graphNation(startSlot.nationID);
     const size_t count = nodes.size();
-    mWays.assign(count, Way{});
+    // mWays holds the default but where the last search reached: only those go back.
+    for (int32_t at : mReached) {
+        mWays[static_cast<size_t>(at)] = Way{};
+    }
     mWays[static_cast<size_t>(startIndex)].source = startIndex;
     settleWays(mWays, part.steps, COST_LIMIT);
+    // Every way stays inside the part: the steps join only its nodes, and the start is one of them.
+    mNowReached.clear();
+    for (int32_t at : part.positions) {
+        if (mWays[static_cast<size_t>(at)].source >= 0) {
+            mNowReached.push_back(at);
+        }
+    }
 
-    // After the first search on the graph the nodes hold its nations: a change of one since would have
-    // moved the count of node nations and made the graph stale.
-    bool renamed = false;
-    const bool nationsHeld = mGraph.nationsHeld;
-    for (size_t i = 0; i < count; ++i) {
-        if (mGraph.live[i] == 0) {
-            continue;
+    if (mGraph.nationsHeld && !mGraph.sharedIDs && CastlePathwayNode::wayChanges() == mGraph.waysWritten) {
+        // No way of a node was set since the last search here wrote them all, and the nodes and their nations
+        // are those it wrote (the graph holds): only the nodes of its ways and of these ones change.
+        for (int32_t at : mReached) {
+            nodes[static_cast<size_t>(at)]->setSrc(nullptr);
+            nodes[static_cast<size_t>(at)]->setTotalCost(0);
         }
-        CastlePathwayNode* node = nodes[i];
-        if (!nationsHeld && node->getNationID() != mGraph.nationOf[i]) {
-            node->setNationID(mGraph.nationOf[i]);
-            renamed = true;
+        for (int32_t at : mNowReached) {
+            const Way& way = mWays[static_cast<size_t>(at)];
+            nodes[static_cast<size_t>(at)]->setSrc(nodes[static_cast<size_t>(way.source)]);
+            nodes[static_cast<size_t>(at)]->setTotalCost(way.total);
         }
-        const Way& way = mWays[i];
-        node->setSrc(way.source >= 0 ? nodes[static_cast<size_t>(way.source)] : nullptr);
-        node->setTotalCost(way.total);
-    }
-    mGraph.nationsHeld = true;
-    if (renamed) {
-        // The nodes now hold the nations the graph gave them, which a new build would read back unchanged.
-        Inputs::countNow(mGraph.inputs.counts);
-    }
-    if (mGraph.sharedIDs) {
-        // A node listed twice holds the way of the position the search used, not the reset of the other.
+    } else {
+        // After the first search on the graph the nodes hold its nations: a change of one since would have
+        // moved the count of node nations and made the graph stale.
+        bool renamed = false;
+        const bool nationsHeld = mGraph.nationsHeld;
         for (size_t i = 0; i < count; ++i) {
+            if (mGraph.live[i] == 0) {
+                continue;
+            }
+            CastlePathwayNode* node = nodes[i];
+            if (!nationsHeld && node->getNationID() != mGraph.nationOf[i]) {
+                node->setNationID(mGraph.nationOf[i]);
+                renamed = true;
+            }
             const Way& way = mWays[i];
-            if (way.source >= 0) {
-                nodes[i]->setSrc(nodes[static_cast<size_t>(way.source)]);
-                nodes[i]->setTotalCost(way.total);
+            node->setSrc(way.source >= 0 ? nodes[static_cast<size_t>(way.source)] : nullptr);
+            node->setTotalCost(way.total);
+        }
+        mGraph.nationsHeld = true;
+        if (renamed) {
+            // The nodes now hold the nations the graph gave them, which a new build would read back
+            // unchanged.
+            Inputs::countNow(mGraph.inputs.counts);
+        }
+        if (mGraph.sharedIDs) {
+            // A node listed twice holds the way of the position the search used, not the reset of the other.
+            for (int32_t at : mNowReached) {
+                const Way& way = mWays[static_cast<size_t>(at)];
+                nodes[static_cast<size_t>(at)]->setSrc(nodes[static_cast<size_t>(way.source)]);
+                nodes[static_cast<size_t>(at)]->setTotalCost(way.total);
             }
         }
     }
+    mGraph.waysWritten = CastlePathwayNode::wayChanges();
+    mReached.swap(mNowReached);
     mNodeCache = part.nodeCache;
     *outcome = Outcome::GRAPH;
     return true;

@@ -152,6 +152,8 @@ private:
         // Whether every live node holds its nationOf: so after a search on the graph, until the inputs
         // change.
         bool nationsHeld = false;
+        // The count of node way changes right after the last search on the graph wrote the nodes.
+        uint64_t waysWritten = 0;
         std::vector<int32_t> nationOf; // by node position: the nation the search gives the node
         std::vector<uint8_t> live;
         struct Slot {
@@ -165,6 +167,7 @@ private:
             int32_t nationID = 0;
             std::vector<int32_t> cachedNode; // by castle id - low, -1 when none
             std::vector<CastlePathwayNode*> nodeCache;
+            std::vector<int32_t> positions; // of the nodes of nodeCache
             std::vector<IndexStep> steps;
         };
         std::vector<Nation> nations;
@@ -187,6 +190,8 @@ private:
     bool searchOnGraph(const Castle::CastleDatabase* castles, int32_t startCastleID, Outcome* outcome);
     void buildGraph(const Castle::CastleDatabase& castles);
     Graph::Nation& graphNation(int32_t nationID);
+    // Every nation's part at once, for a graph with one node per id.
+    void buildNations();
     void buildBorders(const Castle::CastleDatabase& castles) const;
     void buildRoadEnds() const;
     // Position of the castle's run in the end table's firstByID and firstNear; -1 when it has none.
@@ -220,7 +225,10 @@ private:
     std::vector<IndexStep> mSteps;
 
     Graph mGraph;
-    std::vector<Way> mWays; // by node position, of the last search on the graph
+    // By node position, of the last search on the graph: the default but at the positions reached.
+    std::vector<Way> mWays;
+    std::vector<int32_t> mReached;
+    std::vector<int32_t> mNowReached; // scratch of a search
     struct NationBorder {
         int32_t nationID;
         std::vector<Castle::Castle*> castles;

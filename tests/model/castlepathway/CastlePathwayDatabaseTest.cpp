@@ -301,6 +301,31 @@ TEST_F(RoadGraphTest, MapResetClearsTheScratchState) {
     EXPECT_FALSE(roadDb.isMove(1, 2));
 }
 
+// A search leaves every node as a search from nothing kept would, also where the node's way was set from
+// outside since the last one: on a node the search reaches, and on one of another nation it never reaches.
+TEST_F(RoadGraphTest, ASearchOverwritesWaysSetFromOutsideSinceTheLast) {
+    castles({{1, 5}, {2, 5}, {3, 5}, {4, 6}});
+    roads({{1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
+    ASSERT_EQ(cost(1, 3), 2);
+    ASSERT_EQ(cost(2, 3), 1);
+    roadDb.getNode(4)->setSrc(roadDb.getNode(3));
+    roadDb.getNode(4)->setTotalCost(7);
+    roadDb.getNode(3)->setTotalCost(9);
+    EXPECT_EQ(cost(2, 3), 1);
+    EXPECT_EQ(roadDb.getNode(4)->getSrc(), nullptr);
+    EXPECT_EQ(roadDb.getNode(4)->getTotalCost(), 0);
+    EXPECT_EQ(roadDb.getNode(3)->getSrc(), roadDb.getNode(2));
+    EXPECT_EQ(roadDb.getNode(3)->getTotalCost(), 1);
+    EXPECT_EQ(roadDb.getNode(1)->getSrc(), roadDb.getNode(2)) << "the way the start reaches it by";
+    // The nodes the last search reached and this one does not go back to no way.
+    EXPECT_EQ(cost(4, 3), 0);
+    for (int32_t id : {1, 2, 3}) {
+        EXPECT_EQ(roadDb.getNode(id)->getSrc(), nullptr) << id;
+        EXPECT_EQ(roadDb.getNode(id)->getTotalCost(), 0) << id;
+    }
+    EXPECT_EQ(roadDb.getNode(4)->getSrc(), roadDb.getNode(4));
+}
+
 TEST_F(RoadGraphTest, NeighboursAreListedOnce) {
     roads({{1, 2}, {2, 1}, {3, 1}, {1, 1}, {1, 0}, {4, 1}, {5, 6}});
     std::vector<int32_t> list{4};
