@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "command/CommandStore.h"
 #include "dialog/EventMessageDialog.h"
 #include "dialog/SelectCastleDialog.h"
 #include "dialog/SelectNationDialog.h"
@@ -30,12 +31,33 @@ constexpr int kGameOverLifeSpent = 5000;
 
 } // namespace
 
+void* Command::operator new(std::size_t size) {
+    return CommandStore::take(size);
+}
+
+void Command::operator delete(void* block, std::size_t size) noexcept {
+    CommandStore::give(block, size);
+}
+
 bool Command::init() {
     if (!Object::init()) {
         return false;
     }
-    startUpdates();
+    mUpdatesPending = true;
     return true;
+}
+
+void Command::onStageEnter() {
+    Object::onStageEnter();
+    if (mUpdatesPending) {
+        mUpdatesPending = false;
+        startUpdates();
+    }
+}
+
+void Command::cleanUp() {
+    mUpdatesPending = false;
+    Object::cleanUp();
 }
 
 void Command::onFrame(float dt) {
@@ -65,17 +87,23 @@ int Command::getError() {
         return COMMAND_ERROR_NONE;
     }
     DatabasePipe* pipe = runningPipe();
+    // In 64 bits: a cost of the lowest int (a damaged file) has no positive counterpart in 32.
     for (const GameEvent::EVENT_RESULT_ACTION& action : group->actions) {
         if (action.value >= 0) {
             continue;
         }
         if (action.effectType == GameEvent::EventEffectType::HP) {
+            // The charge is never more than the loss as written: an officer with more life than that pays
+            // it whatever his skill, and the skill is looked up only when it may decide.
+            if (int64_t{mHuman->getLife()} > -int64_t{action.value}) {
+                continue;
+            }
             const int cost = GameEvent::GameEventUtil::getChargedLife(pipe, mHuman, action.value);
-            if (mHuman->getLife() <= -cost) {
+            if (int64_t{mHuman->getLife()} <= -int64_t{cost}) {
                 return COMMAND_ERROR_LIFE;
             }
         } else if (action.effectType == GameEvent::EventEffectType::MONEY) {
-            if (mHuman->getMoney() <= -getMoneyCost(action)) {
+            if (int64_t{mHuman->getMoney()} <= -int64_t{getMoneyCost(action)}) {
                 return COMMAND_ERROR_MONEY;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,8 +48,17 @@ public:
     Command() = default;
     ~Command() override = default;
 
-    // The engine node's set-up and the per-frame update. Concrete commands then set PHASE_FIRST.
+    // Commands come and go by the hundred a month: their memory is kept for the next ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
+    // The engine node's set-up. Concrete commands then set PHASE_FIRST.
     bool init() override;
+    // The per-frame update starts when the command first enters the running tree (the player's path): a
+    // computer's command never enters it and so never takes an entry in the runtime's update list.
+    void onStageEnter() override;
+    // Also cancels an update still waiting for the first entry.
+    void cleanUp() override;
     void onFrame(float dt) override;
 
     virtual void executeAI() {}
@@ -118,6 +128,7 @@ protected:
     bool mEventInitPending = true;
 
 private:
+    bool mUpdatesPending = false; // set by init, until the first entry or a clean-up
     // The last event looked up: a computer command asks for its event in the cost check, again in its rule
     // and once per record it changes, and the database is searched by id.
     GameEvent::GameEventDatabase* mLookedUpIn = nullptr;

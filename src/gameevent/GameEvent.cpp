@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "model/human/HumanUtil.h"
 #include "model/nation/Nation.h"
 #include "model/nation/NationDatabase.h"
+#include "stage/system/Log.h"
 #include "stream/Notification.h"
 #include "util/Utility.h"
 
@@ -123,18 +124,6 @@ Human::Human* conditionHuman(int32_t value, PlayerAttribute* attr, DatabasePipe*
     }
     return pipe->getHumanDatabase()->getHumanByID(value);
 }
-
-// The copies of the groups being applied, one per nesting level of executeEvent (an effect could apply
-// another event); the list of a level outlives its call.
-std::vector<std::unique_ptr<std::vector<EVENT_RESULT_ACTION>>> gAppliedCopies;
-size_t gAppliedDepth = 0;
-
-struct AppliedLevel {
-    AppliedLevel() { ++gAppliedDepth; }
-    ~AppliedLevel() { --gAppliedDepth; }
-    AppliedLevel(const AppliedLevel&) = delete;
-    AppliedLevel& operator=(const AppliedLevel&) = delete;
-};
 
 } // namespace
 
@@ -408,22 +397,21 @@ const EVENT_RESULT_ACTIONS* GameEvent::chosenGroup() const {
 int GameEvent::executeEvent(PlayerAttribute* attr, DatabasePipe* pipe, Human::Human* subject,
                             Human::Human* target, EventResultSelectType select) {
     ++mExecuteCount;
-    const EVENT_RESULT_ACTIONS* chosen = chosenGroup();
-    if (chosen == nullptr) {
+    if (chosenGroup() == nullptr) {
         return 0;
     }
-    // A copy: an effect may lead to a reload of the events while the group is being applied. Each nesting
-    // level keeps its copy between calls, so that the list and its texts reuse their storage.
-    if (gAppliedDepth == gAppliedCopies.size()) {
-        gAppliedCopies.push_back(std::make_unique<std::vector<EVENT_RESULT_ACTION>>());
-    }
-    std::vector<EVENT_RESULT_ACTION>& actions = *gAppliedCopies[gAppliedDepth];
-    actions = chosen->actions;
-    const AppliedLevel level;
+    // The group is applied where it stands, by position. No effect reads the events again, and the executor
+    // needs this event itself (the texts of a history line), so a copy of the group would not make a reload
+    // safe. Should an effect ever free or renumber events, which moves the count of id changes, the rest of
+    // the group is left unapplied rather than read from freed memory.
+    const uint64_t changes = idChanges().count();
+    const int32_t eventID = getGameEventID();
+    const size_t group = static_cast<size_t>(mExecuteResultIndex);
     GameEventExecutor executor;
     executor.init(attr, pipe, subject, target, select);
     int result = 0;
-    for (const EVENT_RESULT_ACTION& action : actions) {
+    for (size_t i = 0; group < mResultActions.size() && i < mResultActions[group].actions.size(); ++i) {
+        const EVENT_RESULT_ACTION& action = mResultActions[group].actions[i];
         if (action.selectType != EventResultSelectType::NORMAL && action.selectType != select) {
             continue;
         }
@@ -433,6 +421,11 @@ int GameEvent::executeEvent(PlayerAttribute* attr, DatabasePipe* pipe, Human::Hu
             mFlagMap[action.value] = false;
         } else {
             result = executor.executeEvent(this, action);
+            if (idChanges().count() != changes) {
+                stage::Log::debug("GameEvent: the events changed while event " + std::to_string(eventID) +
+                                  " was applied; the rest of its group is left");
+                break;
+            }
         }
     }
     return result;

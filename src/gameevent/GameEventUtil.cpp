@@ -108,10 +108,14 @@ int shownAmount(PlayerAttribute* attr, DatabasePipe* pipe, const EVENT_RESULT_AC
 } // namespace
 
 int GameEventUtil::getChargedLife(DatabasePipe* pipe, const Human::Human* human, int amount) {
-    if (amount >= 0 || pipe == nullptr || human == nullptr || pipe->getSkillDatabase() == nullptr) {
+    if (amount >= 0 || pipe == nullptr || human == nullptr) {
         return amount;
     }
-    const Skill::Skill* skill = pipe->getSkillDatabase()->getSkillByID(human->getSkill());
+    const Skill::SkillDatabase* skills = pipe->getSkillDatabase();
+    if (skills == nullptr) {
+        return amount;
+    }
+    const Skill::Skill* skill = skills->getSkillByID(human->getSkill());
     if (skill == nullptr || static_cast<int>(skill->getSkillTarget()) != kHpCostDownTarget) {
         return amount;
     }

@@ -17,6 +17,7 @@
 #include "command/Rebellion.h"
 #include "command/StatusUp.h"
 #include "command/Trade.h"
+#include "gameevent/GameEvent.h"
 #include "gameevent/GameEventDatabase.h"
 #include "model/Achievement.h"
 #include "model/fixtures/RunningMainScene.h"
@@ -113,6 +114,37 @@ TEST_F(ComputerRulesTest, CostCheckComparesTheLifeTheEventChargesAndTheMoneyInFu
     ASSERT_EQ(runAI(command, kPlayer), COMMAND_ERROR_NONE);
     EXPECT_EQ(human(kPlayer)->getLife(), 1);
     EXPECT_EQ(human(kPlayer)->getMoney(), 490);
+}
+
+// A cost of the lowest int, as only a damaged event file could give, is more than any officer has.
+TEST_F(ComputerRulesTest, ACostOfTheLowestIntIsRefusedWhateverTheOfficerHas) {
+    struct Case {
+        GameEvent::EventEffectType effect;
+        int expected;
+    };
+    const Case cases[] = {
+        {GameEvent::EventEffectType::HP, COMMAND_ERROR_LIFE},
+        {GameEvent::EventEffectType::MONEY, COMMAND_ERROR_MONEY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.effect));
+        GameEvent::GameEventDatabase* events = world.pipe()->getGameEventDatabase();
+        events->removeByGameEventID(50012);
+        auto* tax = new GameEvent::GameEvent();
+        tax->setGameEventID(50012);
+        GameEvent::EVENT_RESULT_ACTION cost;
+        cost.effectType = c.effect;
+        cost.value = std::numeric_limits<int32_t>::min();
+        tax->addResultAction(GameEvent::EVENT_RESULT_ACTIONS{{cost}, 1});
+        events->add(tax);
+        Human::Human* officer = human(kPlayer);
+        officer->setSkill(0);
+        officer->setLife(std::numeric_limits<int32_t>::max());
+        officer->setMoney(std::numeric_limits<int32_t>::max());
+        Command::ChangeTax* command = Command::ChangeTax::create();
+        command->setHuman(officer);
+        EXPECT_EQ(command->getError(), c.expected);
+    }
 }
 
 TEST_F(ComputerRulesTest, EachCommandDrawsItsEventGroupOnceAndCommitsThatGroup) {

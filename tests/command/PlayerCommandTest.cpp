@@ -10,6 +10,7 @@
 #include "command/ChangeTax.h"
 #include "command/CommanderPlan.h"
 #include "command/DurabilityUp.h"
+#include "command/Move.h"
 #include "command/PlayerScreen.h"
 #include "command/Rebellion.h"
 #include "command/StatusUp.h"
@@ -368,6 +369,33 @@ TEST_F(PlayerCommandTest, SuccessfulRebellionIsSavedBeforeItIsShownAndTidiesUpWh
     EXPECT_FLOAT_EQ(scroll->verticalPercent(), centredV);
     EXPECT_EQ(player()->getLife(), 600);
     EXPECT_EQ(attr->getCount(PlayerAttribute::REBELLION_COUNT), 1);
+}
+
+// A command's phases run once it is in the screen's tree, not while the menu still holds it loose, and never
+// after a clean-up that came before it entered.
+TEST_F(PlayerCommandTest, ACommandsPhasesStartWhenItEntersTheScreenAndStayStoppedAfterAnEarlyCleanUp) {
+    Command::Move* loose = Command::Move::create();
+    kept.pushBack(loose);
+    loose->setHuman(player());
+    ASSERT_EQ(loose->getError(), 0);
+    driver.settle();
+    EXPECT_EQ(loose->getPhase(), Command::PHASE_FIRST);
+    EXPECT_FALSE(driver.isShown("SelectCastle"));
+    screen->attach(loose);
+    driver.settle();
+    EXPECT_EQ(loose->getPhase(), Command::PHASE_WAIT);
+    EXPECT_TRUE(driver.isShown("SelectCastle"));
+    loose->detach();
+    driver.settle();
+
+    Command::Move* stopped = Command::Move::create();
+    kept.pushBack(stopped);
+    stopped->setHuman(player());
+    stopped->cleanUp();
+    screen->attach(stopped);
+    driver.settle();
+    EXPECT_EQ(stopped->getPhase(), Command::PHASE_FIRST);
+    EXPECT_FALSE(stopped->isUpdating());
 }
 
 } // namespace

@@ -24,6 +24,11 @@ void ReleasePool::drain() {
         for (Counted* object : batch) {
             object->release();
         }
+        // The storage serves the next frame's objects (a computer month hands over hundreds in one frame).
+        if (mObjects.empty() && mObjects.capacity() < batch.capacity()) {
+            batch.clear();
+            mObjects.swap(batch);
+        }
     }
 }
 

@@ -30,9 +30,7 @@ const std::vector<Human*>& officers(DatabasePipe* pipe) {
 }
 
 HumanPlaceIndex::Range nobody() {
-    static const std::vector<uint32_t> positions;
-    static const std::vector<Human*> list;
-    return HumanPlaceIndex::Range(positions, list);
+    return HumanPlaceIndex::Range();
 }
 
 // The officers at the castle, or serving the nation, in database order (HumanDatabase's index).
@@ -97,6 +95,8 @@ void collect(DatabasePipe* pipe, std::vector<Human*>* list, Pred pred) {
 // The same over the officers of one castle or nation; the predicate must not ask for another such list.
 template <class Pred>
 void collectIn(HumanPlaceIndex::Range officers, std::vector<Human*>* list, Pred pred) {
+    // Room for all at once: growing the list step by step costs more than the few entries left unused.
+    list->reserve(list->size() + officers.size());
     for (Human* human : officers) {
         if (pred(*human)) {
             list->push_back(human);

@@ -117,10 +117,11 @@ TEST_F(WarDatabaseTest, EndedWarsLeaveTheListButStayAlive) {
 }
 
 // isWar answers from an index of the officers at war: after each change of the wars or their sides, between
-// two queries, it must answer as a walk of every war does.
+// two queries, it must answer as a walk of every war does. The walk reads the list without handing it out, so
+// the rows before the first write through the list check the index while the list is not exposed.
 TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
     auto walk = [this](int32_t humanID) {
-        for (const War* war : *db.getContainer()) {
+        for (const War* war : db.getRecords()) {
             if (war != nullptr && war->isJoin(humanID)) {
                 return true;
             }
@@ -129,10 +130,12 @@ TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
     };
     War replacement; // outlives the checks: its destruction is a change of its own
     War* outside = nullptr;
+    std::vector<War*>* held = nullptr;
     replacement.setDefender({300});
     struct Case {
         const char* name;
         std::function<void(WarDatabase&)> change;
+        bool holdsList = false;
     };
     const Case cases[] = {
         {"an attacker joins", [](WarDatabase& d) { d.getWar(0)->addAttacker(300); }},
@@ -165,6 +168,8 @@ TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
          }},
         {"a war is put in another's place through the list",
          [&outside](WarDatabase& d) { std::swap((*d.getContainer())[0], outside); }},
+        {"a war is put in another's place through a list held from before the last query",
+         [&outside, &held](WarDatabase&) { std::swap((*held)[1], outside); }, true},
         {"the wars are replaced by new records",
          [](WarDatabase& d) { d.setResources(new std::vector<War*>{makeWar(1, 10, 20, {301}, {200})}); }},
     };
@@ -173,6 +178,9 @@ TEST_F(WarDatabaseTest, OfficersAtWarFollowEveryChangeOfTheWarsAndTheirSides) {
         db.clear();
         SetUp();
         outside = makeWar(9, 12, 20, {301}, {});
+        if (c.holdsList) {
+            held = db.getContainer();
+        }
         for (int32_t id : {100, 103, 201, 300, 301}) {
             ASSERT_EQ(db.isWar(id), walk(id)) << id;
         }
