@@ -6,7 +6,6 @@
 
 #include "dialog/SelectCastleDialog.h"
 #include "model/DatabasePipe.h"
-#include "model/IdSlots.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
@@ -67,7 +66,7 @@ void AttackAdvise::executeAI() {
     Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
     std::vector<int32_t> borderIDs;
     Castle::CastleUtil::appendCastleIDs(border, &borderIDs);
-    const std::vector<int> borderSoldiers = humans->getCountMilitaryPowerByCastleIDs(IdSlots(borderIDs));
+    const std::vector<int> borderSoldiers = humans->getCountMilitaryPowerByCastleIDs(borderIDs);
     Castle::Castle* strongest = nullptr;
     int strongestSoldiers = 0;
     for (size_t i = 0; i < border.size(); ++i) {
@@ -95,7 +94,7 @@ void AttackAdvise::executeAI() {
         open.push_back(castle);
         openIDs.push_back(id);
     }
-    const std::vector<int> openSoldiers = humans->getCountMilitaryPowerByCastleIDs(IdSlots(openIDs));
+    const std::vector<int> openSoldiers = humans->getCountMilitaryPowerByCastleIDs(openIDs);
     Castle::Castle* weakest = nullptr;
     int weakestSoldiers = 0;
     for (size_t i = 0; i < open.size(); ++i) {

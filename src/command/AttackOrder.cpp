@@ -46,6 +46,33 @@ bool isOpenTarget(DatabasePipe* pipe, int own, const Castle::Castle* castle) {
 struct Stations {
     IdSlots castles;
     std::vector<std::vector<Human::Human*>> officers;
+    size_t count = 0; // of officers in all
+};
+
+// Whether the nation's castles are open to its attacks, asking the alliance of each other nation once: a
+// computer rule changes no alliance, while the wars it opens are asked afresh each time.
+class OpenTargets {
+public:
+    OpenTargets(DatabasePipe* pipe, int own) : mPipe(pipe), mOwn(own) {}
+    bool isOpen(const Castle::Castle* castle) {
+        const int nationID = castle->getNationID();
+        if (nationID == mOwn || mPipe->getWarDatabase()->isNowWar(castle->getCastleID())) {
+            return false;
+        }
+        for (const auto& [known, allied] : mAllied) {
+            if (known == nationID) {
+                return !allied;
+            }
+        }
+        const bool allied = mPipe->getDiplomacyDatabase()->isAliance(mOwn, nationID);
+        mAllied.emplace_back(nationID, allied);
+        return !allied;
+    }
+
+private:
+    DatabasePipe* mPipe;
+    int mOwn;
+    std::vector<std::pair<int, bool>> mAllied;
 };
 
 Stations makeStations(DatabasePipe* pipe, int nationID) {
@@ -56,9 +83,12 @@ Stations makeStations(DatabasePipe* pipe, int nationID) {
     Stations stations{IdSlots(std::move(ids)), {}};
     stations.officers.resize(own.size());
     for (size_t i = 0; i < own.size(); ++i) {
-        for (Human::Human* human : pipe->getHumanDatabase()->getHumansAtCastle(stations.castles.ids()[i])) {
+        const auto present = pipe->getHumanDatabase()->getHumansAtCastle(stations.castles.ids()[i]);
+        stations.officers[i].reserve(present.size());
+        for (Human::Human* human : present) {
             if (Human::HumanUtil::isActiveHuman(pipe, human)) {
                 stations.officers[i].push_back(human);
+                ++stations.count;
             }
         }
     }
@@ -68,10 +98,9 @@ Stations makeStations(DatabasePipe* pipe, int nationID) {
 // The officers of the nation's castles on a road to the target who are at no war; stations may be null.
 void collectCanJoin(DatabasePipe* pipe, int nationID, int targetCastleID, const Stations* stations,
                     std::vector<Human::Human*>* list) {
-    std::vector<int32_t> roads;
-    pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, targetCastleID);
     std::vector<Human::Human*> stationed;
-    for (int32_t id : roads) {
+    // Read in place: the walk changes no road.
+    for (int32_t id : pipe->getCastlePathwayDatabase()->getNeighboringCastleIDs(targetCastleID)) {
         const Castle::Castle* castle = pipe->getCastleDatabase()->getCastleByID(id);
         if (castle == nullptr || castle->getNationID() != nationID) {
             continue;
@@ -101,6 +130,7 @@ bool tryAttackCastle(AttackOrder* command, DatabasePipe* pipe, const Stations& s
     const size_t n = std::min(candidates->size(), kMaxAttackers);
     War::WarDatabase* wars = pipe->getWarDatabase();
     std::vector<Human::Human*> free;
+    free.reserve(n);
     int sum = 0;
     for (size_t i = 0; i < n; ++i) {
         Human::Human* human = (*candidates)[i];
@@ -175,6 +205,7 @@ void AttackOrder::beginWar(int castleID, const std::vector<Human::Human*>* attac
     war->setDefenderNationID(target->getNationID());
     // Each side is set once: every change of a side makes the next question of who is at war rebuild.
     std::vector<int32_t> attackerIDs;
+    attackerIDs.reserve(attackers->size());
     for (Human::Human* human : *attackers) {
         if (human != nullptr) {
             attackerIDs.push_back(human->getHumanID());
@@ -186,6 +217,7 @@ void AttackOrder::beginWar(int castleID, const std::vector<Human::Human*>* attac
     std::stable_sort(defenders.begin(), defenders.end(), Human::HumanUtil::compareHumanPoint);
     // An officer at war keeps his place: a fifth does not step up.
     std::vector<int32_t> defenderIDs;
+    defenderIDs.reserve(kDefenderPlaces);
     for (size_t i = 0; i < defenders.size() && i < kDefenderPlaces; ++i) {
         if (!wars->isWar(defenders[i]->getHumanID())) {
             defenderIDs.push_back(defenders[i]->getHumanID());
@@ -220,8 +252,11 @@ void AttackOrder::executeAI() {
     Castle::CastleDatabase* castles = pipe->getCastleDatabase();
     Human::HumanDatabase* humans = pipe->getHumanDatabase();
     Nation::Nation* nation = pipe->getNationDatabase()->getNationByID(own);
-    std::vector<Human::Human*> candidates;
     const Stations stations = makeStations(pipe, own);
+    // Those who can join are officers of the stations, each once: room for all of them at once.
+    std::vector<Human::Human*> candidates;
+    candidates.reserve(stations.count);
+    OpenTargets open(pipe, own);
 
     std::vector<Nation::NATION_ATTACK_TARGET>* targets =
         nation != nullptr ? nation->getTargetContainer() : nullptr;
@@ -232,7 +267,7 @@ void AttackOrder::executeAI() {
             targetIDs.push_back(target.castleID);
         }
         const IdSlots targetSlots(std::move(targetIDs));
-        const std::vector<int> targetSoldiers = humans->getCountMilitaryPowerByCastleIDs(targetSlots);
+        const std::vector<int> targetSoldiers = humans->getCountMilitaryPowerByCastleIDs(targetSlots.ids());
         for (size_t i = 0; i < targets->size();) {
             const int castleID = (*targets)[i].castleID;
             Castle::Castle* castle = castles->getCastleByID(castleID);
@@ -242,7 +277,7 @@ void AttackOrder::executeAI() {
                 targets->erase(targets->begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
-            if (!isOpenTarget(pipe, own, castle)) {
+            if (!open.isOpen(castle)) {
                 ++i;
                 continue;
             }
@@ -265,11 +300,11 @@ void AttackOrder::executeAI() {
             reached.insert(reached.end(), roads[b].begin(), roads[b].end());
         }
         const IdSlots reachedSlots(std::move(reached));
-        const std::vector<int> reachedSoldiers = humans->getCountMilitaryPowerByCastleIDs(reachedSlots);
+        const std::vector<int> reachedSoldiers = humans->getCountMilitaryPowerByCastleIDs(reachedSlots.ids());
         for (const std::vector<int32_t>& from : roads) {
             for (int32_t id : from) {
                 Castle::Castle* castle = castles->getCastleByID(id);
-                if (castle == nullptr || !isOpenTarget(pipe, own, castle)) {
+                if (castle == nullptr || !open.isOpen(castle)) {
                     continue;
                 }
                 mTargetCastle = castle;

@@ -122,13 +122,14 @@ void ChangeMaster::executeChangeMasterAI() {
 
     std::vector<Castle::Castle*> border;
     Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
+    // The nation's castles off the border, in list order, taken before any change.
     std::vector<Castle::Castle*> interior;
-    pipe->getCastleDatabase()->createCastlesByNationID(&interior, own);
-    interior.erase(std::remove_if(interior.begin(), interior.end(),
-                                  [&border](Castle::Castle* c) {
-                                      return std::find(border.begin(), border.end(), c) != border.end();
-                                  }),
-                   interior.end());
+    for (Castle::Castle* castle : pipe->getCastleDatabase()->getRecords()) {
+        if (castle != nullptr && castle->getNationID() == own &&
+            std::find(border.begin(), border.end(), castle) == border.end()) {
+            interior.push_back(castle);
+        }
+    }
     GameEvent::GameEvent* event = getCommandEvent();
 
     // The first NORMAL officer with the strictly highest value at the castle (a value of 0 never wins), by
@@ -215,10 +216,12 @@ void ChangeMaster::executeChangeCommander(ChangeCommanderType kind) {
         return kind == ChangeCommanderType::MIL_COMMANDER ? int{h->getPower()}
                                                           : int{h->getEconomy()} + int{h->getDiplomacy()};
     };
-    std::vector<Castle::Castle*> castles;
-    pipe->getCastleDatabase()->createCastlesByNationID(&castles, own);
+    // The nation's castles in list order, read in place: nothing below changes the list or a castle.
     Human::Human* best = nullptr;
-    for (const Castle::Castle* castle : castles) {
+    for (const Castle::Castle* castle : pipe->getCastleDatabase()->getRecords()) {
+        if (castle == nullptr || castle->getNationID() != own) {
+            continue;
+        }
         Human::Human* master = humans->getHumanByID(castle->getCastleMasterID());
         if (master == nullptr || master == player || master == present) {
             continue;

@@ -122,7 +122,8 @@ Nation::Nation* Diplomacy::chooseComputerTarget(DatabasePipe* pipe, int own) {
         }
     }
     // Every nation's soldiers from one walk of the officers, the acting nation's first.
-    const std::vector<int> soldiersOf = pipe->getHumanDatabase()->getCountMilitaryPowerByNationIDs(slots);
+    const std::vector<int> soldiersOf =
+        pipe->getHumanDatabase()->getCountMilitaryPowerByNationIDs(slots.ids());
     const int ownSoldiers = soldiersOf[0];
     Nation::Nation* chosen = nullptr;
     int chosenSoldiers = 0;

@@ -6,7 +6,6 @@
 
 #include "gameevent/GameEvent.h"
 #include "model/DatabasePipe.h"
-#include "model/IdSlots.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/Castle.h"
 #include "model/castle/CastleDatabase.h"
@@ -61,7 +60,7 @@ Castle::Castle* weakestCastle(const Human::HumanDatabase& humans,
                               const std::vector<Castle::Castle*>& castles) {
     std::vector<int32_t> ids;
     Castle::CastleUtil::appendCastleIDs(castles, &ids);
-    const std::vector<int> soldiers = humans.getCountMilitaryPowerByCastleIDs(IdSlots(std::move(ids)));
+    const std::vector<int> soldiers = humans.getCountMilitaryPowerByCastleIDs(ids);
     Castle::Castle* weakest = nullptr;
     int least = kNoSoldiersYet;
     for (size_t i = 0; i < castles.size(); ++i) {
@@ -148,11 +147,12 @@ void Move::executeAI() {
     bool moved = false;
     switch (mHuman->getPost()) {
     case Human::NONE: {
-        std::vector<int32_t> roads;
-        pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads, mHuman->getCastleID());
+        // Read in place: nothing between the lookup and the pick changes a road.
+        const CastlePathway::CastlePathwayDatabase::RoadEnds roads =
+            pipe->getCastlePathwayDatabase()->getNeighboringCastleIDs(mHuman->getCastleID());
         if (!roads.empty()) {
-            mHuman->setCastleID(
-                roads[static_cast<size_t>(Util::Utility::random(static_cast<int>(roads.size())))]);
+            const auto count = static_cast<int>(roads.end() - roads.begin());
+            mHuman->setCastleID(roads.begin()[Util::Utility::random(count)]);
             moved = true;
         }
         break;

@@ -20,6 +20,8 @@ namespace RecordListShared {
 void keepDistinct(std::vector<const void*>* records);
 // Whether the sorted, distinct addresses hold the record.
 bool holds(const std::vector<const void*>& sorted, const void* record);
+// A value no earlier call gave, for the stamps of every list of every type.
+uint64_t nextStamp();
 } // namespace RecordListShared
 
 // The owned list of records behind every database: a heap vector of record pointers that the database hands
@@ -41,7 +43,8 @@ public:
 
     RecordList() : RecordList(nullptr, nullptr) {}
     RecordList(KeyOf keyOf, const KeyChanges* keyChanges)
-        : mList(new std::vector<T*>()), mKeyOf(keyOf), mKeyChanges(keyChanges) {}
+        : mList(new std::vector<T*>()), mKeyOf(keyOf), mKeyChanges(keyChanges),
+          mStamp(RecordListShared::nextStamp()) {}
     ~RecordList() {
         release(mList);
         delete mList;
@@ -59,6 +62,10 @@ public:
     }
     // Counts the changes made through this class (additions, removals, clearing, new resources).
     uint64_t version() const { return mVersion; }
+    // Names this list as the changes made through this class left it: it moves with the version, and no other
+    // list, even one made later at the same address, ever had it. With exposed() false, the same stamp means
+    // the same entries, so a cache over a list it does not own can keep it instead of a copy.
+    uint64_t stamp() const { return mStamp; }
     // Whether a caller may hold the list for writing (container() handed it out, or it was adopted by
     // setResources): such a list can change with no version change, so a cache over it compares it in full.
     bool exposed() const { return mExposed; }
@@ -71,7 +78,7 @@ public:
             mRetired.erase(retired);
         }
         const bool current = indexCurrent();
-        ++mVersion;
+        changed();
         mList->push_back(record);
         if (current) {
             indexAppended(record);
@@ -139,7 +146,7 @@ public:
             return;
         }
         mList->erase(found);
-        ++mVersion;
+        changed();
         mIndexed = false;
         if (std::find(mList->begin(), mList->end(), record) == mList->end()) {
             mRetired.push_back(record);
@@ -155,7 +162,7 @@ public:
     // list. Records of a foreign list that this database also holds are dropped from it first.
     void release(std::vector<T*>* list) {
         mIndexed = false;
-        ++mVersion;
+        changed();
         std::vector<const void*> doomed;
         doomed.reserve(mRetired.size() + (list != nullptr ? list->size() : 0));
         doomed.insert(doomed.end(), mRetired.begin(), mRetired.end());
@@ -185,7 +192,7 @@ public:
             return;
         }
         mIndexed = false;
-        ++mVersion;
+        changed();
         // The caller made the list and may keep it.
         mExposed = list != nullptr;
         std::vector<const void*> doomed;
@@ -220,6 +227,11 @@ public:
     }
 
 private:
+    void changed() {
+        ++mVersion;
+        mStamp = RecordListShared::nextStamp();
+    }
+
     // Destroys the records at the addresses (distinct, each a T).
     static void destroy(const std::vector<const void*>& doomed) {
         for (const void* record : doomed) {
@@ -370,6 +382,7 @@ private:
     mutable bool mUnchecked = false;
     mutable bool mExposed = false;
     uint64_t mVersion = 0;
+    uint64_t mStamp;
     mutable uint64_t mIndexedChanges = 0;
     mutable std::vector<T*> mSnapshot;
     // Sized by the first build of the index (no lookup reads it before): a list never looked up by id, as

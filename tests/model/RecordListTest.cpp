@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -242,4 +244,38 @@ TEST(RecordListRelease, EveryRecordIsDestroyedOnceWhateverTheListsShare) {
     EXPECT_EQ(database.getHumanByID(4)->getHumanID(), 4);
     database.clear();
     EXPECT_EQ(database.getCount(), 0);
+}
+
+// A cache over a list it does not own trusts an unchanged stamp: every change made through the list moves it,
+// reads do not, and a list made later, even in the very storage of a dropped one, never takes an old stamp.
+TEST(RecordListStamp, MovesWithEveryChangeAndIsNeverSharedByAnotherList) {
+    std::vector<uint64_t> seen;
+    auto fresh = [&seen](uint64_t stamp) {
+        const bool isNew = std::find(seen.begin(), seen.end(), stamp) == seen.end();
+        seen.push_back(stamp);
+        return isNew;
+    };
+    alignas(Qel::RecordList<Castle>) unsigned char storage[sizeof(Qel::RecordList<Castle>)];
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto* list = new (storage) Qel::RecordList<Castle>();
+        EXPECT_TRUE(fresh(list->stamp()));
+        EXPECT_FALSE(list->exposed());
+        auto* castle = new Castle();
+        list->add(castle);
+        EXPECT_TRUE(fresh(list->stamp())) << "add";
+        const uint64_t afterAdd = list->stamp();
+        EXPECT_EQ(list->find([](const Castle&) { return true; }), castle);
+        EXPECT_EQ(list->records().size(), 1U);
+        EXPECT_EQ(list->stamp(), afterAdd) << "reads";
+        list->remove(castle);
+        EXPECT_TRUE(fresh(list->stamp())) << "remove";
+        list->add(castle);
+        list->clear();
+        EXPECT_TRUE(fresh(list->stamp())) << "clear";
+        list->setResources(new std::vector<Castle*>{new Castle()});
+        EXPECT_TRUE(fresh(list->stamp())) << "new resources";
+        EXPECT_TRUE(list->exposed()) << "an adopted list may still be held by its maker";
+        list->~RecordList();
+    }
 }

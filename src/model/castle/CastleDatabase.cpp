@@ -29,7 +29,8 @@ Castle* CastleDatabase::getCastleByMasterID(int32_t humanID) const {
     if (humanID == 0) {
         return nullptr;
     }
-    return mRecords.find([humanID](const Castle& c) { return c.getCastleMasterID() == humanID; });
+    // The master read without the virtual call: no record class overrides the getter.
+    return mRecords.find([humanID](const Castle& c) { return c.Castle::getCastleMasterID() == humanID; });
 }
 
 int CastleDatabase::getCountByNationID(int32_t nationID) const {
@@ -43,8 +44,12 @@ void CastleDatabase::createCastlesByNationID(std::vector<Castle*>* list, int32_t
     if (list == nullptr) {
         return;
     }
-    for (Castle* castle : mRecords.records()) {
-        if (castle != nullptr && castle->getNationID() == nationID) {
+    // Room for every castle at once: one allocation instead of one at each doubling. The nation is read
+    // without the virtual call: no record class overrides the getter.
+    const std::vector<Castle*>& castles = mRecords.records();
+    list->reserve(list->size() + castles.size());
+    for (Castle* castle : castles) {
+        if (castle != nullptr && castle->Castle::getNationID() == nationID) {
             list->push_back(castle);
         }
     }

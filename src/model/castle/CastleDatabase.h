@@ -38,6 +38,8 @@ public:
     // The same list, for walks that change none of its entries: unlike getContainer, it keeps the id index
     // trusted.
     const std::vector<Castle*>& getRecords() const;
+    // The list with its stamp and exposure, for caches over the castles.
+    const RecordList<Castle>& getRecordList() const { return mRecords; }
 
     void clear();
     void releaseResrouceAll(std::vector<Castle*>* list);

@@ -93,9 +93,9 @@ void CastlePathwayDatabase::Inputs::countNow(uint64_t (&out)[5]) {
     out[4] = CastlePathwayNode::nationChanges().count();
 }
 
-bool CastlePathwayDatabase::Inputs::same(const std::vector<CastlePathway*>& nowRoads,
-                                         const std::vector<Castle::Castle*>* nowCastles,
-                                         const std::vector<CastlePathwayNode*>* nowNodes) const {
+bool CastlePathwayDatabase::Inputs::same(const RecordList<CastlePathway>& nowRoads,
+                                         const RecordList<Castle::Castle>* nowCastles,
+                                         const RecordList<CastlePathwayNode>* nowNodes) const {
     if (!built) {
         return false;
     }
@@ -103,27 +103,25 @@ bool CastlePathwayDatabase::Inputs::same(const std::vector<CastlePathway*>& nowR
     countNow(now);
     // Only the counts of what the cache reads: the road ends and costs, the castles' ids and nations, the
     // nodes' ids and nations.
-    return now[0] == counts[0] && roads == nowRoads &&
+    return now[0] == counts[0] && roads.same(nowRoads) &&
            (nowCastles == nullptr ||
-            (now[1] == counts[1] && now[2] == counts[2] && castles == *nowCastles)) &&
-           (nowNodes == nullptr || (now[3] == counts[3] && now[4] == counts[4] && nodes == *nowNodes));
+            (now[1] == counts[1] && now[2] == counts[2] && castles.same(*nowCastles))) &&
+           (nowNodes == nullptr || (now[3] == counts[3] && now[4] == counts[4] && nodes.same(*nowNodes)));
 }
 
-void CastlePathwayDatabase::Inputs::take(const std::vector<CastlePathway*>& nowRoads,
-                                         const std::vector<Castle::Castle*>* nowCastles,
-                                         const std::vector<CastlePathwayNode*>* nowNodes) {
+void CastlePathwayDatabase::Inputs::take(const RecordList<CastlePathway>& nowRoads,
+                                         const RecordList<Castle::Castle>* nowCastles,
+                                         const RecordList<CastlePathwayNode>* nowNodes) {
     built = true;
     countNow(counts);
-    roads = nowRoads;
+    roads.take(nowRoads);
+    castles = {};
     if (nowCastles != nullptr) {
-        castles = *nowCastles;
-    } else {
-        castles.clear();
+        castles.take(*nowCastles);
     }
+    nodes = {};
     if (nowNodes != nullptr) {
-        nodes = *nowNodes;
-    } else {
-        nodes.clear();
+        nodes.take(*nowNodes);
     }
 }
 
@@ -159,8 +157,15 @@ std::vector<CastlePathwayNode*>* CastlePathwayDatabase::getNodeContainer() const
     return mNodes.container();
 }
 
+const std::vector<CastlePathwayNode*>& CastlePathwayDatabase::getNodeRecords() const {
+    return mNodes.records();
+}
+
 void CastlePathwayDatabase::generatePathway() {
-    setResources(new std::vector<CastlePathwayNode*>());
+    // Emptied in place rather than replaced: an adopted list would count as handed out, which makes every
+    // road cache compare the nodes in full.
+    mNodeCache.clear();
+    mNodes.clear();
     // The ids already given a node are kept aside: each new node's id is a key change, so a lookup in the
     // node list would rebuild its index once per node.
     std::unordered_set<int32_t> seen;
@@ -447,25 +452,26 @@ void CastlePathwayDatabase::createNeighboringCastleIDList(std::vector<int32_t>* 
     if (list == nullptr) {
         return;
     }
-    // Room for a castle's usual count of roads, so that a fresh list grows once instead of at every doubling.
-    constexpr size_t kUsualRoads = 8;
-    if (list->capacity() - list->size() < kUsualRoads) {
-        list->reserve(list->size() + kUsualRoads);
+    const RoadEnds near = getNeighboringCastleIDs(castleID);
+    if (list->empty()) {
+        list->assign(near.begin(), near.end());
+        return;
     }
-    for (int32_t candidate : getRoadEnds(castleID)) {
-        if (candidate != castleID && candidate != 0) {
-            appendOnce(list, candidate);
-        }
+    for (int32_t candidate : near) {
+        appendOnce(list, candidate);
     }
 }
 
 void CastlePathwayDatabase::buildGraph(const Castle::CastleDatabase& castles) {
     const std::vector<CastlePathwayNode*>& nodes = mNodes.records();
-    mGraph.inputs.take(mPathways.records(), &castles.getRecords(), &nodes);
+    mGraph.inputs.take(mPathways, &castles.getRecordList(), &mNodes);
     mGraph.nations.clear();
     mGraph.lastNation = 0;
     mGraph.sharedIDs = false;
+    mGraph.nationsHeld = false;
     const size_t count = nodes.size();
+    mWays.assign(count, Way{});
+    mReached.clear();
     mGraph.live.assign(count, 0);
     mGraph.nationOf.assign(count, 0);
     int64_t low = 0;
@@ -519,6 +525,61 @@ void CastlePathwayDatabase::buildGraph(const Castle::CastleDatabase& castles) {
             mGraph.nationOf[i] = slot.hasCastle ? slot.nationID : nodes[i]->getNationID();
         }
     }
+    if (!mGraph.sharedIDs) {
+        buildNations();
+    }
+}
+
+void CastlePathwayDatabase::buildNations() {
+    // One walk of the nodes and one of the roads for all nations: with one node per id, a road is a step of
+    // a nation exactly when the nodes at both ends are of it, as graphNation finds it for one nation.
+    const std::vector<CastlePathwayNode*>& nodes = mNodes.records();
+    const size_t count = nodes.size();
+    std::vector<int32_t> partOf(count, -1);
+    size_t last = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (mGraph.live[i] == 0) {
+            continue;
+        }
+        const int32_t nationID = mGraph.nationOf[i];
+        if (last >= mGraph.nations.size() || mGraph.nations[last].nationID != nationID) {
+            last = 0;
+            while (last < mGraph.nations.size() && mGraph.nations[last].nationID != nationID) {
+                ++last;
+            }
+            if (last == mGraph.nations.size()) {
+                Graph::Nation& part = mGraph.nations.emplace_back();
+                part.nationID = nationID;
+                part.cachedNode.assign(mGraph.slots.size(), -1);
+            }
+        }
+        Graph::Nation& part = mGraph.nations[last];
+        part.nodeCache.push_back(nodes[i]);
+        part.positions.push_back(static_cast<int32_t>(i));
+        part.cachedNode[static_cast<size_t>(nodes[i]->getCastleID() - mGraph.low)] = static_cast<int32_t>(i);
+        partOf[i] = static_cast<int32_t>(last);
+    }
+    auto nodeOf = [this](int32_t castleID) {
+        const int64_t at = static_cast<int64_t>(castleID) - mGraph.low;
+        return at >= 0 && at < static_cast<int64_t>(mGraph.slots.size())
+                   ? mGraph.slots[static_cast<size_t>(at)].firstNode
+                   : -1;
+    };
+    for (const CastlePathway* pathway : mPathways.records()) {
+        if (pathway == nullptr) {
+            continue;
+        }
+        const int32_t a = nodeOf(pathway->getCastleID());
+        if (a < 0) {
+            continue;
+        }
+        const int32_t b = nodeOf(pathway->getCastleID2());
+        if (b < 0 || partOf[static_cast<size_t>(a)] != partOf[static_cast<size_t>(b)]) {
+            continue;
+        }
+        mGraph.nations[static_cast<size_t>(partOf[static_cast<size_t>(a)])].steps.push_back(
+            {a, b, pathway->getCost()});
+    }
 }
 
 CastlePathwayDatabase::Graph::Nation& CastlePathwayDatabase::graphNation(int32_t nationID) {
@@ -532,10 +593,13 @@ CastlePathwayDatabase::Graph::Nation& CastlePathwayDatabase::graphNation(int32_t
     Graph::Nation& part = mGraph.nations.emplace_back();
     part.nationID = nationID;
     part.cachedNode.assign(mGraph.slots.size(), -1);
-    const std::vector<CastlePathwayNode*>& nodes = mGraph.inputs.nodes;
+    // Asked only while the graph holds: the lists are the ones it was built from.
+    const std::vector<CastlePathwayNode*>& nodes = mNodes.records();
+    part.nodeCache.reserve(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (mGraph.live[i] != 0 && mGraph.nationOf[i] == nationID) {
             part.nodeCache.push_back(nodes[i]);
+            part.positions.push_back(static_cast<int32_t>(i));
             int32_t& first = part.cachedNode[static_cast<size_t>(nodes[i]->getCastleID() - mGraph.low)];
             if (first < 0) {
                 first = static_cast<int32_t>(i);
@@ -550,14 +614,15 @@ CastlePathwayDatabase::Graph::Nation& CastlePathwayDatabase::graphNation(int32_t
     };
     // The steps between nodes of the nation, each road once; a pass takes them all forwards in road order,
     // then all backwards.
-    appendSteps(mGraph.inputs.roads, cached, &part.steps);
+    part.steps.reserve(mPathways.records().size());
+    appendSteps(mPathways.records(), cached, &part.steps);
     return part;
 }
 
 bool CastlePathwayDatabase::searchOnGraph(const Castle::CastleDatabase* castles, int32_t startCastleID,
                                           Outcome* outcome) {
     const std::vector<CastlePathwayNode*>& nodes = mNodes.records();
-    if (!mGraph.inputs.same(mPathways.records(), &castles->getRecords(), &nodes)) {
+    if (!mGraph.inputs.same(mPathways, &castles->getRecordList(), &mNodes)) {
         buildGraph(*castles);
     }
     // Elsewhere the search's own table spans the start too: it runs as it always did.
@@ -577,45 +642,74 @@ bool CastlePathwayDatabase::searchOnGraph(const Castle::CastleDatabase* castles,
     }
     const Graph::Nation& part = graphNation(startSlot.nationID);
     const size_t count = nodes.size();
-    mWays.assign(count, Way{});
+    // mWays holds the default but where the last search reached: only those go back.
+    for (int32_t at : mReached) {
+        mWays[static_cast<size_t>(at)] = Way{};
+    }
     mWays[static_cast<size_t>(startIndex)].source = startIndex;
     settleWays(mWays, part.steps, COST_LIMIT);
+    // Every way stays inside the part: the steps join only its nodes, and the start is one of them.
+    mNowReached.clear();
+    for (int32_t at : part.positions) {
+        if (mWays[static_cast<size_t>(at)].source >= 0) {
+            mNowReached.push_back(at);
+        }
+    }
 
-    bool renamed = false;
-    for (size_t i = 0; i < count; ++i) {
-        if (mGraph.live[i] == 0) {
-            continue;
+    if (mGraph.nationsHeld && !mGraph.sharedIDs && CastlePathwayNode::wayChanges() == mGraph.waysWritten) {
+        // No way of a node was set since the last search here wrote them all, and the nodes and their nations
+        // are those it wrote (the graph holds): only the nodes of its ways and of these ones change.
+        for (int32_t at : mReached) {
+            nodes[static_cast<size_t>(at)]->setSrc(nullptr);
+            nodes[static_cast<size_t>(at)]->setTotalCost(0);
         }
-        CastlePathwayNode* node = nodes[i];
-        if (node->getNationID() != mGraph.nationOf[i]) {
-            node->setNationID(mGraph.nationOf[i]);
-            renamed = true;
+        for (int32_t at : mNowReached) {
+            const Way& way = mWays[static_cast<size_t>(at)];
+            nodes[static_cast<size_t>(at)]->setSrc(nodes[static_cast<size_t>(way.source)]);
+            nodes[static_cast<size_t>(at)]->setTotalCost(way.total);
         }
-        const Way& way = mWays[i];
-        node->setSrc(way.source >= 0 ? nodes[static_cast<size_t>(way.source)] : nullptr);
-        node->setTotalCost(way.total);
-    }
-    if (renamed) {
-        // The nodes now hold the nations the graph gave them, which a new build would read back unchanged.
-        Inputs::countNow(mGraph.inputs.counts);
-    }
-    if (mGraph.sharedIDs) {
-        // A node listed twice holds the way of the position the search used, not the reset of the other.
+    } else {
+        // After the first search on the graph the nodes hold its nations: a change of one since would have
+        // moved the count of node nations and made the graph stale.
+        bool renamed = false;
+        const bool nationsHeld = mGraph.nationsHeld;
         for (size_t i = 0; i < count; ++i) {
+            if (mGraph.live[i] == 0) {
+                continue;
+            }
+            CastlePathwayNode* node = nodes[i];
+            if (!nationsHeld && node->getNationID() != mGraph.nationOf[i]) {
+                node->setNationID(mGraph.nationOf[i]);
+                renamed = true;
+            }
             const Way& way = mWays[i];
-            if (way.source >= 0) {
-                nodes[i]->setSrc(nodes[static_cast<size_t>(way.source)]);
-                nodes[i]->setTotalCost(way.total);
+            node->setSrc(way.source >= 0 ? nodes[static_cast<size_t>(way.source)] : nullptr);
+            node->setTotalCost(way.total);
+        }
+        mGraph.nationsHeld = true;
+        if (renamed) {
+            // The nodes now hold the nations the graph gave them, which a new build would read back
+            // unchanged.
+            Inputs::countNow(mGraph.inputs.counts);
+        }
+        if (mGraph.sharedIDs) {
+            // A node listed twice holds the way of the position the search used, not the reset of the other.
+            for (int32_t at : mNowReached) {
+                const Way& way = mWays[static_cast<size_t>(at)];
+                nodes[static_cast<size_t>(at)]->setSrc(nodes[static_cast<size_t>(way.source)]);
+                nodes[static_cast<size_t>(at)]->setTotalCost(way.total);
             }
         }
     }
+    mGraph.waysWritten = CastlePathwayNode::wayChanges();
+    mReached.swap(mNowReached);
     mNodeCache = part.nodeCache;
     *outcome = Outcome::GRAPH;
     return true;
 }
 
 void CastlePathwayDatabase::buildBorders(const Castle::CastleDatabase& castles) const {
-    mBorderInputs.take(mPathways.records(), &castles.getRecords(), nullptr);
+    mBorderInputs.take(mPathways, &castles.getRecordList(), nullptr);
     mBorders.clear();
     // The first castle with each id stands for it.
     std::vector<Castle::Castle*> present;
@@ -661,7 +755,7 @@ void CastlePathwayDatabase::buildBorders(const Castle::CastleDatabase& castles) 
 
 const std::vector<Castle::Castle*>&
 CastlePathwayDatabase::getBorderCastles(const Castle::CastleDatabase& castles, int32_t nationID) const {
-    if (!mBorderInputs.same(mPathways.records(), &castles.getRecords(), nullptr)) {
+    if (!mBorderInputs.same(mPathways, &castles.getRecordList(), nullptr)) {
         buildBorders(castles);
     }
     for (const NationBorder& border : mBorders) {
@@ -673,7 +767,7 @@ CastlePathwayDatabase::getBorderCastles(const Castle::CastleDatabase& castles, i
 }
 
 void CastlePathwayDatabase::buildRoadEnds() const {
-    mEndInputs.take(mPathways.records(), nullptr, nullptr);
+    mEndInputs.take(mPathways, nullptr, nullptr);
     // The far ends by castle id, each id's in road order: a table from the lowest id when the ids lie close,
     // else the ids sorted.
     std::vector<RoadEnd>& ends = mEnds.ends;
@@ -693,7 +787,10 @@ void CastlePathwayDatabase::buildRoadEnds() const {
     mEnds.ids.clear();
     mEnds.far.clear();
     mEnds.far.reserve(ends.size());
+    mEnds.firstNear.clear();
+    mEnds.near.clear();
     if (ends.empty()) {
+        mEnds.table = false;
         mEnds.low = 0;
         return;
     }
@@ -704,8 +801,8 @@ void CastlePathwayDatabase::buildRoadEnds() const {
         high = std::max<int64_t>(high, end.castleID);
     }
     mEnds.low = low;
-    if (high - low < static_cast<int64_t>(4 * ends.size() + 1024)) {
-        mEnds.table = true;
+    mEnds.table = high - low < static_cast<int64_t>(4 * ends.size() + 1024);
+    if (mEnds.table) {
         // Counting sort: the start of each id's run, then the runs filled in road order.
         std::vector<int32_t>& first = mEnds.firstByID;
         first.assign(static_cast<size_t>(high - low + 2), 0);
@@ -720,40 +817,67 @@ void CastlePathwayDatabase::buildRoadEnds() const {
         for (const RoadEnd& end : ends) {
             mEnds.far[static_cast<size_t>(next[static_cast<size_t>(end.castleID - low)]++)] = end.farID;
         }
-        return;
-    }
-    mEnds.table = false;
-    std::stable_sort(ends.begin(), ends.end(),
-                     [](const RoadEnd& x, const RoadEnd& y) { return x.castleID < y.castleID; });
-    for (size_t i = 0; i < ends.size(); ++i) {
-        if (i == 0 || ends[i].castleID != ends[i - 1].castleID) {
-            mEnds.ids.push_back(ends[i].castleID);
-            mEnds.firstByID.push_back(static_cast<int32_t>(i));
+    } else {
+        std::stable_sort(ends.begin(), ends.end(),
+                         [](const RoadEnd& x, const RoadEnd& y) { return x.castleID < y.castleID; });
+        for (size_t i = 0; i < ends.size(); ++i) {
+            if (i == 0 || ends[i].castleID != ends[i - 1].castleID) {
+                mEnds.ids.push_back(ends[i].castleID);
+                mEnds.firstByID.push_back(static_cast<int32_t>(i));
+            }
+            mEnds.far.push_back(ends[i].farID);
         }
-        mEnds.far.push_back(ends[i].farID);
+        mEnds.firstByID.push_back(static_cast<int32_t>(ends.size()));
     }
-    mEnds.firstByID.push_back(static_cast<int32_t>(ends.size()));
+    // The neighbours of each run, in the same runs.
+    const size_t runs = mEnds.firstByID.size() - 1;
+    mEnds.firstNear.reserve(runs + 1);
+    mEnds.near.reserve(mEnds.far.size());
+    for (size_t run = 0; run < runs; ++run) {
+        const int64_t id = mEnds.table ? low + static_cast<int64_t>(run) : mEnds.ids[run];
+        const auto runStart = static_cast<std::ptrdiff_t>(mEnds.near.size());
+        mEnds.firstNear.push_back(static_cast<int32_t>(runStart));
+        for (int32_t at = mEnds.firstByID[run]; at < mEnds.firstByID[run + 1]; ++at) {
+            const int32_t candidate = mEnds.far[static_cast<size_t>(at)];
+            if (candidate != id && candidate != 0 &&
+                std::find(mEnds.near.begin() + runStart, mEnds.near.end(), candidate) == mEnds.near.end()) {
+                mEnds.near.push_back(candidate);
+            }
+        }
+    }
+    mEnds.firstNear.push_back(static_cast<int32_t>(mEnds.near.size()));
+}
+
+int64_t CastlePathwayDatabase::endRun(int32_t castleID) const {
+    if (!mEndInputs.same(mPathways, nullptr, nullptr)) {
+        buildRoadEnds();
+    }
+    if (mEnds.table) {
+        const int64_t at = static_cast<int64_t>(castleID) - mEnds.low;
+        return at >= 0 && at + 1 < static_cast<int64_t>(mEnds.firstByID.size()) ? at : -1;
+    }
+    const auto found = std::lower_bound(mEnds.ids.begin(), mEnds.ids.end(), castleID);
+    return found != mEnds.ids.end() && *found == castleID ? found - mEnds.ids.begin() : -1;
 }
 
 CastlePathwayDatabase::RoadEnds CastlePathwayDatabase::getRoadEnds(int32_t castleID) const {
-    if (!mEndInputs.same(mPathways.records(), nullptr, nullptr)) {
-        buildRoadEnds();
-    }
+    const int64_t run = endRun(castleID);
     const int32_t* far = mEnds.far.data();
-    if (mEnds.table) {
-        const int64_t at = static_cast<int64_t>(castleID) - mEnds.low;
-        if (at < 0 || at + 1 >= static_cast<int64_t>(mEnds.firstByID.size())) {
-            return {far, far};
-        }
-        return {far + mEnds.firstByID[static_cast<size_t>(at)],
-                far + mEnds.firstByID[static_cast<size_t>(at + 1)]};
-    }
-    const auto found = std::lower_bound(mEnds.ids.begin(), mEnds.ids.end(), castleID);
-    if (found == mEnds.ids.end() || *found != castleID) {
+    if (run < 0) {
         return {far, far};
     }
-    const auto at = static_cast<size_t>(found - mEnds.ids.begin());
+    const auto at = static_cast<size_t>(run);
     return {far + mEnds.firstByID[at], far + mEnds.firstByID[at + 1]};
+}
+
+CastlePathwayDatabase::RoadEnds CastlePathwayDatabase::getNeighboringCastleIDs(int32_t castleID) const {
+    const int64_t run = endRun(castleID);
+    const int32_t* near = mEnds.near.data();
+    if (run < 0) {
+        return {near, near};
+    }
+    const auto at = static_cast<size_t>(run);
+    return {near + mEnds.firstNear[at], near + mEnds.firstNear[at + 1]};
 }
 
 CastlePathwayNode* CastlePathwayDatabase::getNode(int32_t castleID) const {
@@ -787,8 +911,10 @@ bool CastlePathwayDatabase::isMove(int32_t /*castleID*/, int32_t /*castleID2*/) 
 }
 
 void CastlePathwayDatabase::clear() {
-    releaseResrouceAll(mNodes.container());
-    releaseResrouceAll(mPathways.container());
+    // Through the lists themselves: a hand-out would make every road cache compare them in full.
+    mNodeCache.clear();
+    mNodes.clear();
+    mPathways.clear();
 }
 
 void CastlePathwayDatabase::releaseResrouceAll(std::vector<CastlePathway*>* list) {

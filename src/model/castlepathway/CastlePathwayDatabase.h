@@ -38,6 +38,8 @@ public:
     const std::vector<CastlePathway*>& getRecords() const;
     // The graph's nodes, in order of first mention.
     std::vector<CastlePathwayNode*>* getNodeContainer() const;
+    // The same list, for reading only: unlike getNodeContainer, it lets the road caches trust its stamp.
+    const std::vector<CastlePathwayNode*>& getNodeRecords() const;
 
     // Rebuilds the nodes from the roads, in order of first mention.
     void generatePathway();
@@ -62,6 +64,9 @@ public:
     // The far end of each road at the castle, in road order; a road from the castle to itself gives it once.
     // Valid until the roads change.
     RoadEnds getRoadEnds(int32_t castleID) const;
+    // What createNeighboringCastleIDList appends to an empty list, without the list: each far end other
+    // than the castle and 0, once, in road order. Valid until the roads change.
+    RoadEnds getNeighboringCastleIDs(int32_t castleID) const;
     // Every castle of the nation with a road to a castle of another nation or of none, once, in order of the
     // first such road; the first castle with an id stands for it. Valid until the roads or castles change.
     const std::vector<Castle::Castle*>& getBorderCastles(const Castle::CastleDatabase& castles,
@@ -92,21 +97,48 @@ private:
     // Where the outcome of the last search is read from.
     enum class Outcome { NONE, SLOTS, CACHE, GRAPH };
 
+    // One list a cache read, as it stood. Without a hand-out (exposed() false) the list changes only through
+    // its RecordList, which moves its stamp, and no other list ever has that stamp: the same stamp is the
+    // same list with the same entries. An exposed list may be written in place with no stamp change, so it
+    // is kept as a copy and compared in full; one exposed after the cache was built counts as changed.
+    template <class T>
+    struct ListState {
+        uint64_t stamp = 0;
+        bool copied = false;
+        std::vector<T*> copy;
+
+        bool same(const RecordList<T>& list) const {
+            if (list.stamp() != stamp) {
+                return false;
+            }
+            return !list.exposed() || (copied && copy == list.records());
+        }
+        void take(const RecordList<T>& list) {
+            stamp = list.stamp();
+            copied = list.exposed();
+            if (copied) {
+                copy = list.records();
+            } else {
+                copy.clear();
+            }
+        }
+    };
+
     // What a cache was built from: the lists as they stood and the change counts of what it reads of their
     // records. The same lists and counts mean the same inputs: every setter of a field read, every copy
-    // assignment and every destruction of such a record moves a count, and the lists are compared in full.
+    // assignment and every destruction of such a record moves a count.
     struct Inputs {
         bool built = false;
-        std::vector<CastlePathway*> roads;
-        std::vector<Castle::Castle*> castles;
-        std::vector<CastlePathwayNode*> nodes;
+        ListState<CastlePathway> roads;
+        ListState<Castle::Castle> castles;
+        ListState<CastlePathwayNode> nodes;
         uint64_t counts[5] = {};
 
         // Null lists are not read by the cache.
-        bool same(const std::vector<CastlePathway*>& nowRoads, const std::vector<Castle::Castle*>* nowCastles,
-                  const std::vector<CastlePathwayNode*>* nowNodes) const;
-        void take(const std::vector<CastlePathway*>& nowRoads, const std::vector<Castle::Castle*>* nowCastles,
-                  const std::vector<CastlePathwayNode*>* nowNodes);
+        bool same(const RecordList<CastlePathway>& nowRoads, const RecordList<Castle::Castle>* nowCastles,
+                  const RecordList<CastlePathwayNode>* nowNodes) const;
+        void take(const RecordList<CastlePathway>& nowRoads, const RecordList<Castle::Castle>* nowCastles,
+                  const RecordList<CastlePathwayNode>* nowNodes);
         static void countNow(uint64_t (&out)[5]);
     };
 
@@ -117,6 +149,11 @@ private:
         int64_t low = 0;
         int64_t high = -1;
         bool sharedIDs = false;
+        // Whether every live node holds its nationOf: so after a search on the graph, until the inputs
+        // change.
+        bool nationsHeld = false;
+        // The count of node way changes right after the last search on the graph wrote the nodes.
+        uint64_t waysWritten = 0;
         std::vector<int32_t> nationOf; // by node position: the nation the search gives the node
         std::vector<uint8_t> live;
         struct Slot {
@@ -130,6 +167,7 @@ private:
             int32_t nationID = 0;
             std::vector<int32_t> cachedNode; // by castle id - low, -1 when none
             std::vector<CastlePathwayNode*> nodeCache;
+            std::vector<int32_t> positions; // of the nodes of nodeCache
             std::vector<IndexStep> steps;
         };
         std::vector<Nation> nations;
@@ -152,8 +190,12 @@ private:
     bool searchOnGraph(const Castle::CastleDatabase* castles, int32_t startCastleID, Outcome* outcome);
     void buildGraph(const Castle::CastleDatabase& castles);
     Graph::Nation& graphNation(int32_t nationID);
+    // Every nation's part at once, for a graph with one node per id.
+    void buildNations();
     void buildBorders(const Castle::CastleDatabase& castles) const;
     void buildRoadEnds() const;
+    // Position of the castle's run in the end table's firstByID and firstNear; -1 when it has none.
+    int64_t endRun(int32_t castleID) const;
 
     RecordList<CastlePathway> mPathways{[](const CastlePathway& road) { return road.getPathwayID(); },
                                         &CastlePathway::idChanges()};
@@ -183,7 +225,10 @@ private:
     std::vector<IndexStep> mSteps;
 
     Graph mGraph;
-    std::vector<Way> mWays; // by node position, of the last search on the graph
+    // By node position, of the last search on the graph: the default but at the positions reached.
+    std::vector<Way> mWays;
+    std::vector<int32_t> mReached;
+    std::vector<int32_t> mNowReached; // scratch of a search
     struct NationBorder {
         int32_t nationID;
         std::vector<Castle::Castle*> castles;
@@ -202,6 +247,9 @@ private:
         std::vector<int32_t> firstByID;
         std::vector<int32_t> ids; // sorted, without the table
         std::vector<int32_t> far;
+        // Like firstByID and far, for the neighbours: each id's far ends without the id, 0 and repeats.
+        std::vector<int32_t> firstNear;
+        std::vector<int32_t> near;
         std::vector<RoadEnd> ends; // scratch of a build
     };
     mutable Inputs mEndInputs;

@@ -26,19 +26,25 @@ public:
     virtual void setNationID(int32_t value) { mNationID.set(value); }
     // The node the cheapest known way arrives from; null while the node has no way. The start of a search
     // points at itself, so a walk back along it stops where the source is the node.
-    virtual CastlePathwayNode* getSrc() const { return mSrc; }
-    virtual void setSrc(CastlePathwayNode* value) { mSrc = value; }
+    virtual CastlePathwayNode* getSrc() const { return mSrc.get(); }
+    virtual void setSrc(CastlePathwayNode* value) { mSrc.set(value); }
     virtual CastlePathwayNode* getDst() const { return mDst; }
     virtual void setDst(CastlePathwayNode* value) { mDst = value; }
-    virtual int32_t getTotalCost() const { return mTotalCost; }
-    virtual void setTotalCost(int32_t value) { mTotalCost = value; }
+    virtual int32_t getTotalCost() const { return mTotalCost.get(); }
+    virtual void setTotalCost(int32_t value) { mTotalCost.set(value); }
+    // The count of changes of the source or total of any node, which the search on a kept graph watches to
+    // know the nodes still hold what it last wrote. Both counts only grow, so an unchanged sum is both
+    // unchanged.
+    static uint64_t wayChanges() {
+        return decltype(mSrc)::changes().count() + decltype(mTotalCost)::changes().count();
+    }
 
 private:
     RecordKey<CastlePathwayNode> mCastleID;
     CountedField<struct NodeNationTag> mNationID;
-    CastlePathwayNode* mSrc = nullptr;
+    CountedField<struct NodeWayTag, CastlePathwayNode*> mSrc;
     CastlePathwayNode* mDst = nullptr;
-    int32_t mTotalCost = 0;
+    CountedField<struct NodeWayTag> mTotalCost;
 };
 
 } // namespace Holvaren::Qel::CastlePathway

@@ -148,31 +148,46 @@ int HumanDatabase::getCountByNationID(int nationID) const {
     return countIn(getHumansOfNation(nationID), [&](const Human& h) { return isActiveAdult(h); });
 }
 
-int HumanDatabase::getCountMilitaryPowerByCastleID(int castleID) const {
+int HumanDatabase::castleSoldiers(int castleID) const {
     // An enabled officer is never dead.
-    return sumMilitaryPowerIn(getHumansAtCastle(castleID), [&](const Human& h) {
+    return sumMilitaryPowerIn(mPlaces.atCastle(castleID), [&](const Human& h) {
         return h.Human::getMasterID() != 0 && isActiveAdult(h);
     });
 }
 
-int HumanDatabase::getCountMilitaryPowerByNationID(int nationID) const {
-    return sumMilitaryPowerIn(getHumansOfNation(nationID), [&](const Human& h) { return isActiveAdult(h); });
+int HumanDatabase::nationSoldiers(int nationID) const {
+    return sumMilitaryPowerIn(mPlaces.ofNation(nationID), [&](const Human& h) { return isActiveAdult(h); });
 }
 
-std::vector<int> HumanDatabase::getCountMilitaryPowerByCastleIDs(const IdSlots& castleIDs) const {
+int HumanDatabase::getCountMilitaryPowerByCastleID(int castleID) const {
+    syncPlaces();
+    return castleSoldiers(castleID);
+}
+
+int HumanDatabase::getCountMilitaryPowerByNationID(int nationID) const {
+    syncPlaces();
+    return nationSoldiers(nationID);
+}
+
+// One check of the index for the whole list: nothing changes between the sums.
+std::vector<int>
+HumanDatabase::getCountMilitaryPowerByCastleIDs(const std::vector<int32_t>& castleIDs) const {
+    syncPlaces();
     std::vector<int> result;
-    result.reserve(castleIDs.ids().size());
-    for (int32_t id : castleIDs.ids()) {
-        result.push_back(getCountMilitaryPowerByCastleID(id));
+    result.reserve(castleIDs.size());
+    for (int32_t id : castleIDs) {
+        result.push_back(castleSoldiers(id));
     }
     return result;
 }
 
-std::vector<int> HumanDatabase::getCountMilitaryPowerByNationIDs(const IdSlots& nationIDs) const {
+std::vector<int>
+HumanDatabase::getCountMilitaryPowerByNationIDs(const std::vector<int32_t>& nationIDs) const {
+    syncPlaces();
     std::vector<int> result;
-    result.reserve(nationIDs.ids().size());
-    for (int32_t id : nationIDs.ids()) {
-        result.push_back(getCountMilitaryPowerByNationID(id));
+    result.reserve(nationIDs.size());
+    for (int32_t id : nationIDs) {
+        result.push_back(nationSoldiers(id));
     }
     return result;
 }

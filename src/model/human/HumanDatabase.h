@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/Database.h"
-#include "model/IdSlots.h"
 #include "model/RecordList.h"
 #include "model/human/Human.h"
 #include "model/human/HumanPlaceIndex.h"
@@ -59,9 +59,9 @@ public:
     // Soldiers of the enabled, living, adult officers at the castle who serve a nation.
     int getCountMilitaryPowerByCastleID(int castleID) const;
     int getCountMilitaryPowerByNationID(int nationID) const;
-    // The same for every id of the list, position by position, from one walk.
-    std::vector<int> getCountMilitaryPowerByCastleIDs(const IdSlots& castleIDs) const;
-    std::vector<int> getCountMilitaryPowerByNationIDs(const IdSlots& nationIDs) const;
+    // The same for every id of the list, position by position.
+    std::vector<int> getCountMilitaryPowerByCastleIDs(const std::vector<int32_t>& castleIDs) const;
+    std::vector<int> getCountMilitaryPowerByNationIDs(const std::vector<int32_t>& nationIDs) const;
     // Integer mean status rank of the nation's enabled adult officers; 0 when there is none.
     int getAverageStatusRank(int nationID) const;
     // Enabled masterless officers older than 15 at the castle.

@@ -13,22 +13,18 @@ namespace {
 // Castle and nation ids of the shipped world stay far below this.
 constexpr int32_t kTableLimit = 4096;
 
-const std::vector<uint32_t>& nobody() {
-    static const std::vector<uint32_t> none;
-    return none;
-}
-
 } // namespace
 
-const std::vector<uint32_t>& HumanPlaceIndex::Buckets::getOther(int32_t id) const {
+const HumanPlaceIndex::Chain& HumanPlaceIndex::Filing::getOther(int32_t id) const {
+    static const Chain none;
     if (id >= 0 && id < kTableLimit) {
-        return static_cast<size_t>(id) < mSmall.size() ? mSmall[static_cast<size_t>(id)] : nobody();
+        return none;
     }
     auto found = mOther.find(id);
-    return found != mOther.end() ? found->second : nobody();
+    return found != mOther.end() ? found->second : none;
 }
 
-std::vector<uint32_t>& HumanPlaceIndex::Buckets::grownSlot(int32_t id) {
+HumanPlaceIndex::Chain& HumanPlaceIndex::Filing::grownSlot(int32_t id) {
     if (id >= 0 && id < kTableLimit) {
         if (static_cast<size_t>(id) >= mSmall.size()) {
             mSmall.resize(static_cast<size_t>(id) + 1);
@@ -38,22 +34,61 @@ std::vector<uint32_t>& HumanPlaceIndex::Buckets::grownSlot(int32_t id) {
     return mOther[id];
 }
 
-void HumanPlaceIndex::Buckets::reserveFor(const std::vector<uint32_t>& counts) {
-    if (counts.size() > mSmall.size()) {
-        mSmall.resize(counts.size());
-    }
-    for (size_t id = 0; id < counts.size(); ++id) {
-        if (counts[id] != 0) {
-            mSmall[id].reserve(counts[id]);
-        }
-    }
+void HumanPlaceIndex::Filing::reset(size_t positions) {
+    std::fill(mSmall.begin(), mSmall.end(), Chain{});
+    mOther.clear();
+    mIdOf.assign(positions, 0);
+    mNext.assign(positions, kEnd);
 }
 
-void HumanPlaceIndex::Buckets::clear() {
-    for (std::vector<uint32_t>& positions : mSmall) {
-        positions.clear();
+void HumanPlaceIndex::Filing::grow(size_t positions) {
+    mIdOf.resize(positions, 0);
+    mNext.resize(positions, kEnd);
+}
+
+void HumanPlaceIndex::Filing::move(uint32_t position, int32_t to) {
+    Chain& old = slot(mIdOf[position]);
+    // Unlinked from its chain: the first, or after the position that leads to it.
+    uint32_t before = kEnd;
+    uint32_t at = old.first;
+    while (at != kEnd && at != position) {
+        before = at;
+        at = mNext[at];
     }
-    mOther.clear();
+    if (at == position) {
+        if (before == kEnd) {
+            old.first = mNext[position];
+        } else {
+            mNext[before] = mNext[position];
+        }
+        if (old.last == position) {
+            old.last = before;
+        }
+        --old.count;
+    }
+    // Taken only now: growing the table may move the old chain.
+    Chain& now = slot(to);
+    mIdOf[position] = to;
+    if (now.count == 0 || position > now.last) {
+        mNext[position] = kEnd;
+        if (now.count == 0) {
+            now.first = position;
+        } else {
+            mNext[now.last] = position;
+        }
+        now.last = position;
+    } else if (position < now.first) {
+        mNext[position] = now.first;
+        now.first = position;
+    } else {
+        uint32_t after = now.first;
+        while (mNext[after] < position) {
+            after = mNext[after];
+        }
+        mNext[position] = mNext[after];
+        mNext[after] = position;
+    }
+    ++now.count;
 }
 
 void HumanPlaceIndex::syncChanged(const std::vector<Human*>& list, uint64_t version, bool exposed) {
@@ -101,65 +136,36 @@ void HumanPlaceIndex::rebuild(const std::vector<Human*>& list) {
     // Read before the officers: a change noted from here on is replayed at the next answer.
     mSeen = HumanPlaceJournal::end();
     mSnapshot = list;
-    const size_t count = list.size();
-    mCastleOf.assign(count, 0);
-    mNationOf.assign(count, 0);
-    mCastles.clear();
-    mNations.clear();
-    // One read of every officer; his castle and nation sized in tables, so filing him below grows no bucket
-    // step by step.
-    mCastleCounts.clear();
-    mNationCounts.clear();
-    auto tally = [](std::vector<uint32_t>& counts, int32_t id) {
-        if (id >= 0 && id < kTableLimit) {
-            if (static_cast<size_t>(id) >= counts.size()) {
-                counts.resize(static_cast<size_t>(id) + 1, 0);
-            }
-            ++counts[static_cast<size_t>(id)];
-        }
-    };
-    for (size_t i = 0; i < count; ++i) {
-        const Human* human = list[i];
-        if (human != nullptr) {
-            mCastleOf[i] = human->Human::getCastleID();
-            mNationOf[i] = human->Human::getMasterID();
-            tally(mCastleCounts, mCastleOf[i]);
-            tally(mNationCounts, mNationOf[i]);
-        }
-    }
-    mCastles.reserveFor(mCastleCounts);
-    mNations.reserveFor(mNationCounts);
+    mCastles.reset(list.size());
+    mNations.reset(list.size());
     mByAddress.clear();
     mAddressed = 0;
-    reserveAddresses(count);
-    for (size_t i = 0; i < count; ++i) {
+    reserveAddresses(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
         const Human* human = list[i];
         if (human == nullptr) {
             continue;
         }
         const auto position = static_cast<uint32_t>(i);
-        // Appended in list order, so every bucket stays sorted by position.
-        mCastles.slot(mCastleOf[i]).push_back(position);
-        mNations.slot(mNationOf[i]).push_back(position);
+        // Filed in list order, so every chain runs in list order.
+        mCastles.append(human->Human::getCastleID(), position);
+        mNations.append(human->Human::getMasterID(), position);
         placeAddress(human, position);
     }
     mBuilt = true;
 }
 
 void HumanPlaceIndex::fileFrom(size_t first) {
-    mCastleOf.resize(mSnapshot.size(), 0);
-    mNationOf.resize(mSnapshot.size(), 0);
+    mCastles.grow(mSnapshot.size());
+    mNations.grow(mSnapshot.size());
     for (size_t i = first; i < mSnapshot.size(); ++i) {
         const Human* human = mSnapshot[i];
         if (human == nullptr) {
             continue;
         }
         const auto position = static_cast<uint32_t>(i);
-        mCastleOf[i] = human->Human::getCastleID();
-        mNationOf[i] = human->Human::getMasterID();
-        // Appended in list order, so every bucket stays sorted by position.
-        mCastles.slot(mCastleOf[i]).push_back(position);
-        mNations.slot(mNationOf[i]).push_back(position);
+        mCastles.append(human->Human::getCastleID(), position);
+        mNations.append(human->Human::getMasterID(), position);
         addAddress(human, position);
     }
 }
@@ -206,26 +212,13 @@ void HumanPlaceIndex::placeAddress(const Human* human, uint32_t position) {
 void HumanPlaceIndex::refile(uint32_t position) {
     const Human* human = mSnapshot[position];
     const int32_t castleID = human->Human::getCastleID();
-    if (castleID != mCastleOf[position]) {
-        move(mCastles, mCastleOf[position], castleID, position);
-        mCastleOf[position] = castleID;
+    if (castleID != mCastles.idAt(position)) {
+        mCastles.move(position, castleID);
     }
     const int32_t nationID = human->Human::getMasterID();
-    if (nationID != mNationOf[position]) {
-        move(mNations, mNationOf[position], nationID, position);
-        mNationOf[position] = nationID;
+    if (nationID != mNations.idAt(position)) {
+        mNations.move(position, nationID);
     }
-}
-
-void HumanPlaceIndex::move(Buckets& buckets, int32_t from, int32_t to, uint32_t position) {
-    std::vector<uint32_t>& old = buckets.slot(from);
-    auto at = std::lower_bound(old.begin(), old.end(), position);
-    if (at != old.end() && *at == position) {
-        old.erase(at);
-    }
-    // Taken only now: growing the table may move the old bucket.
-    std::vector<uint32_t>& now = buckets.slot(to);
-    now.insert(std::lower_bound(now.begin(), now.end(), position), position);
 }
 
 } // namespace Holvaren::Qel::Human

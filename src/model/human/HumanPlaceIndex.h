@@ -19,8 +19,14 @@ class Human;
 // list for writing (exposed), by comparing it in full with the one filed. Then it refiles the officers whose
 // castle or nation was noted in the journal since: every change of either goes through the officer's
 // setters or assignment, and a newly made officer is noted, so a record at a reused address is refiled too.
+//
+// The positions filed under one id are chained in list order (each position holds the next one), so filing
+// every officer allocates nothing per castle or nation.
 class HumanPlaceIndex {
 public:
+    // Ends a chain of positions.
+    static constexpr uint32_t kEnd = UINT32_MAX;
+
     // The officers filed under one id, in list order, null entries left out. Valid until the next answer of
     // the index or a change of the list: a loop over it must not query the database's officers by place.
     class Range {
@@ -33,30 +39,36 @@ public:
             using pointer = Human* const*;
             using reference = Human*;
 
-            iterator(const uint32_t* at, const std::vector<Human*>* list) : mAt(at), mList(list) {}
-            Human* operator*() const { return (*mList)[*mAt]; }
+            iterator(uint32_t at, const uint32_t* next, const std::vector<Human*>* list)
+                : mAt(at), mNext(next), mList(list) {}
+            Human* operator*() const { return (*mList)[mAt]; }
             iterator& operator++() {
-                ++mAt;
+                mAt = mNext[mAt];
                 return *this;
             }
             bool operator!=(const iterator& other) const { return mAt != other.mAt; }
             bool operator==(const iterator& other) const { return mAt == other.mAt; }
 
         private:
-            const uint32_t* mAt;
+            uint32_t mAt;
+            const uint32_t* mNext;
             const std::vector<Human*>* mList;
         };
 
-        Range(const std::vector<uint32_t>& positions, const std::vector<Human*>& list)
-            : mPositions(&positions), mList(&list) {}
-        iterator begin() const { return iterator(mPositions->data(), mList); }
-        iterator end() const { return iterator(mPositions->data() + mPositions->size(), mList); }
-        bool empty() const { return mPositions->empty(); }
-        size_t size() const { return mPositions->size(); }
+        // No officer.
+        Range() = default;
+        Range(uint32_t first, uint32_t count, const uint32_t* next, const std::vector<Human*>& list)
+            : mFirst(first), mCount(count), mNext(next), mList(&list) {}
+        iterator begin() const { return iterator(mFirst, mNext, mList); }
+        iterator end() const { return iterator(kEnd, mNext, mList); }
+        bool empty() const { return mCount == 0; }
+        size_t size() const { return mCount; }
 
     private:
-        const std::vector<uint32_t>* mPositions;
-        const std::vector<Human*>* mList;
+        uint32_t mFirst = kEnd;
+        uint32_t mCount = 0;
+        const uint32_t* mNext = nullptr;
+        const std::vector<Human*>* mList = nullptr;
     };
 
     // Brings the index up to the list and the journal; every answer below needs one call before it, with
@@ -69,36 +81,66 @@ public:
         syncChanged(list, version, exposed);
     }
     // The officers of the list at the castle, and serving the nation (0: masterless).
-    Range atCastle(int32_t castleID) const { return Range(mCastles.get(castleID), mSnapshot); }
-    Range ofNation(int32_t nationID) const { return Range(mNations.get(nationID), mSnapshot); }
+    Range atCastle(int32_t castleID) const { return mCastles.range(castleID, mSnapshot); }
+    Range ofNation(int32_t nationID) const { return mNations.range(nationID, mSnapshot); }
 
 private:
-    // Positions in the list by id: a table for the small ids every world uses, a map for the others.
-    class Buckets {
+    // The first and last position filed under one id, and how many.
+    struct Chain {
+        uint32_t first = kEnd;
+        uint32_t last = kEnd;
+        uint32_t count = 0;
+    };
+
+    // The positions of the list by one id (castle or nation): a chain per id, in a table for the small ids
+    // every world uses and a map for the others, and each filed position's id and successor.
+    class Filing {
     public:
-        const std::vector<uint32_t>& get(int32_t id) const {
+        Range range(int32_t id, const std::vector<Human*>& list) const {
+            const Chain& chain = get(id);
+            return Range(chain.first, chain.count, mNext.data(), list);
+        }
+        int32_t idAt(uint32_t position) const { return mIdOf[position]; }
+        // Empties the filing and makes room for the positions of a list of that size.
+        void reset(size_t positions);
+        // Room for positions up to the size; the new ones file nothing yet.
+        void grow(size_t positions);
+        // Files a position after every position filed so far.
+        void append(int32_t id, uint32_t position) {
+            Chain& chain = slot(id);
+            mIdOf[position] = id;
+            mNext[position] = kEnd;
+            if (chain.count == 0) {
+                chain.first = position;
+            } else {
+                mNext[chain.last] = position;
+            }
+            chain.last = position;
+            ++chain.count;
+        }
+        // Refiles a filed position under another id, in its place by list order.
+        void move(uint32_t position, int32_t to);
+
+    private:
+        const Chain& get(int32_t id) const {
             if (id >= 0 && static_cast<size_t>(id) < mSmall.size()) {
                 return mSmall[static_cast<size_t>(id)];
             }
             return getOther(id);
         }
-        // Inline for the ids of the table already sized: filing every officer asks it twice.
-        std::vector<uint32_t>& slot(int32_t id) {
+        Chain& slot(int32_t id) {
             if (id >= 0 && static_cast<size_t>(id) < mSmall.size()) {
                 return mSmall[static_cast<size_t>(id)];
             }
             return grownSlot(id);
         }
-        // Sizes the table to the counts by id and reserves each bucket for its count.
-        void reserveFor(const std::vector<uint32_t>& counts);
-        void clear();
+        const Chain& getOther(int32_t id) const;
+        Chain& grownSlot(int32_t id);
 
-    private:
-        const std::vector<uint32_t>& getOther(int32_t id) const;
-        std::vector<uint32_t>& grownSlot(int32_t id);
-
-        std::vector<std::vector<uint32_t>> mSmall;
-        std::unordered_map<int32_t, std::vector<uint32_t>> mOther;
+        std::vector<Chain> mSmall;
+        std::unordered_map<int32_t, Chain> mOther;
+        std::vector<int32_t> mIdOf;
+        std::vector<uint32_t> mNext;
     };
 
     void syncChanged(const std::vector<Human*>& list, uint64_t version, bool exposed);
@@ -110,26 +152,19 @@ private:
     void addAddress(const Human* human, uint32_t position);
     // addAddress in a table already sized for the entry.
     void placeAddress(const Human* human, uint32_t position);
-    static void move(Buckets& buckets, int32_t from, int32_t to, uint32_t position);
 
     bool mBuilt = false;
     uint64_t mVersion = 0;
     uint64_t mSeen = 0;
     std::vector<Human*> mSnapshot;
-    // The castle and nation each position is filed under.
-    std::vector<int32_t> mCastleOf;
-    std::vector<int32_t> mNationOf;
     // Every listed officer with his position (one entry per position), hashed by address with linear
     // probing, for the journal's entries; a null officer marks a free slot.
     std::vector<std::pair<const Human*, uint32_t>> mByAddress;
     size_t mAddressed = 0;
     unsigned mAddressShift = 64;
-    Buckets mCastles;
-    Buckets mNations;
+    Filing mCastles;
+    Filing mNations;
     std::vector<const Human*> mPending;
-    // Officers by castle and by nation id, counted by the last rebuild; kept to reuse their room.
-    std::vector<uint32_t> mCastleCounts;
-    std::vector<uint32_t> mNationCounts;
 };
 
 } // namespace Holvaren::Qel::Human

@@ -30,9 +30,7 @@ const std::vector<Human*>& officers(DatabasePipe* pipe) {
 }
 
 HumanPlaceIndex::Range nobody() {
-    static const std::vector<uint32_t> positions;
-    static const std::vector<Human*> list;
-    return HumanPlaceIndex::Range(positions, list);
+    return HumanPlaceIndex::Range();
 }
 
 // The officers at the castle, or serving the nation, in database order (HumanDatabase's index).

@@ -141,16 +141,17 @@ void expectSameAsReference(CastlePathwayDatabase& roads, const Castle::CastleDat
 // A small world: castles with their nations, joined by roads given as (castle, castle, cost).
 class RoadGraphTest : public ::testing::Test {
 protected:
-    void castles(std::initializer_list<std::pair<int32_t, int32_t>> idAndNation) {
+    static void addCastles(Castle::CastleDatabase& into,
+                           std::initializer_list<std::pair<int32_t, int32_t>> idAndNation) {
         for (const auto& [id, nation] : idAndNation) {
             auto* castle = new Castle::Castle();
             castle->setCastleID(id);
             castle->setNationID(nation);
-            castleDb.add(castle);
+            into.add(castle);
         }
     }
 
-    void roads(std::initializer_list<std::vector<int32_t>> ends) {
+    static void addRoads(CastlePathwayDatabase& into, std::initializer_list<std::vector<int32_t>> ends) {
         int32_t id = 1;
         for (const auto& road : ends) {
             auto* pathway = new CastlePathway();
@@ -158,10 +159,16 @@ protected:
             pathway->setCastleID(road[0]);
             pathway->setCastleID2(road[1]);
             pathway->setCost(road.size() > 2 ? road[2] : 1);
-            roadDb.add(pathway);
+            into.add(pathway);
         }
-        roadDb.generatePathway();
+        into.generatePathway();
     }
+
+    void castles(std::initializer_list<std::pair<int32_t, int32_t>> idAndNation) {
+        addCastles(castleDb, idAndNation);
+    }
+
+    void roads(std::initializer_list<std::vector<int32_t>> ends) { addRoads(roadDb, ends); }
 
     int32_t cost(int32_t from, int32_t to) { return roadDb.generateCost(&castleDb, from, to); }
 
@@ -294,6 +301,31 @@ TEST_F(RoadGraphTest, MapResetClearsTheScratchState) {
     EXPECT_FALSE(roadDb.isMove(1, 2));
 }
 
+// A search leaves every node as a search from nothing kept would, also where the node's way was set from
+// outside since the last one: on a node the search reaches, and on one of another nation it never reaches.
+TEST_F(RoadGraphTest, ASearchOverwritesWaysSetFromOutsideSinceTheLast) {
+    castles({{1, 5}, {2, 5}, {3, 5}, {4, 6}});
+    roads({{1, 2, 1}, {2, 3, 1}, {3, 4, 1}});
+    ASSERT_EQ(cost(1, 3), 2);
+    ASSERT_EQ(cost(2, 3), 1);
+    roadDb.getNode(4)->setSrc(roadDb.getNode(3));
+    roadDb.getNode(4)->setTotalCost(7);
+    roadDb.getNode(3)->setTotalCost(9);
+    EXPECT_EQ(cost(2, 3), 1);
+    EXPECT_EQ(roadDb.getNode(4)->getSrc(), nullptr);
+    EXPECT_EQ(roadDb.getNode(4)->getTotalCost(), 0);
+    EXPECT_EQ(roadDb.getNode(3)->getSrc(), roadDb.getNode(2));
+    EXPECT_EQ(roadDb.getNode(3)->getTotalCost(), 1);
+    EXPECT_EQ(roadDb.getNode(1)->getSrc(), roadDb.getNode(2)) << "the way the start reaches it by";
+    // The nodes the last search reached and this one does not go back to no way.
+    EXPECT_EQ(cost(4, 3), 0);
+    for (int32_t id : {1, 2, 3}) {
+        EXPECT_EQ(roadDb.getNode(id)->getSrc(), nullptr) << id;
+        EXPECT_EQ(roadDb.getNode(id)->getTotalCost(), 0) << id;
+    }
+    EXPECT_EQ(roadDb.getNode(4)->getSrc(), roadDb.getNode(4));
+}
+
 TEST_F(RoadGraphTest, NeighboursAreListedOnce) {
     roads({{1, 2}, {2, 1}, {3, 1}, {1, 1}, {1, 0}, {4, 1}, {5, 6}});
     std::vector<int32_t> list{4};
@@ -395,19 +427,22 @@ TEST_F(RoadGraphTest, ANodeListedTwiceKeepsTheWayOfItsFirstPlace) {
 struct ColdAnswers {
     std::vector<std::vector<const Castle::Castle*>> borders; // by nation of kNations
     std::vector<std::vector<int32_t>> ends;                  // by castle id 0..kIDs-1
+    std::vector<std::vector<int32_t>> neighbours;            // by castle id 0..kIDs-1
     std::vector<int32_t> costs;                              // every start to every target
     std::vector<std::vector<int32_t>> nodes;                 // after each start: nation, source id, total
     bool operator==(const ColdAnswers& other) const {
-        return borders == other.borders && ends == other.ends && costs == other.costs && nodes == other.nodes;
+        return borders == other.borders && ends == other.ends && neighbours == other.neighbours &&
+               costs == other.costs && nodes == other.nodes;
     }
 };
 
 constexpr int32_t kNations[] = {0, 5, 6, 7};
 constexpr int32_t kIDs = 10;
 
+// The helpers of the table read the lists without a hand-out, so that a row sees the caches trust the stamps.
 std::vector<int32_t> nodeSummary(const CastlePathwayDatabase& roads) {
     std::vector<int32_t> summary;
-    for (const CastlePathwayNode* node : *roads.getNodeContainer()) {
+    for (const CastlePathwayNode* node : roads.getNodeRecords()) {
         summary.push_back(node->getNationID());
         summary.push_back(node->getSrc() != nullptr ? node->getSrc()->getCastleID() : -1);
         summary.push_back(node->getTotalCost());
@@ -428,6 +463,12 @@ ColdAnswers answersOf(CastlePathwayDatabase& roads, const Castle::CastleDatabase
     for (int32_t id = 0; id < kIDs; ++id) {
         const CastlePathwayDatabase::RoadEnds ends = roads.getRoadEnds(id);
         answers.ends.emplace_back(ends.begin(), ends.end());
+        // Into a list that holds something already, which the far ends must not repeat.
+        std::vector<int32_t> near{-1};
+        roads.createNeighboringCastleIDList(&near, id);
+        const CastlePathwayDatabase::RoadEnds inPlace = roads.getNeighboringCastleIDs(id);
+        EXPECT_TRUE(std::equal(near.begin() + 1, near.end(), inPlace.begin(), inPlace.end())) << id;
+        answers.neighbours.emplace_back(near.begin() + 1, near.end());
     }
     std::vector<int32_t> targets;
     for (int32_t id = 0; id < kIDs; ++id) {
@@ -444,7 +485,7 @@ ColdAnswers answersOf(CastlePathwayDatabase& roads, const Castle::CastleDatabase
 
 std::vector<int32_t> nodeNations(const CastlePathwayDatabase& roads) {
     std::vector<int32_t> nations;
-    for (const CastlePathwayNode* node : *roads.getNodeContainer()) {
+    for (const CastlePathwayNode* node : roads.getNodeRecords()) {
         nations.push_back(node->getNationID());
     }
     return nations;
@@ -456,7 +497,7 @@ ColdAnswers coldAnswersOf(const CastlePathwayDatabase& roads, const Castle::Cast
     ColdAnswers answers;
     for (int32_t nation : kNations) {
         std::vector<const Castle::Castle*> border;
-        for (const CastlePathway* road : *roads.getContainer()) {
+        for (const CastlePathway* road : roads.getRecords()) {
             const Castle::Castle* a = castles.getCastleByID(road->getCastleID());
             const Castle::Castle* b = castles.getCastleByID(road->getCastleID2());
             if (a == nullptr || b == nullptr ||
@@ -472,24 +513,33 @@ ColdAnswers coldAnswersOf(const CastlePathwayDatabase& roads, const Castle::Cast
     }
     for (int32_t id = 0; id < kIDs; ++id) {
         std::vector<int32_t> ends;
-        for (const CastlePathway* road : *roads.getContainer()) {
+        std::vector<int32_t> near;
+        for (const CastlePathway* road : roads.getRecords()) {
+            int32_t far = 0;
             if (road->getCastleID() == id) {
-                ends.push_back(road->getCastleID2());
+                far = road->getCastleID2();
             } else if (road->getCastleID2() == id) {
-                ends.push_back(road->getCastleID());
+                far = road->getCastleID();
+            } else {
+                continue;
+            }
+            ends.push_back(far);
+            if (far != id && far != 0 && std::find(near.begin(), near.end(), far) == near.end()) {
+                near.push_back(far);
             }
         }
         answers.ends.push_back(ends);
+        answers.neighbours.push_back(near);
     }
     // A fresh database holding copies of the roads and of the nodes with their nations.
     CastlePathwayDatabase copy;
-    for (const CastlePathway* road : *roads.getContainer()) {
+    for (const CastlePathway* road : roads.getRecords()) {
         copy.add(new CastlePathway(*road));
     }
     auto* nodes = new std::vector<CastlePathwayNode*>();
-    for (size_t i = 0; i < roads.getNodeContainer()->size(); ++i) {
+    for (size_t i = 0; i < roads.getNodeRecords().size(); ++i) {
         auto* twin = new CastlePathwayNode();
-        twin->setCastleID((*roads.getNodeContainer())[i]->getCastleID());
+        twin->setCastleID(roads.getNodeRecords()[i]->getCastleID());
         twin->setNationID(nations[i]);
         nodes->push_back(twin);
     }
@@ -512,10 +562,16 @@ ColdAnswers coldAnswersOf(const CastlePathwayDatabase& roads, const Castle::Cast
 }
 
 TEST_F(RoadGraphTest, BorderListsRoadEndsAndCostsFollowEveryChangeOfWhatTheyRead) {
+    using Step = std::function<void(Castle::CastleDatabase&, CastlePathwayDatabase&)>;
     struct Case {
         const char* name;
-        std::function<void(Castle::CastleDatabase&, CastlePathwayDatabase&)> change;
+        Step change;
+        Step before = nullptr; // run before the caches are warmed
     };
+    // Lists handed out before the last query, written only after it.
+    std::vector<Castle::Castle*>* heldCastles = nullptr;
+    std::vector<CastlePathway*>* heldRoads = nullptr;
+    std::vector<CastlePathwayNode*>* heldNodes = nullptr;
     // Outlives the checks: its destruction would move a count the caches watch.
     Castle::Castle other;
     other.setCastleID(1);
@@ -556,6 +612,20 @@ TEST_F(RoadGraphTest, BorderListsRoadEndsAndCostsFollowEveryChangeOfWhatTheyRead
          [](auto&, auto& r) { std::swap((*r.getContainer())[0], (*r.getContainer())[3]); }},
         {"the node of a castle that is gone changes nation",
          [](auto&, auto& r) { r.getNode(9)->setNationID(5); }},
+        {"castles written through a list handed out before",
+         [&heldCastles](auto&, auto&) { std::swap((*heldCastles)[1], (*heldCastles)[7]); },
+         [&heldCastles](auto& c, auto&) { heldCastles = c.getContainer(); }},
+        {"roads written through a list handed out before",
+         [&heldRoads](auto&, auto&) { std::swap((*heldRoads)[0], (*heldRoads)[3]); },
+         [&heldRoads](auto&, auto& r) { heldRoads = r.getContainer(); }},
+        {"nodes written through a list handed out before",
+         [&heldNodes](auto&, auto&) { std::swap((*heldNodes)[0], (*heldNodes)[2]); },
+         [&heldNodes](auto&, auto& r) { heldNodes = r.getNodeContainer(); }},
+        {"the nodes are rebuilt from the roads",
+         [](auto&, auto& r) {
+             r.getCastlePathway(0)->setCastleID(7);
+             r.generatePathway();
+         }},
         {"the roads are replaced by new records",
          [](auto&, auto& r) {
              auto* fresh = new std::vector<CastlePathway*>();
@@ -569,30 +639,34 @@ TEST_F(RoadGraphTest, BorderListsRoadEndsAndCostsFollowEveryChangeOfWhatTheyRead
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        castleDb.clear();
-        roadDb.clear();
+        // Lists of their own for each row: a hand-out in one must not leave the next compared in full.
+        Castle::CastleDatabase rowCastles;
+        CastlePathwayDatabase rowRoads;
         // Castle 2 twice (the first counts), 9 never a castle, 8 a castle without roads.
-        castles({{1, 5}, {2, 5}, {3, 6}, {4, 5}, {5, 6}, {6, 5}, {7, 7}, {2, 6}, {8, 5}});
-        roads({{1, 2, 4},
-               {2, 3, 1},
-               {3, 5, 2},
-               {1, 4, 5},
-               {4, 6, 2},
-               {6, 2, 1},
-               {5, 7, 3},
-               {6, 9, 1},
-               {9, 1, 1},
-               {4, 4, 1},
-               {2, 1, 2}});
+        addCastles(rowCastles, {{1, 5}, {2, 5}, {3, 6}, {4, 5}, {5, 6}, {6, 5}, {7, 7}, {2, 6}, {8, 5}});
+        addRoads(rowRoads, {{1, 2, 4},
+                            {2, 3, 1},
+                            {3, 5, 2},
+                            {1, 4, 5},
+                            {4, 6, 2},
+                            {6, 2, 1},
+                            {5, 7, 3},
+                            {6, 9, 1},
+                            {9, 1, 1},
+                            {4, 4, 1},
+                            {2, 1, 2}});
+        if (c.before) {
+            c.before(rowCastles, rowRoads);
+        }
         // Warm every cache, change what they read, ask again; only then work the answers out afresh (the
         // copies it makes and drops would move the counts the caches watch).
-        const ColdAnswers before = coldAnswersOf(roadDb, castleDb, nodeNations(roadDb));
-        ASSERT_TRUE(answersOf(roadDb, castleDb) == before);
-        c.change(castleDb, roadDb);
-        const std::vector<int32_t> nations = nodeNations(roadDb);
-        const ColdAnswers after = answersOf(roadDb, castleDb);
+        const ColdAnswers before = coldAnswersOf(rowRoads, rowCastles, nodeNations(rowRoads));
+        ASSERT_TRUE(answersOf(rowRoads, rowCastles) == before);
+        c.change(rowCastles, rowRoads);
+        const std::vector<int32_t> nations = nodeNations(rowRoads);
+        const ColdAnswers after = answersOf(rowRoads, rowCastles);
         EXPECT_FALSE(after == before);
-        EXPECT_TRUE(after == coldAnswersOf(roadDb, castleDb, nations));
+        EXPECT_TRUE(after == coldAnswersOf(rowRoads, rowCastles, nations));
     }
 }
 

@@ -176,11 +176,10 @@ TEST_F(HumanDatabaseTest, NameTablesAreEmpty) {
 TEST_F(HumanDatabaseTest, SumsForAListOfIdsMatchTheSumsOneByOne) {
     database.getHumanByID(1)->setMilitaryPower(INT_MAX);
     database.getHumanByID(2)->setMilitaryPower(INT_MAX);
-    // Listed twice, unknown, 0 and negative ids; the big id takes the search instead of the table.
+    // Listed twice, unknown, 0 and negative ids, and one beyond the index's table.
     const std::vector<int32_t> ids{10, 11, 10, 99, 0, -4, 12, 1, 2, 70000};
-    const Holvaren::Qel::IdSlots slots(ids);
-    const std::vector<int> byCastle = database.getCountMilitaryPowerByCastleIDs(slots);
-    const std::vector<int> byNation = database.getCountMilitaryPowerByNationIDs(slots);
+    const std::vector<int> byCastle = database.getCountMilitaryPowerByCastleIDs(ids);
+    const std::vector<int> byNation = database.getCountMilitaryPowerByNationIDs(ids);
     ASSERT_EQ(byCastle.size(), ids.size());
     ASSERT_EQ(byNation.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {

@@ -85,6 +85,12 @@ TEST(HumanPlaceIndex, AnswersAsAWalkAfterEveryKindOfChange) {
         {"moved beyond the table", [](Context& c) { nth(c.held, 1)->setCastleID(70000); }},
         {"made masterless", [](Context& c) { nth(c.held, 2)->rouninn(); }},
         {"took service", [](Context& c) { nth(c.held, 3)->setMasterID(2); }},
+        {"the last at a castle left, then one further on came",
+         [](Context& c) {
+             nth(c.held, 5)->setCastleID(3);
+             nth(c.held, 6)->setCastleID(2);
+             nth(c.held, 6)->setMasterID(2);
+         }},
         {"copied over another", [](Context& c) { *nth(c.held, 0) = *nth(c.held, 4); }},
         {"added", [](Context& c) { c.database.add(officer(20, 2, 1)); }},
         {"removed", [](Context& c) { c.database.remove(nth(c.held, 1)); }},
