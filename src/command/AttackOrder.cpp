@@ -53,7 +53,7 @@ struct Stations {
 // computer rule changes no alliance, while the wars it opens are asked afresh each time.
 class OpenTargets {
 public:
-    OpenTargets(DatabasePipe* pipe, int own) : mPipe(pipe), mOwn(own) {}
+    OpenTargets(DatabasePipe* pipe, int own) : mPipe(pipe), mOwn(own) { mAllied.reserve(kUsualNations); }
     bool isOpen(const Castle::Castle* castle) {
         const int nationID = castle->getNationID();
         if (nationID == mOwn || mPipe->getWarDatabase()->isNowWar(castle->getCastleID())) {
@@ -70,6 +70,7 @@ public:
     }
 
 private:
+    static constexpr size_t kUsualNations = 16;
     DatabasePipe* mPipe;
     int mOwn;
     std::vector<std::pair<int, bool>> mAllied;
@@ -290,27 +291,29 @@ void AttackOrder::executeAI() {
             }
         }
     } else {
-        std::vector<Castle::Castle*> border;
-        Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
-        std::vector<std::vector<int32_t>> roads(border.size());
-        std::vector<int32_t> reached;
-        for (size_t b = 0; b < border.size(); ++b) {
-            pipe->getCastlePathwayDatabase()->createNeighboringCastleIDList(&roads[b],
-                                                                            border[b]->getCastleID());
-            reached.insert(reached.end(), roads[b].begin(), roads[b].end());
+        // The neighbours of each border castle in turn, read in place: the walk changes no road nor castle.
+        const CastlePathway::CastlePathwayDatabase* roads = pipe->getCastlePathwayDatabase();
+        std::vector<CastlePathway::CastlePathwayDatabase::RoadEnds> near;
+        size_t count = 0;
+        for (const Castle::Castle* castle : roads->getBorderCastles(*castles, own)) {
+            near.push_back(roads->getNeighboringCastleIDs(castle->getCastleID()));
+            count += static_cast<size_t>(near.back().end() - near.back().begin());
         }
-        const IdSlots reachedSlots(std::move(reached));
-        const std::vector<int> reachedSoldiers = humans->getCountMilitaryPowerByCastleIDs(reachedSlots.ids());
-        for (const std::vector<int32_t>& from : roads) {
-            for (int32_t id : from) {
-                Castle::Castle* castle = castles->getCastleByID(id);
-                if (castle == nullptr || !open.isOpen(castle)) {
-                    continue;
-                }
-                mTargetCastle = castle;
-                const int soldiers = reachedSoldiers[static_cast<size_t>(reachedSlots.find(id))];
-                tryAttackCastle(this, pipe, stations, id, soldiers, &candidates);
+        std::vector<int32_t> reached;
+        reached.reserve(count);
+        for (const CastlePathway::CastlePathwayDatabase::RoadEnds& ends : near) {
+            reached.insert(reached.end(), ends.begin(), ends.end());
+        }
+        // Counted once for the whole rule, position by position: a war moves no officer.
+        const std::vector<int> reachedSoldiers = humans->getCountMilitaryPowerByCastleIDs(reached);
+        for (size_t at = 0; at < reached.size(); ++at) {
+            const int32_t id = reached[at];
+            Castle::Castle* castle = castles->getCastleByID(id);
+            if (castle == nullptr || !open.isOpen(castle)) {
+                continue;
             }
+            mTargetCastle = castle;
+            tryAttackCastle(this, pipe, stations, id, reachedSoldiers[at], &candidates);
         }
     }
     commitCommand(getCommandEvent(), mHuman, nullptr);

@@ -122,10 +122,11 @@ void ChangeMaster::executeChangeMasterAI() {
 
     std::vector<Castle::Castle*> border;
     Castle::CastleUtil::createListOutlineSelfArea(pipe, &border, own);
-    // The nation's castles off the border, in list order, taken before any change.
+    // The nation's castles off the border, in list order, taken before any change. The nation is read without
+    // the virtual call, as the castle database's walks do.
     std::vector<Castle::Castle*> interior;
     for (Castle::Castle* castle : pipe->getCastleDatabase()->getRecords()) {
-        if (castle != nullptr && castle->getNationID() == own &&
+        if (castle != nullptr && castle->Castle::getNationID() == own &&
             std::find(border.begin(), border.end(), castle) == border.end()) {
             interior.push_back(castle);
         }
@@ -219,7 +220,7 @@ void ChangeMaster::executeChangeCommander(ChangeCommanderType kind) {
     // The nation's castles in list order, read in place: nothing below changes the list or a castle.
     Human::Human* best = nullptr;
     for (const Castle::Castle* castle : pipe->getCastleDatabase()->getRecords()) {
-        if (castle == nullptr || castle->getNationID() != own) {
+        if (castle == nullptr || castle->Castle::getNationID() != own) {
             continue;
         }
         Human::Human* master = humans->getHumanByID(castle->getCastleMasterID());

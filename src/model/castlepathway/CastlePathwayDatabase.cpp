@@ -469,6 +469,7 @@ void CastlePathwayDatabase::buildGraph(const Castle::CastleDatabase& castles) {
     mGraph.lastNation = 0;
     mGraph.sharedIDs = false;
     mGraph.nationsHeld = false;
+    mGraph.lastStart = -1;
     const size_t count = nodes.size();
     mWays.assign(count, Way{});
     mReached.clear();
@@ -532,10 +533,12 @@ void CastlePathwayDatabase::buildGraph(const Castle::CastleDatabase& castles) {
 
 void CastlePathwayDatabase::buildNations() {
     // One walk of the nodes and one of the roads for all nations: with one node per id, a road is a step of
-    // a nation exactly when the nodes at both ends are of it, as graphNation finds it for one nation.
+    // a nation exactly when the nodes at both ends are of it, as graphNation finds it for one nation. Each
+    // walk counts first, so that every list is allocated once.
     const std::vector<CastlePathwayNode*>& nodes = mNodes.records();
     const size_t count = nodes.size();
     std::vector<int32_t> partOf(count, -1);
+    std::vector<int32_t> sizes;
     size_t last = 0;
     for (size_t i = 0; i < count; ++i) {
         if (mGraph.live[i] == 0) {
@@ -548,37 +551,60 @@ void CastlePathwayDatabase::buildNations() {
                 ++last;
             }
             if (last == mGraph.nations.size()) {
-                Graph::Nation& part = mGraph.nations.emplace_back();
-                part.nationID = nationID;
-                part.cachedNode.assign(mGraph.slots.size(), -1);
+                mGraph.nations.emplace_back().nationID = nationID;
+                sizes.push_back(0);
             }
         }
-        Graph::Nation& part = mGraph.nations[last];
+        ++sizes[last];
+        partOf[i] = static_cast<int32_t>(last);
+    }
+    for (size_t n = 0; n < mGraph.nations.size(); ++n) {
+        Graph::Nation& part = mGraph.nations[n];
+        part.cachedNode.assign(mGraph.slots.size(), -1);
+        part.nodeCache.reserve(static_cast<size_t>(sizes[n]));
+        part.positions.reserve(static_cast<size_t>(sizes[n]));
+        sizes[n] = 0;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (partOf[i] < 0) {
+            continue;
+        }
+        Graph::Nation& part = mGraph.nations[static_cast<size_t>(partOf[i])];
         part.nodeCache.push_back(nodes[i]);
         part.positions.push_back(static_cast<int32_t>(i));
         part.cachedNode[static_cast<size_t>(nodes[i]->getCastleID() - mGraph.low)] = static_cast<int32_t>(i);
-        partOf[i] = static_cast<int32_t>(last);
     }
-    auto nodeOf = [this](int32_t castleID) {
-        const int64_t at = static_cast<int64_t>(castleID) - mGraph.low;
-        return at >= 0 && at < static_cast<int64_t>(mGraph.slots.size())
-                   ? mGraph.slots[static_cast<size_t>(at)].firstNode
-                   : -1;
+    // The part of each road, -1 for none.
+    auto partOfRoad = [this, &partOf](const CastlePathway* pathway, int32_t* a, int32_t* b) {
+        auto nodeOf = [this](int32_t castleID) {
+            const int64_t at = static_cast<int64_t>(castleID) - mGraph.low;
+            return at >= 0 && at < static_cast<int64_t>(mGraph.slots.size())
+                       ? mGraph.slots[static_cast<size_t>(at)].firstNode
+                       : -1;
+        };
+        if (pathway == nullptr || (*a = nodeOf(pathway->getCastleID())) < 0 ||
+            (*b = nodeOf(pathway->getCastleID2())) < 0 ||
+            partOf[static_cast<size_t>(*a)] != partOf[static_cast<size_t>(*b)]) {
+            return -1;
+        }
+        return partOf[static_cast<size_t>(*a)];
     };
+    int32_t a = -1;
+    int32_t b = -1;
     for (const CastlePathway* pathway : mPathways.records()) {
-        if (pathway == nullptr) {
-            continue;
+        const int32_t part = partOfRoad(pathway, &a, &b);
+        if (part >= 0) {
+            ++sizes[static_cast<size_t>(part)];
         }
-        const int32_t a = nodeOf(pathway->getCastleID());
-        if (a < 0) {
-            continue;
+    }
+    for (size_t n = 0; n < mGraph.nations.size(); ++n) {
+        mGraph.nations[n].steps.reserve(static_cast<size_t>(sizes[n]));
+    }
+    for (const CastlePathway* pathway : mPathways.records()) {
+        const int32_t part = partOfRoad(pathway, &a, &b);
+        if (part >= 0) {
+            mGraph.nations[static_cast<size_t>(part)].steps.push_back({a, b, pathway->getCost()});
         }
-        const int32_t b = nodeOf(pathway->getCastleID2());
-        if (b < 0 || partOf[static_cast<size_t>(a)] != partOf[static_cast<size_t>(b)]) {
-            continue;
-        }
-        mGraph.nations[static_cast<size_t>(partOf[static_cast<size_t>(a)])].steps.push_back(
-            {a, b, pathway->getCost()});
     }
 }
 
@@ -642,6 +668,16 @@ bool CastlePathwayDatabase::searchOnGraph(const Castle::CastleDatabase* castles,
     }
     const Graph::Nation& part = graphNation(startSlot.nationID);
     const size_t count = nodes.size();
+    // No way of a node was set since the last search here wrote them all, and the nodes and their nations are
+    // those it wrote (the graph holds).
+    const bool written =
+        mGraph.nationsHeld && !mGraph.sharedIDs && CastlePathwayNode::wayChanges() == mGraph.waysWritten;
+    if (written && startIndex == mGraph.lastStart) {
+        // The same start again: the ways and the nodes hold its outcome already.
+        mNodeCache = part.nodeCache;
+        *outcome = Outcome::GRAPH;
+        return true;
+    }
     // mWays holds the default but where the last search reached: only those go back.
     for (int32_t at : mReached) {
         mWays[static_cast<size_t>(at)] = Way{};
@@ -656,9 +692,8 @@ bool CastlePathwayDatabase::searchOnGraph(const Castle::CastleDatabase* castles,
         }
     }
 
-    if (mGraph.nationsHeld && !mGraph.sharedIDs && CastlePathwayNode::wayChanges() == mGraph.waysWritten) {
-        // No way of a node was set since the last search here wrote them all, and the nodes and their nations
-        // are those it wrote (the graph holds): only the nodes of its ways and of these ones change.
+    if (written) {
+        // Only the nodes of the last search's ways and of these ones change.
         for (int32_t at : mReached) {
             nodes[static_cast<size_t>(at)]->setSrc(nullptr);
             nodes[static_cast<size_t>(at)]->setTotalCost(0);
@@ -702,6 +737,7 @@ bool CastlePathwayDatabase::searchOnGraph(const Castle::CastleDatabase* castles,
         }
     }
     mGraph.waysWritten = CastlePathwayNode::wayChanges();
+    mGraph.lastStart = startIndex;
     mReached.swap(mNowReached);
     mNodeCache = part.nodeCache;
     *outcome = Outcome::GRAPH;

@@ -154,6 +154,7 @@ private:
         bool nationsHeld = false;
         // The count of node way changes right after the last search on the graph wrote the nodes.
         uint64_t waysWritten = 0;
+        int32_t lastStart = -1;        // node position of the start of the last search here, -1 after a build
         std::vector<int32_t> nationOf; // by node position: the nation the search gives the node
         std::vector<uint8_t> live;
         struct Slot {

@@ -7,13 +7,15 @@ namespace Holvaren::Qel::Diplomacy {
 
 namespace {
 
-bool links(const Diplomacy& record, int32_t a, int32_t b) {
-    return (record.getNationID() == a && record.getNationID2() == b) ||
-           (record.getNationID() == b && record.getNationID2() == a);
+// These walks read the nations without the virtual call: no record class overrides the getters.
+inline bool links(const Diplomacy& record, int32_t a, int32_t b) {
+    const int32_t first = record.Diplomacy::getNationID();
+    const int32_t second = record.Diplomacy::getNationID2();
+    return (first == a && second == b) || (first == b && second == a);
 }
 
-bool isPair(const Diplomacy& record, int32_t a, int32_t b) {
-    return record.getNationID() == a && record.getNationID2() == b;
+inline bool isPair(const Diplomacy& record, int32_t a, int32_t b) {
+    return record.Diplomacy::getNationID() == a && record.Diplomacy::getNationID2() == b;
 }
 
 } // namespace
@@ -100,7 +102,7 @@ DiplomacyState DiplomacyDatabase::getStateByNationID(int32_t nationA, int32_t na
 
 bool DiplomacyDatabase::isAliance(int32_t nationA, int32_t nationB) const {
     return mRecords.find([=](const Diplomacy& d) {
-        return links(d, nationA, nationB) && d.getDiplomacyState() == DIPLOMACY_STATE_ALIANCE;
+        return d.Diplomacy::getDiplomacyState() == DIPLOMACY_STATE_ALIANCE && links(d, nationA, nationB);
     }) != nullptr;
 }
 

@@ -37,29 +37,27 @@ HumanPlaceIndex::Chain& HumanPlaceIndex::Filing::grownSlot(int32_t id) {
 void HumanPlaceIndex::Filing::reset(size_t positions) {
     std::fill(mSmall.begin(), mSmall.end(), Chain{});
     mOther.clear();
-    mIdOf.assign(positions, 0);
-    mNext.assign(positions, kEnd);
+    mLinks.assign(positions, Link{});
 }
 
 void HumanPlaceIndex::Filing::grow(size_t positions) {
-    mIdOf.resize(positions, 0);
-    mNext.resize(positions, kEnd);
+    mLinks.resize(positions);
 }
 
 void HumanPlaceIndex::Filing::move(uint32_t position, int32_t to) {
-    Chain& old = slot(mIdOf[position]);
+    Chain& old = slot(mLinks[position].id);
     // Unlinked from its chain: the first, or after the position that leads to it.
     uint32_t before = kEnd;
     uint32_t at = old.first;
     while (at != kEnd && at != position) {
         before = at;
-        at = mNext[at];
+        at = mLinks[at].next;
     }
     if (at == position) {
         if (before == kEnd) {
-            old.first = mNext[position];
+            old.first = mLinks[position].next;
         } else {
-            mNext[before] = mNext[position];
+            mLinks[before].next = mLinks[position].next;
         }
         if (old.last == position) {
             old.last = before;
@@ -68,25 +66,25 @@ void HumanPlaceIndex::Filing::move(uint32_t position, int32_t to) {
     }
     // Taken only now: growing the table may move the old chain.
     Chain& now = slot(to);
-    mIdOf[position] = to;
+    mLinks[position].id = to;
     if (now.count == 0 || position > now.last) {
-        mNext[position] = kEnd;
+        mLinks[position].next = kEnd;
         if (now.count == 0) {
             now.first = position;
         } else {
-            mNext[now.last] = position;
+            mLinks[now.last].next = position;
         }
         now.last = position;
     } else if (position < now.first) {
-        mNext[position] = now.first;
+        mLinks[position].next = now.first;
         now.first = position;
     } else {
         uint32_t after = now.first;
-        while (mNext[after] < position) {
-            after = mNext[after];
+        while (mLinks[after].next < position) {
+            after = mLinks[after].next;
         }
-        mNext[position] = mNext[after];
-        mNext[after] = position;
+        mLinks[position].next = mLinks[after].next;
+        mLinks[after].next = position;
     }
     ++now.count;
 }

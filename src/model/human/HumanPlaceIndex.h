@@ -26,6 +26,11 @@ class HumanPlaceIndex {
 public:
     // Ends a chain of positions.
     static constexpr uint32_t kEnd = UINT32_MAX;
+    // A filed position's successor in its chain and the id it is filed under.
+    struct Link {
+        uint32_t next = kEnd;
+        int32_t id = 0;
+    };
 
     // The officers filed under one id, in list order, null entries left out. Valid until the next answer of
     // the index or a change of the list: a loop over it must not query the database's officers by place.
@@ -39,11 +44,11 @@ public:
             using pointer = Human* const*;
             using reference = Human*;
 
-            iterator(uint32_t at, const uint32_t* next, const std::vector<Human*>* list)
-                : mAt(at), mNext(next), mList(list) {}
-            Human* operator*() const { return (*mList)[mAt]; }
+            iterator(uint32_t at, const Link* links, Human* const* list)
+                : mAt(at), mLinks(links), mList(list) {}
+            Human* operator*() const { return mList[mAt]; }
             iterator& operator++() {
-                mAt = mNext[mAt];
+                mAt = mLinks[mAt].next;
                 return *this;
             }
             bool operator!=(const iterator& other) const { return mAt != other.mAt; }
@@ -51,24 +56,24 @@ public:
 
         private:
             uint32_t mAt;
-            const uint32_t* mNext;
-            const std::vector<Human*>* mList;
+            const Link* mLinks;
+            Human* const* mList;
         };
 
         // No officer.
         Range() = default;
-        Range(uint32_t first, uint32_t count, const uint32_t* next, const std::vector<Human*>& list)
-            : mFirst(first), mCount(count), mNext(next), mList(&list) {}
-        iterator begin() const { return iterator(mFirst, mNext, mList); }
-        iterator end() const { return iterator(kEnd, mNext, mList); }
+        Range(uint32_t first, uint32_t count, const Link* links, const std::vector<Human*>& list)
+            : mFirst(first), mCount(count), mLinks(links), mList(list.data()) {}
+        iterator begin() const { return iterator(mFirst, mLinks, mList); }
+        iterator end() const { return iterator(kEnd, mLinks, mList); }
         bool empty() const { return mCount == 0; }
         size_t size() const { return mCount; }
 
     private:
         uint32_t mFirst = kEnd;
         uint32_t mCount = 0;
-        const uint32_t* mNext = nullptr;
-        const std::vector<Human*>* mList = nullptr;
+        const Link* mLinks = nullptr;
+        Human* const* mList = nullptr;
     };
 
     // Brings the index up to the list and the journal; every answer below needs one call before it, with
@@ -98,9 +103,9 @@ private:
     public:
         Range range(int32_t id, const std::vector<Human*>& list) const {
             const Chain& chain = get(id);
-            return Range(chain.first, chain.count, mNext.data(), list);
+            return Range(chain.first, chain.count, mLinks.data(), list);
         }
-        int32_t idAt(uint32_t position) const { return mIdOf[position]; }
+        int32_t idAt(uint32_t position) const { return mLinks[position].id; }
         // Empties the filing and makes room for the positions of a list of that size.
         void reset(size_t positions);
         // Room for positions up to the size; the new ones file nothing yet.
@@ -108,12 +113,11 @@ private:
         // Files a position after every position filed so far.
         void append(int32_t id, uint32_t position) {
             Chain& chain = slot(id);
-            mIdOf[position] = id;
-            mNext[position] = kEnd;
+            mLinks[position] = Link{kEnd, id};
             if (chain.count == 0) {
                 chain.first = position;
             } else {
-                mNext[chain.last] = position;
+                mLinks[chain.last].next = position;
             }
             chain.last = position;
             ++chain.count;
@@ -139,8 +143,7 @@ private:
 
         std::vector<Chain> mSmall;
         std::unordered_map<int32_t, Chain> mOther;
-        std::vector<int32_t> mIdOf;
-        std::vector<uint32_t> mNext;
+        std::vector<Link> mLinks;
     };
 
     void syncChanged(const std::vector<Human*>& list, uint64_t version, bool exposed);

@@ -58,22 +58,12 @@ void WarDatabase::getWarByHumanID(int32_t humanID, std::vector<War*>* list) cons
     collect(mRecords.records(), list, [humanID](const War& w) { return w.isJoin(humanID); });
 }
 
-bool WarDatabase::isWar(int32_t humanID) const {
-    const AtWar& at = atWar();
-    if (humanID >= 0 && humanID < kMarked) {
-        return at.marked[static_cast<size_t>(humanID)] != 0;
-    }
-    return std::binary_search(at.beyond.begin(), at.beyond.end(), humanID);
-}
-
 const WarDatabase::AtWar& WarDatabase::atWar() const {
-    const uint64_t changes = War::memberChanges().count();
-    if (mAtWar.built && mAtWar.changes == changes && mAtWar.version == mRecords.version() &&
-        (!mRecords.exposed() || mAtWar.wars == mRecords.records())) {
+    if (atWarValid()) {
         return mAtWar;
     }
     mAtWar.built = true;
-    mAtWar.changes = changes;
+    mAtWar.changes = War::memberChanges().count();
     mAtWar.version = mRecords.version();
     mAtWar.wars = mRecords.records();
     if (mAtWar.marked.empty()) {

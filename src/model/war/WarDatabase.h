@@ -4,6 +4,8 @@
 #include "model/RecordList.h"
 #include "model/war/War.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +31,14 @@ public:
     void getWarByCastleID(int32_t castleID, std::vector<War*>* list) const;
     void getWarBySrcCastleID(int32_t castleID, std::vector<War*>* list) const;
     void getWarByHumanID(int32_t humanID, std::vector<War*>* list) const;
-    // True when the officer fights in some war.
-    bool isWar(int32_t humanID) const;
+    // True when the officer fights in some war. Inline: the rules of a month ask it some thousand times.
+    bool isWar(int32_t humanID) const {
+        const AtWar& at = atWarValid() ? mAtWar : atWar();
+        if (humanID >= 0 && humanID < kMarked) {
+            return at.marked[static_cast<size_t>(humanID)] != 0;
+        }
+        return std::binary_search(at.beyond.begin(), at.beyond.end(), humanID);
+    }
     // True when some war targets the castle.
     bool isNowWar(int32_t castleID) const;
     // Take wars out of the list: every war on the castle, or the one given (a settled war). They stay alive
@@ -67,6 +75,12 @@ private:
         std::vector<uint8_t> marked;
         std::vector<int32_t> beyond;
     };
+    bool atWarValid() const {
+        return mAtWar.built && mAtWar.changes == War::memberChanges().count() &&
+               mAtWar.version == mRecords.version() &&
+               (!mRecords.exposed() || mAtWar.wars == mRecords.records());
+    }
+    // The cache, rebuilt unless valid.
     const AtWar& atWar() const;
     mutable AtWar mAtWar;
 };

@@ -317,6 +317,11 @@ TEST_F(RoadGraphTest, ASearchOverwritesWaysSetFromOutsideSinceTheLast) {
     EXPECT_EQ(roadDb.getNode(3)->getSrc(), roadDb.getNode(2));
     EXPECT_EQ(roadDb.getNode(3)->getTotalCost(), 1);
     EXPECT_EQ(roadDb.getNode(1)->getSrc(), roadDb.getNode(2)) << "the way the start reaches it by";
+    // The same start once more after a reset of every way.
+    roadDb.clearCastlePathwayMap();
+    EXPECT_EQ(cost(2, 1), 1);
+    EXPECT_EQ(roadDb.getNode(3)->getSrc(), roadDb.getNode(2));
+    EXPECT_EQ(roadDb.getNode(2)->getSrc(), roadDb.getNode(2));
     // The nodes the last search reached and this one does not go back to no way.
     EXPECT_EQ(cost(4, 3), 0);
     for (int32_t id : {1, 2, 3}) {
