@@ -1018,7 +1018,7 @@ bool GameEventReader::read(GameEventDatabase* db, const std::string& path, bool 
     if (db == nullptr) {
         return false;
     }
-    std::optional<std::vector<uint8_t>> bytes = stage::Files::instance().readBytes(path);
+    std::optional<stage::Bytes> bytes = stage::Files::instance().readBytes(path);
     if (!bytes) {
         stage::Log::debug("GameEventReader: " + path + ": cannot be read");
         return false;

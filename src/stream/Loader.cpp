@@ -310,7 +310,8 @@ void readGroup(Util::BinaryReader& reader, int32_t length, Fields fields) {
     }
 }
 
-int8_t signedByteOf(Util::BinaryReader& reader) {
+template <class In>
+int8_t signedByteOf(In& reader) {
     return static_cast<int8_t>(static_cast<uint8_t>(reader.readByte()));
 }
 
@@ -325,8 +326,7 @@ void Loader::loadSkill(Skill::SkillDatabase* database) {
         return;
     }
     const stage::Files& files = stage::Files::instance();
-    std::optional<std::vector<uint8_t>> bytes =
-        files.exists(kSkillFile) ? files.readBytes(kSkillFile) : std::optional<std::vector<uint8_t>>();
+    std::optional<stage::Bytes> bytes = files.exists(kSkillFile) ? files.readBytes(kSkillFile) : std::nullopt;
     if (!bytes) {
         stage::Log::debug(std::string("Skill file cannot be read: ") + kSkillFile);
         return;
@@ -358,10 +358,12 @@ void Loader::loadScenario(Scenario::Scenario* scenario) {
     if (reader == nullptr || scenario == nullptr) {
         return;
     }
-    for (int i = 0; i < 3; ++i) {
-        reader->readByte();
-    }
-    scenario->setScenarioID(reader->readInt());
+    readGroup(*reader, 7, [&](auto& in) {
+        for (int i = 0; i < 3; ++i) {
+            in.readByte();
+        }
+        scenario->setScenarioID(in.readInt());
+    });
     scenario->setTitle(reader->readString(true));
     scenario->setBeginYear(reader->readInt());
     scenario->setBeginMonth(byteOf(*reader));
@@ -388,9 +390,14 @@ void Loader::loadNation(Nation::NationDatabase* database, bool isSaveData) {
             return;
         }
         readList(*reader, [&] {
-            const int32_t nationID = reader->readInt();
-            const int32_t castleID = reader->readInt();
-            const int32_t value = reader->readInt();
+            int32_t nationID = 0;
+            int32_t castleID = 0;
+            int32_t value = 0;
+            readGroup(*reader, 12, [&](auto& in) {
+                nationID = in.readInt();
+                castleID = in.readInt();
+                value = in.readInt();
+            });
             if (!reader->isEOF()) {
                 nation.addTarget(nationID, castleID, value);
             }
@@ -464,9 +471,13 @@ void Loader::loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isS
         });
         std::vector<std::pair<int32_t, int32_t>> relations;
         readList(*reader, [&] {
-            const int32_t humanID = reader->readInt();
-            reader->readByte(); // the stored flag: the relation's value decides it again
-            const int32_t value = reader->readByte();
+            int32_t humanID = 0;
+            int32_t value = 0;
+            readGroup(*reader, 6, [&](auto& in) {
+                humanID = in.readInt();
+                in.readByte(); // the stored flag: the relation's value decides it again
+                value = in.readByte();
+            });
             if (!reader->isEOF()) {
                 relations.emplace_back(humanID, value);
             }
@@ -474,8 +485,12 @@ void Loader::loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isS
         human.addHumanRelations(relations);
         std::vector<std::pair<int32_t, int32_t>> trust;
         readList(*reader, [&] {
-            const int32_t humanID = reader->readInt();
-            const int32_t value = reader->readByte();
+            int32_t humanID = 0;
+            int32_t value = 0;
+            readGroup(*reader, 5, [&](auto& in) {
+                humanID = in.readInt();
+                value = in.readByte();
+            });
             if (!reader->isEOF()) {
                 trust.emplace_back(humanID, value);
             }
@@ -524,10 +539,12 @@ void Loader::loadCastlePathway(CastlePathway::CastlePathwayDatabase* database) {
         database->clearCache();
     }
     readSection<CastlePathway::CastlePathway>(reader, database, [&](CastlePathway::CastlePathway& pathway) {
-        pathway.setPathwayID(reader->readInt());
-        pathway.setCost(reader->readInt());
-        pathway.setCastleID(reader->readInt());
-        pathway.setCastleID2(reader->readInt());
+        readGroup(*reader, 16, [&](auto& in) {
+            pathway.setPathwayID(in.readInt());
+            pathway.setCost(in.readInt());
+            pathway.setCastleID(in.readInt());
+            pathway.setCastleID2(in.readInt());
+        });
     });
     if (database != nullptr) {
         database->generatePathway();
@@ -537,14 +554,17 @@ void Loader::loadCastlePathway(CastlePathway::CastlePathwayDatabase* database) {
 void Loader::loadDiplomacy(Diplomacy::DiplomacyDatabase* database, bool isSaveData) {
     Util::BinaryReader* reader = getReader();
     readSection<Diplomacy::Diplomacy>(reader, database, [&](Diplomacy::Diplomacy& diplomacy) {
-        diplomacy.setDiplomacyID(reader->readInt());
-        diplomacy.setNationID(reader->readInt());
-        diplomacy.setNationID2(reader->readInt());
-        diplomacy.setValue(signedByteOf(*reader));
-        diplomacy.setDiplomacyState(static_cast<Diplomacy::DiplomacyState>(signedByteOf(*reader)));
-        if (isSaveData) {
-            diplomacy.setLimit(signedByteOf(*reader));
-        } else if (diplomacy.getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE) {
+        readGroup(*reader, isSaveData ? 15 : 14, [&](auto& in) {
+            diplomacy.setDiplomacyID(in.readInt());
+            diplomacy.setNationID(in.readInt());
+            diplomacy.setNationID2(in.readInt());
+            diplomacy.setValue(signedByteOf(in));
+            diplomacy.setDiplomacyState(static_cast<Diplomacy::DiplomacyState>(signedByteOf(in)));
+            if (isSaveData) {
+                diplomacy.setLimit(signedByteOf(in));
+            }
+        });
+        if (!isSaveData && diplomacy.getDiplomacyState() == Diplomacy::DIPLOMACY_STATE_ALIANCE) {
             // The scenario file has no limit: its alliances start as fresh as one made in play.
             diplomacy.setLimit(Diplomacy::DiplomacyDatabase::ALIANCE_LIMIT);
         }
@@ -556,17 +576,21 @@ void Loader::loadCountry(Country::CountryDatabase* database) {
     readSection<Country::Country>(reader, database, [&](Country::Country& country) {
         country.setCountryID(reader->readInt());
         country.setName(reader->readString(true));
-        country.setSea(byteOf(*reader));
-        country.setMine(byteOf(*reader));
-        country.setQualityOfSoldier(byteOf(*reader));
+        readGroup(*reader, 3, [&](auto& in) {
+            country.setSea(byteOf(in));
+            country.setMine(byteOf(in));
+            country.setQualityOfSoldier(byteOf(in));
+        });
     });
 }
 
 void Loader::loadFaction(Faction::FactionDatabase* database) {
     Util::BinaryReader* reader = getReader();
     readSection<Faction::Faction>(reader, database, [&](Faction::Faction& faction) {
-        faction.setFactionID(reader->readInt());
-        faction.setHeadHumanID(reader->readInt());
+        readGroup(*reader, 8, [&](auto& in) {
+            faction.setFactionID(in.readInt());
+            faction.setHeadHumanID(in.readInt());
+        });
     });
 }
 
@@ -605,13 +629,15 @@ void Loader::loadWar(War::WarDatabase* database, bool isSaveData) {
     }
     Util::BinaryReader* reader = getReader();
     readSection<War::War>(reader, database, [&](War::War& war) {
-        war.setWarID(reader->readInt());
-        war.setCastleID(reader->readInt());
-        war.setSrcCastleID(reader->readInt());
-        war.setTurnCount(reader->readInt());
-        war.setAttackerNationID(reader->readInt());
-        war.setDefenderNationID(reader->readInt());
-        war.setWarStatus(static_cast<War::WarStatus>(reader->readByte()));
+        readGroup(*reader, 25, [&](auto& in) {
+            war.setWarID(in.readInt());
+            war.setCastleID(in.readInt());
+            war.setSrcCastleID(in.readInt());
+            war.setTurnCount(in.readInt());
+            war.setAttackerNationID(in.readInt());
+            war.setDefenderNationID(in.readInt());
+            war.setWarStatus(static_cast<War::WarStatus>(in.readByte()));
+        });
         for (const bool attackers : {true, false}) {
             std::vector<int32_t> side;
             readList(*reader, [&] {
@@ -634,38 +660,46 @@ void Loader::loadHeader(SaveData* header, bool /*isSaveData*/) {
     if (reader == nullptr || header == nullptr) {
         return;
     }
-    for (int i = 0; i < 3; ++i) {
-        reader->readByte();
-    }
-    header->setDataVersion(reader->readInt());
-    header->setSelectHuman(reader->readInt());
-    header->setScenarioID(reader->readInt());
+    readGroup(*reader, 15, [&](auto& in) {
+        for (int i = 0; i < 3; ++i) {
+            in.readByte();
+        }
+        header->setDataVersion(in.readInt());
+        header->setSelectHuman(in.readInt());
+        header->setScenarioID(in.readInt());
+    });
     header->setScenarioName(reader->readString(true));
-    header->setNowYear(reader->readInt());
-    header->setNowMonth(reader->readInt());
-    header->setTurnIndex(reader->readInt());
+    readGroup(*reader, 12, [&](auto& in) {
+        header->setNowYear(in.readInt());
+        header->setNowMonth(in.readInt());
+        header->setTurnIndex(in.readInt());
+    });
     header->setCacheNationHeadName(reader->readString(true));
-    header->setCacheCastleCount(reader->readInt());
-    header->setCacheMoney(reader->readInt());
-    header->setCacheFame(reader->readInt());
-    header->setJoinBattleCount(reader->readInt());
-    header->setTurnCount(reader->readInt());
-    header->setQuestRoutCount(reader->readInt());
-    header->setQuestClearCount(reader->readInt());
-    header->setRPGBattleWinCount(reader->readInt());
-    header->setRPGBattleRouteCount(reader->readInt());
-    header->setRebellionCount(reader->readInt());
-    header->setAttackPolicy(reader->readInt());
-    header->setReserveParam2(reader->readInt());
-    header->setReserveParam3(reader->readInt());
-    header->setReserveParam4(reader->readInt());
+    readGroup(*reader, 56, [&](auto& in) {
+        header->setCacheCastleCount(in.readInt());
+        header->setCacheMoney(in.readInt());
+        header->setCacheFame(in.readInt());
+        header->setJoinBattleCount(in.readInt());
+        header->setTurnCount(in.readInt());
+        header->setQuestRoutCount(in.readInt());
+        header->setQuestClearCount(in.readInt());
+        header->setRPGBattleWinCount(in.readInt());
+        header->setRPGBattleRouteCount(in.readInt());
+        header->setRebellionCount(in.readInt());
+        header->setAttackPolicy(in.readInt());
+        header->setReserveParam2(in.readInt());
+        header->setReserveParam3(in.readInt());
+        header->setReserveParam4(in.readInt());
+    });
     readList(*reader, [&] {
         Notification notice;
-        notice.type = static_cast<NotificationType>(reader->readInt());
-        notice.param1 = reader->readInt();
-        notice.param2 = reader->readInt();
-        notice.param3 = reader->readInt();
-        notice.param4 = reader->readInt();
+        readGroup(*reader, 20, [&](auto& in) {
+            notice.type = static_cast<NotificationType>(in.readInt());
+            notice.param1 = in.readInt();
+            notice.param2 = in.readInt();
+            notice.param3 = in.readInt();
+            notice.param4 = in.readInt();
+        });
         notice.text1 = reader->readString(true);
         notice.text2 = reader->readString(true);
         notice.text3 = reader->readString(true);
@@ -674,10 +708,13 @@ void Loader::loadHeader(SaveData* header, bool /*isSaveData*/) {
             header->getNotificationContainer()->push_back(std::move(notice));
         }
     });
-    // Skipped byte by byte, so a damaged length costs at most the bytes the file still holds.
+    // Skipped at once where the file holds it, else byte by byte to the end, so a damaged length costs at
+    // most the bytes the file still holds.
     const int32_t reserved = reader->readInt();
-    for (int32_t i = 0; i < reserved && !reader->isEOF(); ++i) {
-        reader->readByte();
+    if (reader->takeBlock(reserved) == nullptr) {
+        for (int32_t i = 0; i < reserved && !reader->isEOF(); ++i) {
+            reader->readByte();
+        }
     }
 }
 
@@ -688,8 +725,12 @@ void Loader::loadFlagMap(GameEvent::GameEventDatabase* /*database*/) {
     }
     auto* flags = GameEvent::GameEvent::getFlagMap();
     readList(*reader, [&] {
-        const int32_t flagID = reader->readInt();
-        const int32_t value = reader->readByte();
+        int32_t flagID = 0;
+        int32_t value = 0;
+        readGroup(*reader, 5, [&](auto& in) {
+            flagID = in.readInt();
+            value = in.readByte();
+        });
         if (!reader->isEOF()) {
             (*flags)[flagID] = value != 0;
         }

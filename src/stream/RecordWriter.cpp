@@ -9,6 +9,7 @@
 #include "model/item/Item.h"
 #include "model/nation/Nation.h"
 #include "model/war/War.h"
+#include "stream/FieldBytes.h"
 #include "util/BinaryWriter.h"
 
 #include <limits>
@@ -27,26 +28,9 @@ constexpr size_t kGroupSize = 256;
 // At least the officer's fields from his state up to his relation count (25 bytes).
 constexpr size_t kFixedTailSize = 32;
 
-uint8_t* putInt(uint8_t* at, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    at[0] = static_cast<uint8_t>(bits);
-    at[1] = static_cast<uint8_t>(bits >> 8);
-    at[2] = static_cast<uint8_t>(bits >> 16);
-    at[3] = static_cast<uint8_t>(bits >> 24);
-    return at + 4;
-}
-
-uint8_t* putShort(uint8_t* at, int16_t value) {
-    const auto bits = static_cast<uint16_t>(value);
-    at[0] = static_cast<uint8_t>(bits);
-    at[1] = static_cast<uint8_t>(bits >> 8);
-    return at + 2;
-}
-
-uint8_t* putByte(uint8_t* at, uint8_t value) {
-    *at = value;
-    return at + 1;
-}
+using FieldBytes::putByte;
+using FieldBytes::putInt;
+using FieldBytes::putShort;
 
 } // namespace
 
@@ -69,23 +53,28 @@ void RecordWriter::writeCount(int32_t count) {
 void RecordWriter::writeNation(const Nation::Nation& nation) {
     mOut.writeInt(nation.getNationID());
     mOut.writeString(nation.getName());
-    mOut.writeInt(nation.getHeadID());
-    mOut.writeByte(nation.getFame());
-    mOut.writeInt(nation.getMoney());
-    mOut.writeInt(nation.getPoint());
+    uint8_t bytes[kGroupSize];
+    uint8_t* at = bytes;
+    at = putInt(at, nation.getHeadID());
+    at = putByte(at, nation.getFame());
+    at = putInt(at, nation.getMoney());
+    at = putInt(at, nation.getPoint());
     if (!mSaveData) {
+        append(bytes, at);
         return;
     }
-    mOut.writeInt(nation.getTradeCastleID());
+    at = putInt(at, nation.getTradeCastleID());
     const auto* targets = nation.getTargetContainer();
     const int32_t count = sizeOf(targets->size());
-    mOut.writeInt(count);
+    at = putInt(at, count);
     for (int32_t i = 0; i < count; ++i) {
         const auto& target = (*targets)[static_cast<size_t>(i)];
-        mOut.writeInt(target.nationID);
-        mOut.writeInt(target.castleID);
-        mOut.writeInt(target.value);
+        at = room(bytes, at, 12);
+        at = putInt(at, target.nationID);
+        at = putInt(at, target.castleID);
+        at = putInt(at, target.value);
     }
+    append(bytes, at);
 }
 
 void RecordWriter::writeHuman(const Human::Human& human) {
@@ -201,34 +190,42 @@ void RecordWriter::writeCastle(const Castle::Castle& castle) {
 }
 
 void RecordWriter::writeCastlePathway(const CastlePathway::CastlePathway& pathway) {
-    mOut.writeInt(pathway.getPathwayID());
-    mOut.writeInt(pathway.getCost());
-    mOut.writeInt(pathway.getCastleID());
-    mOut.writeInt(pathway.getCastleID2());
+    uint8_t bytes[16];
+    uint8_t* at = bytes;
+    at = putInt(at, pathway.getPathwayID());
+    at = putInt(at, pathway.getCost());
+    at = putInt(at, pathway.getCastleID());
+    at = putInt(at, pathway.getCastleID2());
+    append(bytes, at);
 }
 
 void RecordWriter::writeDiplomacy(const Diplomacy::Diplomacy& diplomacy) {
-    mOut.writeInt(diplomacy.getDiplomacyID());
-    mOut.writeInt(diplomacy.getNationID());
-    mOut.writeInt(diplomacy.getNationID2());
-    mOut.writeByte(static_cast<uint8_t>(diplomacy.getValue()));
-    mOut.writeByte(static_cast<uint8_t>(diplomacy.getDiplomacyState()));
+    uint8_t bytes[15];
+    uint8_t* at = bytes;
+    at = putInt(at, diplomacy.getDiplomacyID());
+    at = putInt(at, diplomacy.getNationID());
+    at = putInt(at, diplomacy.getNationID2());
+    at = putByte(at, static_cast<uint8_t>(diplomacy.getValue()));
+    at = putByte(at, static_cast<uint8_t>(diplomacy.getDiplomacyState()));
     if (mSaveData) {
-        mOut.writeByte(static_cast<uint8_t>(diplomacy.getLimit()));
+        at = putByte(at, static_cast<uint8_t>(diplomacy.getLimit()));
     }
+    append(bytes, at);
 }
 
 void RecordWriter::writeCountry(const Country::Country& country) {
     mOut.writeInt(country.getCountryID());
     mOut.writeString(country.getName());
-    mOut.writeByte(country.getSea());
-    mOut.writeByte(country.getMine());
-    mOut.writeByte(country.getQualityOfSoldier());
+    const uint8_t bytes[] = {country.getSea(), country.getMine(), country.getQualityOfSoldier()};
+    mOut.writeByteArray(bytes, sizeof bytes);
 }
 
 void RecordWriter::writeFaction(const Faction::Faction& faction) {
-    mOut.writeInt(faction.getFactionID());
-    mOut.writeInt(faction.getHeadHumanID());
+    uint8_t bytes[8];
+    uint8_t* at = bytes;
+    at = putInt(at, faction.getFactionID());
+    at = putInt(at, faction.getHeadHumanID());
+    append(bytes, at);
 }
 
 void RecordWriter::writeItem(const Item::Item& item) {
@@ -259,20 +256,25 @@ void RecordWriter::writeItem(const Item::Item& item) {
 }
 
 void RecordWriter::writeWar(const War::War& war) {
-    mOut.writeInt(war.getWarID());
-    mOut.writeInt(war.getCastleID());
-    mOut.writeInt(war.getSrcCastleID());
-    mOut.writeInt(war.getTurnCount());
-    mOut.writeInt(war.getAttackerNationID());
-    mOut.writeInt(war.getDefenderNationID());
-    mOut.writeByte(static_cast<uint8_t>(war.getWarStatus()));
+    uint8_t bytes[kGroupSize];
+    uint8_t* at = bytes;
+    at = putInt(at, war.getWarID());
+    at = putInt(at, war.getCastleID());
+    at = putInt(at, war.getSrcCastleID());
+    at = putInt(at, war.getTurnCount());
+    at = putInt(at, war.getAttackerNationID());
+    at = putInt(at, war.getDefenderNationID());
+    at = putByte(at, static_cast<uint8_t>(war.getWarStatus()));
     for (const auto* side : {war.getAttacker(), war.getDefender()}) {
         const int32_t count = sizeOf(side->size());
-        mOut.writeInt(count);
+        at = room(bytes, at, 4);
+        at = putInt(at, count);
         for (int32_t i = 0; i < count; ++i) {
-            mOut.writeInt((*side)[static_cast<size_t>(i)]);
+            at = room(bytes, at, 4);
+            at = putInt(at, (*side)[static_cast<size_t>(i)]);
         }
     }
+    append(bytes, at);
 }
 
 } // namespace Holvaren::Qel::Stream

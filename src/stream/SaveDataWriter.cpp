@@ -15,6 +15,7 @@
 #include "model/war/WarDatabase.h"
 #include "stage/system/Files.h"
 #include "stream/AtomicFile.h"
+#include "stream/FieldBytes.h"
 #include "stream/RecordWriter.h"
 #include "stream/SaveData.h"
 #include "util/BinaryWriter.h"
@@ -90,51 +91,61 @@ bool SaveDataWriter::writeSaveDataHeader(const SaveData* header) {
     if (header == nullptr || mWriter == nullptr) {
         return false;
     }
+    using FieldBytes::putInt;
     Util::BinaryWriter& out = *mWriter;
-    out.writeByte('q');
-    out.writeByte('e');
-    out.writeByte('l');
-    out.writeInt(header->getDataVersion());
-    out.writeInt(header->getSelectHuman());
-    out.writeInt(header->getScenarioID());
+    // The fixed fields between the texts are appended in groups, one room check each.
+    uint8_t bytes[56];
+    uint8_t* at = bytes;
+    at = FieldBytes::putByte(at, 'q');
+    at = FieldBytes::putByte(at, 'e');
+    at = FieldBytes::putByte(at, 'l');
+    at = putInt(at, header->getDataVersion());
+    at = putInt(at, header->getSelectHuman());
+    at = putInt(at, header->getScenarioID());
+    out.writeByteArray(bytes, static_cast<int32_t>(at - bytes));
     out.writeString(header->getScenarioName());
-    out.writeInt(header->getNowYear());
-    out.writeInt(header->getNowMonth());
-    out.writeInt(header->getTurnIndex());
+    at = bytes;
+    at = putInt(at, header->getNowYear());
+    at = putInt(at, header->getNowMonth());
+    at = putInt(at, header->getTurnIndex());
+    out.writeByteArray(bytes, static_cast<int32_t>(at - bytes));
     out.writeString(header->getCacheNationHeadName());
-    out.writeInt(header->getCacheCastleCount());
-    out.writeInt(header->getCacheMoney());
-    out.writeInt(header->getCacheFame());
-    out.writeInt(header->getJoinBattleCount());
-    out.writeInt(header->getTurnCount());
-    out.writeInt(header->getQuestRoutCount());
-    out.writeInt(header->getQuestClearCount());
-    out.writeInt(header->getRPGBattleWinCount());
-    out.writeInt(header->getRPGBattleRouteCount());
-    out.writeInt(header->getRebellionCount());
-    out.writeInt(header->getAttackPolicy());
-    out.writeInt(header->getReserveParam2());
-    out.writeInt(header->getReserveParam3());
-    out.writeInt(header->getReserveParam4());
+    at = bytes;
+    at = putInt(at, header->getCacheCastleCount());
+    at = putInt(at, header->getCacheMoney());
+    at = putInt(at, header->getCacheFame());
+    at = putInt(at, header->getJoinBattleCount());
+    at = putInt(at, header->getTurnCount());
+    at = putInt(at, header->getQuestRoutCount());
+    at = putInt(at, header->getQuestClearCount());
+    at = putInt(at, header->getRPGBattleWinCount());
+    at = putInt(at, header->getRPGBattleRouteCount());
+    at = putInt(at, header->getRebellionCount());
+    at = putInt(at, header->getAttackPolicy());
+    at = putInt(at, header->getReserveParam2());
+    at = putInt(at, header->getReserveParam3());
+    at = putInt(at, header->getReserveParam4());
+    out.writeByteArray(bytes, static_cast<int32_t>(at - bytes));
     const auto* notices = header->getNotificationContainer();
     const int32_t count = countOf(notices->size());
     out.writeInt(count);
     for (int32_t i = 0; i < count; ++i) {
         const Notification& notice = (*notices)[static_cast<size_t>(i)];
-        out.writeInt(static_cast<int32_t>(notice.type));
-        out.writeInt(notice.param1);
-        out.writeInt(notice.param2);
-        out.writeInt(notice.param3);
-        out.writeInt(notice.param4);
+        at = bytes;
+        at = putInt(at, static_cast<int32_t>(notice.type));
+        at = putInt(at, notice.param1);
+        at = putInt(at, notice.param2);
+        at = putInt(at, notice.param3);
+        at = putInt(at, notice.param4);
+        out.writeByteArray(bytes, static_cast<int32_t>(at - bytes));
         out.writeString(notice.text1);
         out.writeString(notice.text2);
         out.writeString(notice.text3);
         out.writeString(notice.text4);
     }
+    static constexpr uint8_t kReserved[SAVE_RESERVED_SIZE] = {};
     out.writeInt(SAVE_RESERVED_SIZE);
-    for (int i = 0; i < SAVE_RESERVED_SIZE; ++i) {
-        out.writeByte(0);
-    }
+    out.writeByteArray(kReserved, SAVE_RESERVED_SIZE);
     return true;
 }
 
@@ -202,8 +213,9 @@ bool SaveDataWriter::writeFlagMap(const GameEvent::GameEventDatabase* /*database
         if (written++ == count) {
             break;
         }
-        mWriter->writeInt(flagID);
-        mWriter->writeByte(value ? 1 : 0);
+        uint8_t bytes[5];
+        FieldBytes::putByte(FieldBytes::putInt(bytes, flagID), value ? 1 : 0);
+        mWriter->writeByteArray(bytes, sizeof bytes);
     }
     return true;
 }

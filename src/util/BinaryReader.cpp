@@ -18,7 +18,7 @@ bool BinaryReader::load(const std::string& path) {
     if (!files.exists(path)) {
         return false;
     }
-    std::optional<std::vector<uint8_t>> bytes = files.readBytes(path);
+    std::optional<stage::Bytes> bytes = files.readBytes(path);
     if (!bytes || bytes->empty()) {
         return false;
     }

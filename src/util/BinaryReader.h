@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/system/UninitializedAllocator.h"
+
 namespace Holvaren::Util {
 
 // Reads the game's little-endian record files from memory. A read that finds too few bytes sets the end
@@ -74,7 +76,7 @@ private:
 
     int32_t mFileSize;
     // The file as read (empty until a load).
-    std::vector<uint8_t> mData;
+    stage::Bytes mData;
     bool mEndOfFile;
     int32_t mPosition;
 };

@@ -77,8 +77,23 @@ std::string writeSandboxFile(const std::string& relativePath, const uint8_t* dat
     return writeSandboxFile(relativePath, std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
+namespace {
+// The names serveFile() served since the last reset; the strings are reused, so noting one allocates nothing
+// once the longest name has been seen.
+std::vector<std::string> gServedNames;
+size_t gServedCount = 0;
+// Whether the game data of serveGameData() is served from memory now (a full reset forgets it).
+bool gGameDataInMemory = false;
+// Whether a full reset has pointed the file utilities at the sandbox.
+bool gFilesSetUp = false;
+} // namespace
+
 void serveFile(const std::string& name, const uint8_t* data, size_t size) {
     stage::Files::instance().setMemoryFile(name, std::string(reinterpret_cast<const char*>(data), size));
+    if (gServedCount == gServedNames.size()) {
+        gServedNames.emplace_back();
+    }
+    gServedNames[gServedCount++].assign(name);
 }
 
 void copyFromSource(const std::string& relativePath) {
@@ -123,8 +138,9 @@ void serveGameData() {
         }
         written = true;
     }
-    if (!shipped) {
+    if (!shipped && !gGameDataInMemory) {
         serveSmallGameData();
+        gGameDataInMemory = true;
     }
 }
 
@@ -177,9 +193,21 @@ void beginInput(Layouts layouts) {
 
 void resetGlobals(Layouts layouts) {
     stage::Files& files = stage::Files::instance();
-    files.reset();
-    files.setDataRoot(sandboxRoot());
-    files.setWritablePath(sandboxRoot() + "/home");
+    if (layouts == Layouts::Keep && gFilesSetUp) {
+        // The world loaders' game data stays served: what an input served goes, and the search paths and
+        // missing-file reports start afresh (setting the root does both). No input sets the writable path.
+        for (size_t i = 0; i < gServedCount; ++i) {
+            files.removeMemoryFile(gServedNames[i]);
+        }
+        files.setDataRoot(sandboxRoot());
+    } else {
+        files.reset();
+        files.setDataRoot(sandboxRoot());
+        files.setWritablePath(sandboxRoot() + "/home");
+        gGameDataInMemory = false;
+        gFilesSetUp = true;
+    }
+    gServedCount = 0;
     stage::Log::instance().setEcho(false);
     stage::Log::instance().clear();
     if (layouts == Layouts::Reset) {

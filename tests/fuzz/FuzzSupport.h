@@ -29,10 +29,11 @@ void serveFile(const std::string& name, const uint8_t* data, size_t size);
 void copyFromSource(const std::string& relativePath);
 
 // The companions a load of a scenario or save reads besides the file under test, served for each input
-// (after its reset; no input writes them): by default small, well-formed ones from memory (empty event and
-// skill lists, a value sheet holding only the names of the vassal candidates) so that an input costs what its
-// own bytes cost; with QEL_FUZZ_SHIPPED_DATA set, the shipped event, skill and value files, copied into the
-// sandbox once, for a short run over the full path. The JSON and layout readers have fuzz targets of their own.
+// (after its reset; no input writes them; with Layouts::Keep they stay served from one input to the next): by
+// default small, well-formed ones from memory (empty event and skill lists, a value sheet holding only the
+// names of the vassal candidates) so that an input costs what its own bytes cost; with QEL_FUZZ_SHIPPED_DATA
+// set, the shipped event, skill and value files, copied into the sandbox once, for a short run over the full
+// path. The JSON and layout readers have fuzz targets of their own.
 void serveGameData();
 
 // Saves the game as the autosave does and gives the bytes; a refused save breaks the property. By default
@@ -44,8 +45,9 @@ std::string saveGame(Holvaren::Qel::PlayerAttribute* attribute, Holvaren::Qel::D
 // Reads a file whole ("" when it cannot be read).
 std::string readFile(const std::string& path);
 
-// What becomes of the layout cache between inputs. The world loaders read only the value sheet, the same file
-// for every input, so they keep its parsed document.
+// What becomes of the layout cache and the game data between inputs. The world loaders read only the value
+// sheet, the same file for every input, so they keep its parsed document; and they keep the game data that
+// serveGameData() served (no input changes it), while the files served by serveFile() go.
 enum class Layouts { Reset, Keep };
 
 // Puts every shared state back as described above.

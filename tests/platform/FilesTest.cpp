@@ -89,7 +89,8 @@ TEST_F(FilesTest, ReadsLargeFilesAndFilesOfNoReportedSizeWhole) {
     EXPECT_NE(status->find("Name:"), std::string::npos);
 }
 
-// Files served from memory come ahead of the disk under their exact name, and a reset forgets them.
+// Files served from memory come ahead of the disk under their exact name until removed, and a reset forgets
+// them.
 TEST_F(FilesTest, MemoryFilesShadowTheDiskUntilReset) {
     writeFile(root.file("res/Data/a.json"), "disk");
     Files& files = Files::instance();
@@ -101,9 +102,15 @@ TEST_F(FilesTest, MemoryFilesShadowTheDiskUntilReset) {
     EXPECT_EQ(files.fullPath("res/Data/only-in-memory.json"), "res/Data/only-in-memory.json");
     const auto bytes = files.readBytes("res/Data/only-in-memory.json");
     ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(*bytes, (std::vector<uint8_t>{'x', 0, 'y'}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes->begin(), bytes->end()), (std::vector<uint8_t>{'x', 0, 'y'}));
     // Only the exact name: the same file through a search path is the disk's.
     EXPECT_FALSE(files.exists("Data/only-in-memory.json"));
+
+    // Removing one name serves the disk's file again and leaves the others.
+    files.removeMemoryFile("res/Data/a.json");
+    EXPECT_EQ(files.readText("res/Data/a.json").value_or(""), "disk");
+    EXPECT_TRUE(files.exists("res/Data/only-in-memory.json"));
+    files.setMemoryFile("res/Data/a.json", "memory");
 
     files.reset();
     files.setDataRoot(root.path());

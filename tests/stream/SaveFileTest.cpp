@@ -22,6 +22,11 @@
 #include "history/HistoryEvent.h"
 #include "model/PlayerAttribute.h"
 #include "model/castle/CastleDatabase.h"
+#include "model/castlepathway/CastlePathwayDatabase.h"
+#include "model/country/CountryDatabase.h"
+#include "model/diplomacy/DiplomacyDatabase.h"
+#include "model/faction/Faction.h"
+#include "model/faction/FactionDatabase.h"
 #include "model/fixtures/FileSizeLimit.h"
 #include "model/fixtures/FixtureWorld.h"
 #include "model/fixtures/TempFolder.h"
@@ -29,8 +34,10 @@
 #include "model/item/ItemDatabase.h"
 #include "model/nation/NationDatabase.h"
 #include "model/skill/SkillDatabase.h"
+#include "model/war/WarDatabase.h"
 #include "stream/RecordWriter.h"
 #include "stream/SaveData.h"
+#include "util/BinaryReader.h"
 #include "util/BinaryWriter.h"
 
 namespace Holvaren::Qel::Stream {
@@ -483,12 +490,18 @@ void expectCutsKeepWholeRecords(const std::vector<uint8_t>& whole, const std::ve
     }
 }
 
-// Nations, castles and items are read in groups of fixed fields too, field by field where the file ends
-// inside a group.
-TEST_F(SaveFileTest, ASaveCutAmongNationsCastlesOrItemsKeepsThoseBeforeTheCut) {
+// The other sections are read in groups of fixed fields too, field by field where the file ends inside a
+// group.
+TEST_F(SaveFileTest, ASaveCutAmongTheOtherRecordsKeepsThoseBeforeTheCut) {
     Fixtures::FixtureWorld world;
     Game game(world.pipe());
     giveSaveFields(world, *game.attribute.get());
+    for (const auto& [id, head] : {std::pair{4001, 2}, std::pair{4002, 7}}) {
+        auto* faction = new Faction::Faction();
+        faction->setFactionID(id);
+        faction->setHeadHumanID(head);
+        world.pipe()->getFactionDatabase()->add(faction);
+    }
     const std::string path = folder.file("whole.qls");
     ASSERT_TRUE(game.write(path));
     const auto whole = read(path);
@@ -521,6 +534,190 @@ TEST_F(SaveFileTest, ASaveCutAmongNationsCastlesOrItemsKeepsThoseBeforeTheCut) {
                 return *p.getItemDatabase()->getContainer();
             },
             cut);
+    }
+    {
+        SCOPED_TRACE("roads");
+        expectCutsKeepWholeRecords(
+            whole, *pipe.getCastlePathwayDatabase()->getContainer(), &RecordWriter::writeCastlePathway,
+            [](const DatabasePipe& p) -> const std::vector<CastlePathway::CastlePathway*>& {
+                return *p.getCastlePathwayDatabase()->getContainer();
+            },
+            cut);
+    }
+    {
+        SCOPED_TRACE("diplomacy");
+        expectCutsKeepWholeRecords(
+            whole, *pipe.getDiplomacyDatabase()->getContainer(), &RecordWriter::writeDiplomacy,
+            [](const DatabasePipe& p) -> const std::vector<Diplomacy::Diplomacy*>& {
+                return *p.getDiplomacyDatabase()->getContainer();
+            },
+            cut);
+    }
+    {
+        SCOPED_TRACE("countries");
+        expectCutsKeepWholeRecords(
+            whole, *pipe.getCountryDatabase()->getContainer(), &RecordWriter::writeCountry,
+            [](const DatabasePipe& p) -> const std::vector<Country::Country*>& {
+                return *p.getCountryDatabase()->getContainer();
+            },
+            cut);
+    }
+    {
+        SCOPED_TRACE("factions");
+        expectCutsKeepWholeRecords(
+            whole, *pipe.getFactionDatabase()->getContainer(), &RecordWriter::writeFaction,
+            [](const DatabasePipe& p) -> const std::vector<Faction::Faction*>& {
+                return *p.getFactionDatabase()->getContainer();
+            },
+            cut);
+    }
+    {
+        SCOPED_TRACE("wars");
+        expectCutsKeepWholeRecords(
+            whole, *pipe.getWarDatabase()->getContainer(), &RecordWriter::writeWar,
+            [](const DatabasePipe& p) -> const std::vector<War::War*>& {
+                return *p.getWarDatabase()->getContainer();
+            },
+            cut);
+    }
+}
+
+// The header and the event flags as a reader of one field at a time takes them from a file cut anywhere: a
+// failed read leaves the position, so a later, shorter field can still be read from the bytes left.
+std::vector<std::string> headerFieldByField(const std::string& path) {
+    Util::BinaryReader in;
+    std::vector<std::string> fields;
+    if (!in.load(path)) {
+        return fields;
+    }
+    const auto number = [&] { fields.push_back(std::to_string(in.readInt())); };
+    const auto text = [&] { fields.push_back(in.readString(true)); };
+    for (int i = 0; i < 3; ++i) {
+        in.readByte();
+    }
+    for (int i = 0; i < 3; ++i) {
+        number();
+    }
+    text();
+    for (int i = 0; i < 3; ++i) {
+        number();
+    }
+    text();
+    for (int i = 0; i < 14; ++i) {
+        number();
+    }
+    const int32_t notices = in.readInt();
+    for (int32_t i = 0; i < notices && !in.isEOF(); ++i) {
+        std::vector<std::string> notice;
+        for (int k = 0; k < 5; ++k) {
+            notice.push_back(std::to_string(in.readInt()));
+        }
+        for (int k = 0; k < 4; ++k) {
+            notice.push_back(in.readString(true));
+        }
+        if (!in.isEOF()) {
+            fields.insert(fields.end(), notice.begin(), notice.end());
+        }
+    }
+    const int32_t reserved = in.readInt();
+    for (int32_t i = 0; i < reserved && !in.isEOF(); ++i) {
+        in.readByte();
+    }
+    fields.push_back(in.isEOF() ? "end" : "more");
+    return fields;
+}
+
+std::vector<std::string> headerFields(const SaveData& header, bool whole) {
+    std::vector<std::string> fields;
+    for (const int32_t value : {header.getDataVersion(), header.getSelectHuman(), header.getScenarioID()}) {
+        fields.push_back(std::to_string(value));
+    }
+    fields.push_back(header.getScenarioName());
+    for (const int32_t value : {header.getNowYear(), header.getNowMonth(), header.getTurnIndex()}) {
+        fields.push_back(std::to_string(value));
+    }
+    fields.push_back(header.getCacheNationHeadName());
+    for (const int32_t value :
+         {header.getCacheCastleCount(), header.getCacheMoney(), header.getCacheFame(),
+          header.getJoinBattleCount(), header.getTurnCount(), header.getQuestRoutCount(),
+          header.getQuestClearCount(), header.getRPGBattleWinCount(), header.getRPGBattleRouteCount(),
+          header.getRebellionCount(), header.getAttackPolicy(), header.getReserveParam2(),
+          header.getReserveParam3(), header.getReserveParam4()}) {
+        fields.push_back(std::to_string(value));
+    }
+    for (const Notification& notice : *header.getNotificationContainer()) {
+        for (const int32_t value : {static_cast<int32_t>(notice.type), notice.param1, notice.param2,
+                                    notice.param3, notice.param4}) {
+            fields.push_back(std::to_string(value));
+        }
+        for (const std::string* text : {&notice.text1, &notice.text2, &notice.text3, &notice.text4}) {
+            fields.push_back(*text);
+        }
+    }
+    fields.push_back(whole ? "more" : "end");
+    return fields;
+}
+
+TEST_F(SaveFileTest, AHeaderCutAnywhereReadsAsFieldByField) {
+    Fixtures::FixtureWorld world;
+    Game game(world.pipe());
+    giveSaveFields(world, *game.attribute.get());
+    const std::string path = folder.file("whole.qls");
+    ASSERT_TRUE(game.write(path));
+    const auto whole = read(path);
+    // The header runs up to the officers' count; the reserved block (40 bytes) ends it.
+    const std::string name = game.header()->getCacheNationHeadName();
+    const auto named = std::search(whole.begin(), whole.end(), name.begin(), name.end());
+    ASSERT_NE(named, whole.end());
+    const auto end = static_cast<size_t>(named - whole.begin()) + 200;
+    ASSERT_LT(end, whole.size());
+
+    const std::string cut = folder.file("cut.qls");
+    for (size_t size = 1; size <= end; ++size) {
+        {
+            std::ofstream out(cut, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(size));
+        }
+        SaveData header;
+        const bool readWhole = SaveDataLoader().loadHeaderOnly(cut, &header);
+        ASSERT_EQ(headerFields(header, readWhole), headerFieldByField(cut))
+            << "cut after " << size << " bytes";
+    }
+}
+
+// The event flags are read in groups too: a save cut inside them keeps the flags stored wholly before the
+// cut.
+TEST_F(SaveFileTest, ASaveCutAmongTheFlagsKeepsThoseBeforeTheCut) {
+    Game game;
+    auto& flags = *GameEvent::GameEvent::getFlagMap();
+    flags.clear();
+    flags[0x0A0B0C0D] = true;
+    flags[0x11] = false;
+    flags[0x22] = true;
+    const std::string path = folder.file("whole.qls");
+    ASSERT_TRUE(game.write(path));
+    const auto whole = read(path);
+    // The map is written in ascending id: count 3, then five bytes a flag.
+    const std::vector<uint8_t> stored = {3, 0, 0, 0, 0x11, 0,    0,    0,    0, 0x22,
+                                         0, 0, 0, 1, 0x0D, 0x0C, 0x0B, 0x0A, 1};
+    const auto at = std::search(whole.begin(), whole.end(), stored.begin(), stored.end());
+    ASSERT_NE(at, whole.end());
+    const auto start = static_cast<size_t>(at - whole.begin()) + 4;
+    const std::vector<std::map<int32_t, bool>> kept = {{},
+                                                       {{0x11, false}},
+                                                       {{0x11, false}, {0x22, true}},
+                                                       {{0x11, false}, {0x22, true}, {0x0A0B0C0D, true}}};
+
+    const std::string cut = folder.file("cut.qls");
+    for (size_t size = start; size <= start + 15; ++size) {
+        {
+            std::ofstream out(cut, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(size));
+        }
+        Game continued;
+        EXPECT_FALSE(continued.load(cut));
+        EXPECT_EQ(*GameEvent::GameEvent::getFlagMap(), kept[(size - start) / 5]) << "cut after " << size;
+        stage::ReleasePool::instance().drain();
     }
 }
 

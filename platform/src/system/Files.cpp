@@ -201,16 +201,16 @@ std::optional<Bytes> readResolved(const std::string& name, const std::string& pa
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> Files::readBytes(const std::string& name) const {
+std::optional<Bytes> Files::readBytes(const std::string& name) const {
     if (const auto memory = mMemoryFiles.find(name); memory != mMemoryFiles.end()) {
-        std::vector<uint8_t> bytes;
+        Bytes bytes;
         // Room for the terminator the JSON readers append, as for a file read.
         bytes.reserve(memory->second.size() + 1);
         const auto* data = reinterpret_cast<const uint8_t*>(memory->second.data());
         bytes.assign(data, data + memory->second.size());
         return bytes;
     }
-    return readResolved<std::vector<uint8_t>>(name, resolve(name, false));
+    return readResolved<Bytes>(name, resolve(name, false));
 }
 
 std::optional<std::string> Files::readText(const std::string& name) const {
@@ -222,6 +222,10 @@ std::optional<std::string> Files::readText(const std::string& name) const {
 
 void Files::setMemoryFile(const std::string& name, std::string bytes) {
     mMemoryFiles[name] = std::move(bytes);
+}
+
+void Files::removeMemoryFile(const std::string& name) {
+    mMemoryFiles.erase(name);
 }
 
 void Files::setWritablePath(const std::string& directory) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/system/UninitializedAllocator.h"
+
 namespace stage {
 
 // File utilities. Relative names resolve through the search paths in order: the data root first, then each
@@ -39,12 +41,14 @@ public:
     // Creates the directory and its missing parents; true when it exists afterwards.
     bool createDirectories(const std::string& path) const;
 
-    std::optional<std::vector<uint8_t>> readBytes(const std::string& name) const;
+    std::optional<Bytes> readBytes(const std::string& name) const;
     std::optional<std::string> readText(const std::string& name) const;
 
     // Serves `bytes` under exactly this name (relative or absolute) ahead of the search paths, without
     // touching the disk (a test's fixed data files); until reset().
     void setMemoryFile(const std::string& name, std::string bytes);
+    // Stops serving that name from memory (the disk's file, if any, is found again).
+    void removeMemoryFile(const std::string& name);
 
     // Created when set. The default is $QEL_HOME, else $HOME/.local/share/Qel, else ./home.
     void setWritablePath(const std::string& directory);
