@@ -86,7 +86,6 @@ int Command::getError() {
     if (group == nullptr) {
         return COMMAND_ERROR_NONE;
     }
-    DatabasePipe* pipe = runningPipe();
     // In 64 bits: a cost of the lowest int (a damaged file) has no positive counterpart in 32.
     for (const GameEvent::EVENT_RESULT_ACTION& action : group->actions) {
         if (action.value >= 0) {
@@ -98,7 +97,7 @@ int Command::getError() {
             if (int64_t{mHuman->getLife()} > -int64_t{action.value}) {
                 continue;
             }
-            const int cost = GameEvent::GameEventUtil::getChargedLife(pipe, mHuman, action.value);
+            const int cost = GameEvent::GameEventUtil::getChargedLife(runningPipe(), mHuman, action.value);
             if (int64_t{mHuman->getLife()} <= -int64_t{cost}) {
                 return COMMAND_ERROR_LIFE;
             }
