@@ -63,12 +63,13 @@ void CommandStore::give(void* block, std::size_t size) noexcept {
         return;
     }
     const std::size_t at = classOf(size);
+    // Unsized: clang gives the sized global form only with -fsized-deallocation.
     if (at >= kClasses) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
-    const std::size_t bytes = (at + 1) * kGrain;
 #if !defined(QEL_COMMAND_STORE_OFF)
+    const std::size_t bytes = (at + 1) * kGrain;
     if (gLists.bytes + bytes <= kKeptBytesBound) {
         gLists.heads[at] = new (block) FreeBlock{gLists.heads[at]};
         ++gLists.blocks;
@@ -76,7 +77,7 @@ void CommandStore::give(void* block, std::size_t size) noexcept {
         return;
     }
 #endif
-    ::operator delete(block, bytes);
+    ::operator delete(block);
 }
 
 bool CommandStore::keeps() {
