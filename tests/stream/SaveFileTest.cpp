@@ -449,10 +449,12 @@ std::vector<uint8_t> recordBytes(void (RecordWriter::*writeOne)(const T&), const
 
 // Cuts the save at every byte of the first records of one section: the load is refused and keeps exactly the
 // records written wholly before the cut, each as it was.
-template <class T, class Records>
-void expectCutsKeepWholeRecords(const std::vector<uint8_t>& whole, const std::vector<T*>& written,
-                                void (RecordWriter::*writeOne)(const T&), Records loadedOf,
-                                const std::string& cutPath) {
+template <class Database, class T>
+void expectCutsKeepWholeRecords(const char* section, const std::vector<uint8_t>& whole,
+                                const DatabasePipe& pipe, Database* (DatabasePipe::*databaseOf)() const,
+                                void (RecordWriter::*writeOne)(const T&), const std::string& cutPath) {
+    SCOPED_TRACE(section);
+    const std::vector<T*>& written = *(pipe.*databaseOf)()->getContainer();
     std::vector<std::vector<uint8_t>> records;
     for (size_t i = 0; i < written.size() && i < 3; ++i) {
         records.push_back(recordBytes(writeOne, *written[i]));
@@ -480,7 +482,7 @@ void expectCutsKeepWholeRecords(const std::vector<uint8_t>& whole, const std::ve
         EXPECT_FALSE(continued.load(cutPath));
         const auto expected = static_cast<size_t>(
             std::count_if(ends.begin(), ends.end(), [&](size_t at) { return at <= size; }));
-        const std::vector<T*>& loaded = loadedOf(*continued.pipe.get());
+        const std::vector<T*>& loaded = *((*continued.pipe.get()).*databaseOf)()->getContainer();
         ASSERT_EQ(loaded.size(), expected) << "cut after " << size << " bytes";
         for (size_t i = 0; i < expected; ++i) {
             EXPECT_EQ(recordBytes(writeOne, *loaded[i]), records[i])
@@ -508,78 +510,22 @@ TEST_F(SaveFileTest, ASaveCutAmongTheOtherRecordsKeepsThoseBeforeTheCut) {
     const std::string cut = folder.file("cut.qls");
     const DatabasePipe& pipe = *world.pipe();
 
-    {
-        SCOPED_TRACE("nations");
-        expectCutsKeepWholeRecords(
-            whole, *pipe.getNationDatabase()->getContainer(), &RecordWriter::writeNation,
-            [](const DatabasePipe& p) -> const std::vector<Nation::Nation*>& {
-                return *p.getNationDatabase()->getContainer();
-            },
-            cut);
-    }
-    {
-        SCOPED_TRACE("castles");
-        expectCutsKeepWholeRecords(
-            whole, *pipe.getCastleDatabase()->getContainer(), &RecordWriter::writeCastle,
-            [](const DatabasePipe& p) -> const std::vector<Castle::Castle*>& {
-                return *p.getCastleDatabase()->getContainer();
-            },
-            cut);
-    }
-    {
-        SCOPED_TRACE("items");
-        expectCutsKeepWholeRecords(
-            whole, *pipe.getItemDatabase()->getContainer(), &RecordWriter::writeItem,
-            [](const DatabasePipe& p) -> const std::vector<Item::Item*>& {
-                return *p.getItemDatabase()->getContainer();
-            },
-            cut);
-    }
-    {
-        SCOPED_TRACE("roads");
-        expectCutsKeepWholeRecords(
-            whole, *pipe.getCastlePathwayDatabase()->getContainer(), &RecordWriter::writeCastlePathway,
-            [](const DatabasePipe& p) -> const std::vector<CastlePathway::CastlePathway*>& {
-                return *p.getCastlePathwayDatabase()->getContainer();
-            },
-            cut);
-    }
-    {
-        SCOPED_TRACE("diplomacy");
-        expectCutsKeepWholeRecords(
-            whole, *pipe.getDiplomacyDatabase()->getContainer(), &RecordWriter::writeDiplomacy,
-            [](const DatabasePipe& p) -> const std::vector<Diplomacy::Diplomacy*>& {
-                return *p.getDiplomacyDatabase()->getContainer();
-            },
-            cut);
-    }
-    {
-        SCOPED_TRACE("countries");
-        expectCutsKeepWholeRecords(
-            whole, *pipe.getCountryDatabase()->getContainer(), &RecordWriter::writeCountry,
-            [](const DatabasePipe& p) -> const std::vector<Country::Country*>& {
-                return *p.getCountryDatabase()->getContainer();
-            },
-            cut);
-    }
-    {
-        SCOPED_TRACE("factions");
-        expectCutsKeepWholeRecords(
-            whole, *pipe.getFactionDatabase()->getContainer(), &RecordWriter::writeFaction,
-            [](const DatabasePipe& p) -> const std::vector<Faction::Faction*>& {
-                return *p.getFactionDatabase()->getContainer();
-            },
-            cut);
-    }
-    {
-        SCOPED_TRACE("wars");
-        expectCutsKeepWholeRecords(
-            whole, *pipe.getWarDatabase()->getContainer(), &RecordWriter::writeWar,
-            [](const DatabasePipe& p) -> const std::vector<War::War*>& {
-                return *p.getWarDatabase()->getContainer();
-            },
-            cut);
-    }
+    expectCutsKeepWholeRecords("nations", whole, pipe, &DatabasePipe::getNationDatabase,
+                               &RecordWriter::writeNation, cut);
+    expectCutsKeepWholeRecords("castles", whole, pipe, &DatabasePipe::getCastleDatabase,
+                               &RecordWriter::writeCastle, cut);
+    expectCutsKeepWholeRecords("items", whole, pipe, &DatabasePipe::getItemDatabase, &RecordWriter::writeItem,
+                               cut);
+    expectCutsKeepWholeRecords("roads", whole, pipe, &DatabasePipe::getCastlePathwayDatabase,
+                               &RecordWriter::writeCastlePathway, cut);
+    expectCutsKeepWholeRecords("diplomacy", whole, pipe, &DatabasePipe::getDiplomacyDatabase,
+                               &RecordWriter::writeDiplomacy, cut);
+    expectCutsKeepWholeRecords("countries", whole, pipe, &DatabasePipe::getCountryDatabase,
+                               &RecordWriter::writeCountry, cut);
+    expectCutsKeepWholeRecords("factions", whole, pipe, &DatabasePipe::getFactionDatabase,
+                               &RecordWriter::writeFaction, cut);
+    expectCutsKeepWholeRecords("wars", whole, pipe, &DatabasePipe::getWarDatabase, &RecordWriter::writeWar,
+                               cut);
 }
 
 // The header and the event flags as a reader of one field at a time takes them from a file cut anywhere: a
