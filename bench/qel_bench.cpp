@@ -314,28 +314,6 @@ void roadCosts(benchmark::State& state) {
     }
 }
 
-// Peak resident memory of `qel-tool new-game`, in megabytes (-1 when it could not be run).
-double newGamePeakMegabytes() {
-    const std::string out = gWorld.home + "/tool.qls";
-    std::vector<std::string> words = {QEL_TOOL_PATH, "new-game", "--seed", "7",     "--nation",
-                                      "1",           "--out",    out,      "--res", sourcePath("res")};
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, QEL_TOOL_PATH, nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
 // ---- The month: every computer turn and the month's end, on the world after a year of autoplay ----
 
 struct MonthWorld {
@@ -523,8 +501,54 @@ struct ChildRun {
     double megabytes = -1;
 };
 
+// Spawns the program with the environment and the standard output given (standard error goes nowhere),
+// waits for it and gives its exit status and peak resident kilobytes; false if it could not be run.
+bool spawnAndWait(char** argv, char** envp, const char* stdoutPath, int* status, long* peakKilobytes) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdoutPath != nullptr) {
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    rusage usage{};
+    if (spawned != 0 || wait4(child, status, 0, &usage) != child) {
+        return false;
+    }
+    *peakKilobytes = usage.ru_maxrss; // kilobytes on Linux
+    return true;
+}
+
+// The launcher (`qel_bench --peak-of REPORT PROGRAM ARGS...`): runs the program and writes its exit status,
+// wall time in seconds and peak resident kilobytes to REPORT. A child takes over the peak of the process that
+// spawned it (the kernel keeps the larger of the two at exec), so the bench, grown by its worlds, spawns this
+// small process, which spawns the program.
+int launchMeasured(int argc, char** argv) {
+    if (argc < 4) {
+        return 2;
+    }
+    int status = 0;
+    long peak = -1;
+    const auto started = std::chrono::steady_clock::now();
+    if (!spawnAndWait(argv + 3, environ, nullptr, &status, &peak)) {
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    FILE* report = std::fopen(argv[2], "w");
+    if (report == nullptr) {
+        return 1;
+    }
+    std::fprintf(report, "%d %.9f %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds, peak);
+    return std::fclose(report) == 0 ? 0 : 1;
+}
+
 ChildRun runChild(std::vector<std::string> words, const std::vector<std::string>& extraEnvironment,
                   const std::string& stdoutPath = "/dev/null") {
+    std::error_code noLink;
+    const std::string report = gWorld.home + "/peak.txt";
+    words.insert(words.begin(), {fs::read_symlink("/proc/self/exe", noLink).string(), "--peak-of", report});
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -539,27 +563,36 @@ ChildRun runChild(std::vector<std::string> words, const std::vector<std::string>
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     ChildRun run;
-    pid_t child = 0;
-    const auto started = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return run;
-    }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) {
+    long launcherPeak = 0;
+    if (!spawnAndWait(argv.data(), envp.data(), stdoutPath.c_str(), &status, &launcherPeak) ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return run;
     }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    run.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int exitCode = -1;
+    double seconds = -1;
+    long peak = -1;
+    FILE* in = std::fopen(report.c_str(), "r");
+    const bool read = in != nullptr && std::fscanf(in, "%d %lf %ld", &exitCode, &seconds, &peak) == 3;
+    if (in != nullptr) {
+        std::fclose(in);
+    }
+    if (!read) {
+        return run;
+    }
+    run.seconds = seconds;
+    run.megabytes = static_cast<double>(peak) / 1024.0;
+    run.ok = exitCode == 0;
     return run;
+}
+
+// Peak resident memory of `qel-tool new-game`, in megabytes (-1 when it could not be run).
+double newGamePeakMegabytes() {
+    const ChildRun run = runChild({QEL_TOOL_PATH, "new-game", "--seed", "7", "--nation", "1", "--out",
+                                   gWorld.home + "/tool.qls", "--res", sourcePath("res")},
+                                  {});
+    return run.ok ? run.megabytes : -1;
 }
 
 // The world a year of autoplay leaves: the automatic save of new-game --seed 7 --nation 1 after a year.
@@ -777,6 +810,9 @@ int report(const Recorder& recorder, const char* self) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--peak-of") == 0) {
+        return launchMeasured(argc, argv);
+    }
     const bool monthOnly = argc > 1 && std::strcmp(argv[1], "--month-once") == 0;
     if (!setUpWorld() || !makeYearSave()) {
         return 1;
