@@ -408,42 +408,45 @@ void Loader::loadNation(Nation::NationDatabase* database, bool isSaveData) {
 void Loader::loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isSaveData) {
     Util::BinaryReader* reader = getReader();
     readSection<Human::Human>(reader, database, [&](Human::Human& human) {
-        // Officers are most of a world: their fixed fields are read in groups, one length test each.
-        human.setNowYear(nowYear);
+        // Officers are most of a world: their fixed fields are read in groups, one length test each, and
+        // their plain fields are handed over in one call. The id, nation and castle keep their own setters
+        // (the id is counted, the place changes are noted).
+        Human::Human::Fields fields = human.getFields();
+        fields.nowYear = nowYear;
         readGroup(*reader, isSaveData ? 20 : 16, [&](auto& in) {
             human.setHumanID(in.readInt());
             human.setMasterID(in.readInt());
             if (isSaveData) {
-                human.setGuardianID(in.readInt());
+                fields.guardianID = in.readInt();
             }
-            human.setFactionID(in.readInt());
-            human.setParentID(in.readInt());
+            fields.factionID = in.readInt();
+            fields.parentID = in.readInt();
         });
         human.setFamilyName(reader->readString(true));
         human.setFirstName(reader->readString(true));
         readGroup(*reader, isSaveData ? 49 : 37, [&](auto& in) {
-            human.setBorn(static_cast<int16_t>(in.readShort()));
-            human.setDeath(static_cast<int16_t>(in.readShort()));
-            human.setPower(byteOf(in));
-            human.setDiplomacy(byteOf(in));
-            human.setIntellect(byteOf(in));
-            human.setEconomy(byteOf(in));
-            human.setLuck(byteOf(in));
-            human.setGoodAndEvil(byteOf(in));
-            human.setMilitaryPower(in.readInt());
-            human.setLife(in.readInt());
-            human.setEquipment(static_cast<Human::Equip>(in.readByte()));
-            human.setEquipmentLevel(byteOf(in));
+            fields.born = static_cast<int16_t>(in.readShort());
+            fields.death = static_cast<int16_t>(in.readShort());
+            fields.power = byteOf(in);
+            fields.diplomacy = byteOf(in);
+            fields.intellect = byteOf(in);
+            fields.economy = byteOf(in);
+            fields.luck = byteOf(in);
+            fields.goodAndEvil = byteOf(in);
+            fields.militaryPower = in.readInt();
+            fields.life = in.readInt();
+            fields.equipment = static_cast<Human::Equip>(in.readByte());
+            fields.equipmentLevel = byteOf(in);
             if (isSaveData) {
-                human.setEquipmentExp(in.readInt());
-                human.setJobExp(in.readInt());
-                human.setJob(static_cast<Human::HumanJob>(in.readInt()));
+                fields.equipmentExp = in.readInt();
+                fields.jobExp = in.readInt();
+                fields.job = static_cast<Human::HumanJob>(in.readInt());
             }
-            human.setAllegiance(byteOf(in));
-            human.setOfficialPay(in.readInt());
-            human.setMoney(in.readInt());
-            human.setEquipItem1(in.readInt());
-            human.setEquipItem2(in.readInt());
+            fields.allegiance = byteOf(in);
+            fields.officialPay = in.readInt();
+            fields.money = in.readInt();
+            fields.equipItem1 = in.readInt();
+            fields.equipItem2 = in.readInt();
         });
         readList(*reader, [&] {
             const int32_t itemID = reader->readInt();
@@ -452,22 +455,23 @@ void Loader::loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isS
             }
         });
         readGroup(*reader, 12, [&](auto& in) {
-            human.setState(static_cast<Human::HumanStatus>(byteOf(in)));
-            human.setPost(static_cast<Human::HumanPost>(in.readByte()));
-            human.setPersonality(byteOf(in));
-            human.setSkill(in.readInt());
+            fields.state = static_cast<Human::HumanStatus>(byteOf(in));
+            fields.post = static_cast<Human::HumanPost>(in.readByte());
+            fields.personality = byteOf(in);
+            fields.skill = in.readInt();
             human.setCastleID(in.readInt());
-            human.setFace(byteOf(in));
+            fields.face = byteOf(in);
         });
         if (!isSaveData) {
+            human.setFields(fields);
             return;
         }
         readGroup(*reader, 9, [&](auto& in) {
             if (in.readByte() == 1) {
                 human.setVassalState(true);
             }
-            human.setFirstVassal(in.readInt());
-            human.setSecondVassal(in.readInt());
+            fields.firstVassal = in.readInt();
+            fields.secondVassal = in.readInt();
         });
         std::vector<std::pair<int32_t, int32_t>> relations;
         readList(*reader, [&] {
@@ -497,9 +501,10 @@ void Loader::loadHuman(Human::HumanDatabase* database, int32_t nowYear, bool isS
         });
         human.addHumanTrusts(trust);
         readGroup(*reader, 5, [&](auto& in) {
-            human.setWork(in.readByte() == 1);
-            human.setToCastleID(in.readInt());
+            fields.work = in.readByte() == 1;
+            fields.toCastleID = in.readInt();
         });
+        human.setFields(fields);
     });
 }
 

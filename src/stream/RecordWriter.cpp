@@ -81,40 +81,41 @@ void RecordWriter::writeHuman(const Human::Human& human) {
     // An officer is some fifty small fields: they are gathered on the stack and appended in a few blocks,
     // one room check each instead of one per field.
     uint8_t bytes[kGroupSize];
+    const Human::Human::Fields& fields = human.getFields();
     uint8_t* at = bytes;
     at = putInt(at, human.getHumanID());
     at = putInt(at, human.getMasterID());
     if (mSaveData) {
-        at = putInt(at, human.getGuardianID());
+        at = putInt(at, fields.guardianID);
     }
-    at = putInt(at, human.getFactionID());
-    at = putInt(at, human.getParentID());
+    at = putInt(at, fields.factionID);
+    at = putInt(at, fields.parentID);
     append(bytes, at);
     mOut.writeString(human.getFamilyNameRef());
     mOut.writeString(human.getFirstNameRef());
     at = bytes;
-    at = putShort(at, human.getBorn());
-    at = putShort(at, human.getDeath());
-    at = putByte(at, human.getPower());
-    at = putByte(at, human.getDiplomacy());
-    at = putByte(at, human.getIntellect());
-    at = putByte(at, human.getEconomy());
-    at = putByte(at, human.getLuck());
-    at = putByte(at, human.getGoodAndEvil());
-    at = putInt(at, human.getMilitaryPower());
-    at = putInt(at, human.getLife());
-    at = putByte(at, static_cast<uint8_t>(human.getEquipment()));
-    at = putByte(at, human.getEquipmentLevel());
+    at = putShort(at, fields.born);
+    at = putShort(at, fields.death);
+    at = putByte(at, fields.power);
+    at = putByte(at, fields.diplomacy);
+    at = putByte(at, fields.intellect);
+    at = putByte(at, fields.economy);
+    at = putByte(at, fields.luck);
+    at = putByte(at, fields.goodAndEvil);
+    at = putInt(at, fields.militaryPower);
+    at = putInt(at, fields.life);
+    at = putByte(at, static_cast<uint8_t>(fields.equipment));
+    at = putByte(at, fields.equipmentLevel);
     if (mSaveData) {
-        at = putInt(at, human.getEquipmentExp());
-        at = putInt(at, human.getJobExp());
-        at = putInt(at, static_cast<int32_t>(human.getJob()));
+        at = putInt(at, fields.equipmentExp);
+        at = putInt(at, fields.jobExp);
+        at = putInt(at, static_cast<int32_t>(fields.job));
     }
-    at = putByte(at, human.getAllegiance());
-    at = putInt(at, human.getOfficialPay());
-    at = putInt(at, human.getMoney());
-    at = putInt(at, human.getEquipItem1());
-    at = putInt(at, human.getEquipItem2());
+    at = putByte(at, fields.allegiance);
+    at = putInt(at, fields.officialPay);
+    at = putInt(at, fields.money);
+    at = putInt(at, fields.equipItem1);
+    at = putInt(at, fields.equipItem2);
     const auto& items = human.getInventory();
     const int32_t itemCount = sizeOf(items.size());
     at = putInt(at, itemCount);
@@ -123,19 +124,19 @@ void RecordWriter::writeHuman(const Human::Human& human) {
         at = putInt(at, items[static_cast<size_t>(i)]);
     }
     at = room(bytes, at, kFixedTailSize);
-    at = putByte(at, static_cast<uint8_t>(human.getState()));
-    at = putByte(at, static_cast<uint8_t>(human.getPost()));
-    at = putByte(at, human.getPersonality());
-    at = putInt(at, human.getSkill());
+    at = putByte(at, static_cast<uint8_t>(fields.state));
+    at = putByte(at, static_cast<uint8_t>(fields.post));
+    at = putByte(at, fields.personality);
+    at = putInt(at, fields.skill);
     at = putInt(at, human.getCastleID());
-    at = putByte(at, human.getFace());
+    at = putByte(at, fields.face);
     if (!mSaveData) {
         append(bytes, at);
         return;
     }
     at = putByte(at, human.isVassal() ? 1 : 0);
-    at = putInt(at, human.getFirstVassal());
-    at = putInt(at, human.getSecondVassal());
+    at = putInt(at, fields.firstVassal);
+    at = putInt(at, fields.secondVassal);
     const auto& relations = human.getRelation();
     const int32_t relationCount = sizeOf(relations.size());
     at = putInt(at, relationCount);
@@ -156,8 +157,8 @@ void RecordWriter::writeHuman(const Human::Human& human) {
         at = putByte(at, trust[static_cast<size_t>(i)].value);
     }
     at = room(bytes, at, 5);
-    at = putByte(at, human.getWork() ? 1 : 0);
-    at = putInt(at, human.getToCastleID());
+    at = putByte(at, fields.work ? 1 : 0);
+    at = putInt(at, fields.toCastleID);
     append(bytes, at);
 }
 

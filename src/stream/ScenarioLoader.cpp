@@ -82,10 +82,12 @@ void ScenarioLoader::createVassalHuman(const Scenario::Scenario* scenario, Human
         Human::HumanUtil::createRandomValueHuman(human.get());
         human->setHumanID(VASSAL_CANDIDATE_FIRST_ID + i);
         human->setVassalState(true);
-        human->setState(Human::STATE_NOT_IN_PLAY);
+        Human::Human::Fields fields = human->getFields();
+        fields.state = Human::STATE_NOT_IN_PLAY;
         const auto beginYear = static_cast<int16_t>(scenario->getBeginYear());
-        human->setBorn(static_cast<int16_t>(beginYear - Util::Utility::random(5) - 16));
-        human->setDeath(9999);
+        fields.born = static_cast<int16_t>(beginYear - Util::Utility::random(5) - 16);
+        fields.death = 9999;
+        human->setFields(fields);
         human->setFirstName(pickName(human->getSex() != 0 ? femaleNames : maleNames));
         database->add(human.release());
     }

@@ -21,8 +21,8 @@ public:
     Human& operator=(const Human& other);
     ~Human() override = default;
 
-    virtual int32_t getNowYear() const { return mNowYear; }
-    virtual void setNowYear(int32_t value) { mNowYear = value; }
+    virtual int32_t getNowYear() const { return mFields.nowYear; }
+    virtual void setNowYear(int32_t value) { mFields.nowYear = value; }
     virtual int32_t getHumanID() const { return mHumanID.get(); }
     virtual void setHumanID(int32_t value) { mHumanID.set(value); }
     // The count of id changes of the class, which the id indexes of its lists watch.
@@ -30,76 +30,116 @@ public:
     virtual int32_t getMasterID() const { return mMasterID; }
     // Castle and nation changes are noted in the place journal.
     virtual void setMasterID(int32_t value);
-    virtual int32_t getParentID() const { return mParentID; }
-    virtual void setParentID(int32_t value) { mParentID = value; }
-    virtual int32_t getFactionID() const { return mFactionID; }
-    virtual void setFactionID(int32_t value) { mFactionID = value; }
+    virtual int32_t getParentID() const { return mFields.parentID; }
+    virtual void setParentID(int32_t value) { mFields.parentID = value; }
+    virtual int32_t getFactionID() const { return mFields.factionID; }
+    virtual void setFactionID(int32_t value) { mFields.factionID = value; }
     virtual std::string getFamilyName() const { return mFamilyName; }
     virtual void setFamilyName(std::string value) { mFamilyName = std::move(value); }
     virtual std::string getFirstName() const { return mFirstName; }
     virtual void setFirstName(std::string value) { mFirstName = std::move(value); }
-    virtual int16_t getBorn() const { return mBorn; }
-    virtual void setBorn(int16_t value) { mBorn = value; }
-    virtual int16_t getDeath() const { return mDeath; }
-    virtual void setDeath(int16_t value) { mDeath = value; }
-    virtual uint8_t getPower() const { return mPower; }
-    virtual void setPower(uint8_t value) { mPower = value; }
-    virtual uint8_t getDiplomacy() const { return mDiplomacy; }
-    virtual void setDiplomacy(uint8_t value) { mDiplomacy = value; }
-    virtual uint8_t getIntellect() const { return mIntellect; }
-    virtual void setIntellect(uint8_t value) { mIntellect = value; }
-    virtual uint8_t getEconomy() const { return mEconomy; }
-    virtual void setEconomy(uint8_t value) { mEconomy = value; }
-    virtual uint8_t getGoodAndEvil() const { return mGoodAndEvil; }
-    virtual void setGoodAndEvil(uint8_t value) { mGoodAndEvil = value; }
-    virtual int32_t getMilitaryPower() const { return mMilitaryPower; }
-    virtual void setMilitaryPower(int32_t value) { mMilitaryPower = value; }
-    virtual int32_t getLife() const { return mLife; }
-    virtual void setLife(int32_t value) { mLife = value; }
-    virtual Equip getEquipment() const { return mEquipment; }
-    virtual void setEquipment(Equip value) { mEquipment = value; }
-    virtual uint8_t getEquipmentLevel() const { return mEquipmentLevel; }
-    virtual void setEquipmentLevel(uint8_t value) { mEquipmentLevel = value; }
-    virtual int32_t getEquipmentExp() const { return mEquipmentExp; }
-    virtual void setEquipmentExp(int32_t value) { mEquipmentExp = value; }
-    virtual uint8_t getAllegiance() const { return mAllegiance; }
-    virtual void setAllegiance(uint8_t value) { mAllegiance = value; }
-    virtual int32_t getOfficialPay() const { return mOfficialPay; }
-    virtual void setOfficialPay(int32_t value) { mOfficialPay = value; }
-    virtual HumanStatus getState() const { return mState; }
-    virtual void setState(HumanStatus value) { mState = value; }
-    virtual uint8_t getLuck() const { return mLuck; }
-    virtual void setLuck(uint8_t value) { mLuck = value; }
-    virtual HumanPost getPost() const { return mPost; }
-    virtual void setPost(HumanPost value) { mPost = value; }
-    virtual int32_t getSkill() const { return mSkill; }
-    virtual void setSkill(int32_t value) { mSkill = value; }
+    virtual int16_t getBorn() const { return mFields.born; }
+    virtual void setBorn(int16_t value) { mFields.born = value; }
+    virtual int16_t getDeath() const { return mFields.death; }
+    virtual void setDeath(int16_t value) { mFields.death = value; }
+    virtual uint8_t getPower() const { return mFields.power; }
+    virtual void setPower(uint8_t value) { mFields.power = value; }
+    virtual uint8_t getDiplomacy() const { return mFields.diplomacy; }
+    virtual void setDiplomacy(uint8_t value) { mFields.diplomacy = value; }
+    virtual uint8_t getIntellect() const { return mFields.intellect; }
+    virtual void setIntellect(uint8_t value) { mFields.intellect = value; }
+    virtual uint8_t getEconomy() const { return mFields.economy; }
+    virtual void setEconomy(uint8_t value) { mFields.economy = value; }
+    virtual uint8_t getGoodAndEvil() const { return mFields.goodAndEvil; }
+    virtual void setGoodAndEvil(uint8_t value) { mFields.goodAndEvil = value; }
+    virtual int32_t getMilitaryPower() const { return mFields.militaryPower; }
+    virtual void setMilitaryPower(int32_t value) { mFields.militaryPower = value; }
+    virtual int32_t getLife() const { return mFields.life; }
+    virtual void setLife(int32_t value) { mFields.life = value; }
+    virtual Equip getEquipment() const { return mFields.equipment; }
+    virtual void setEquipment(Equip value) { mFields.equipment = value; }
+    virtual uint8_t getEquipmentLevel() const { return mFields.equipmentLevel; }
+    virtual void setEquipmentLevel(uint8_t value) { mFields.equipmentLevel = value; }
+    virtual int32_t getEquipmentExp() const { return mFields.equipmentExp; }
+    virtual void setEquipmentExp(int32_t value) { mFields.equipmentExp = value; }
+    virtual uint8_t getAllegiance() const { return mFields.allegiance; }
+    virtual void setAllegiance(uint8_t value) { mFields.allegiance = value; }
+    virtual int32_t getOfficialPay() const { return mFields.officialPay; }
+    virtual void setOfficialPay(int32_t value) { mFields.officialPay = value; }
+    virtual HumanStatus getState() const { return mFields.state; }
+    virtual void setState(HumanStatus value) { mFields.state = value; }
+    virtual uint8_t getLuck() const { return mFields.luck; }
+    virtual void setLuck(uint8_t value) { mFields.luck = value; }
+    virtual HumanPost getPost() const { return mFields.post; }
+    virtual void setPost(HumanPost value) { mFields.post = value; }
+    virtual int32_t getSkill() const { return mFields.skill; }
+    virtual void setSkill(int32_t value) { mFields.skill = value; }
     virtual int32_t getCastleID() const { return mCastleID; }
     virtual void setCastleID(int32_t value);
-    virtual bool getWork() const { return mWork; }
-    virtual void setWork(bool value) { mWork = value; }
-    virtual int32_t getToCastleID() const { return mToCastleID; }
-    virtual void setToCastleID(int32_t value) { mToCastleID = value; }
-    virtual int32_t getMoney() const { return mMoney; }
-    virtual void setMoney(int32_t value) { mMoney = value; }
-    virtual int32_t getEquipItem1() const { return mEquipItem1; }
-    virtual void setEquipItem1(int32_t value) { mEquipItem1 = value; }
-    virtual int32_t getEquipItem2() const { return mEquipItem2; }
-    virtual void setEquipItem2(int32_t value) { mEquipItem2 = value; }
-    virtual uint8_t getPersonality() const { return mPersonality; }
-    virtual void setPersonality(uint8_t value) { mPersonality = value; }
-    virtual uint8_t getFace() const { return mFace; }
-    virtual void setFace(uint8_t value) { mFace = value; }
-    virtual int32_t getJobExp() const { return mJobExp; }
-    virtual void setJobExp(int32_t value) { mJobExp = value; }
-    virtual int32_t getFirstVassal() const { return mFirstVassal; }
-    virtual void setFirstVassal(int32_t value) { mFirstVassal = value; }
-    virtual int32_t getSecondVassal() const { return mSecondVassal; }
-    virtual void setSecondVassal(int32_t value) { mSecondVassal = value; }
-    virtual HumanJob getJob() const { return mJob; }
-    virtual void setJob(HumanJob value) { mJob = value; }
-    virtual int32_t getGuardianID() const { return mGuardianID; }
-    virtual void setGuardianID(int32_t value) { mGuardianID = value; }
+    virtual bool getWork() const { return mFields.work; }
+    virtual void setWork(bool value) { mFields.work = value; }
+    virtual int32_t getToCastleID() const { return mFields.toCastleID; }
+    virtual void setToCastleID(int32_t value) { mFields.toCastleID = value; }
+    virtual int32_t getMoney() const { return mFields.money; }
+    virtual void setMoney(int32_t value) { mFields.money = value; }
+    virtual int32_t getEquipItem1() const { return mFields.equipItem1; }
+    virtual void setEquipItem1(int32_t value) { mFields.equipItem1 = value; }
+    virtual int32_t getEquipItem2() const { return mFields.equipItem2; }
+    virtual void setEquipItem2(int32_t value) { mFields.equipItem2 = value; }
+    virtual uint8_t getPersonality() const { return mFields.personality; }
+    virtual void setPersonality(uint8_t value) { mFields.personality = value; }
+    virtual uint8_t getFace() const { return mFields.face; }
+    virtual void setFace(uint8_t value) { mFields.face = value; }
+    virtual int32_t getJobExp() const { return mFields.jobExp; }
+    virtual void setJobExp(int32_t value) { mFields.jobExp = value; }
+    virtual int32_t getFirstVassal() const { return mFields.firstVassal; }
+    virtual void setFirstVassal(int32_t value) { mFields.firstVassal = value; }
+    virtual int32_t getSecondVassal() const { return mFields.secondVassal; }
+    virtual void setSecondVassal(int32_t value) { mFields.secondVassal = value; }
+    virtual HumanJob getJob() const { return mFields.job; }
+    virtual void setJob(HumanJob value) { mFields.job = value; }
+    virtual int32_t getGuardianID() const { return mFields.guardianID; }
+    virtual void setGuardianID(int32_t value) { mFields.guardianID = value; }
+
+    // The fields whose setters store the value and nothing else, handed over at once by the world readers
+    // and writers (some fifty setter calls per officer otherwise).
+    struct Fields {
+        int32_t nowYear = 0;
+        int32_t parentID = 0;
+        int32_t factionID = 0;
+        int16_t born = 0;
+        int16_t death = 0;
+        uint8_t power = 0;
+        uint8_t diplomacy = 0;
+        uint8_t intellect = 0;
+        uint8_t economy = 0;
+        uint8_t goodAndEvil = 0;
+        int32_t militaryPower = 0;
+        int32_t life = 0;
+        Equip equipment = EQUIP_0;
+        uint8_t equipmentLevel = 0;
+        int32_t equipmentExp = 0;
+        uint8_t allegiance = 0;
+        int32_t officialPay = 0;
+        HumanStatus state = STATE_NOT_IN_PLAY;
+        uint8_t luck = 0;
+        HumanPost post = NONE;
+        int32_t skill = 0;
+        bool work = false;
+        int32_t toCastleID = 0;
+        int32_t money = 0;
+        int32_t equipItem1 = 0;
+        int32_t equipItem2 = 0;
+        uint8_t personality = 0;
+        uint8_t face = 0;
+        int32_t jobExp = 0;
+        int32_t firstVassal = 0;
+        int32_t secondVassal = 0;
+        HumanJob job = JOB_NONE;
+        int32_t guardianID = 0;
+    };
+    const Fields& getFields() const { return mFields; }
+    void setFields(const Fields& fields) { mFields = fields; }
 
     // Without a copy or a virtual call, for the save writer.
     const std::string& getFamilyNameRef() const { return mFamilyName; }
@@ -126,9 +166,10 @@ public:
     // isEnableHuman and nowYear - born (not clamped) without the virtual calls, for the walks over every
     // officer: no record class overrides the getters.
     bool isEnabledDirect() const {
-        return mState != STATE_NOT_IN_PLAY && mState != STATE_DEAD && mState != STATE_GONE;
+        return mFields.state != STATE_NOT_IN_PLAY && mFields.state != STATE_DEAD &&
+               mFields.state != STATE_GONE;
     }
-    int64_t yearsSinceBirth() const { return static_cast<int64_t>(mNowYear) - mBorn; }
+    int64_t yearsSinceBirth() const { return static_cast<int64_t>(mFields.nowYear) - mFields.born; }
     // death - born when born < death, else 50.
     int32_t getLifeSpan() const;
     int32_t getNowPower() const { return getPower(); }
@@ -181,44 +222,12 @@ public:
 private:
     const HumanRelation* findRelation(int32_t humanID) const;
 
-    int32_t mNowYear = 0;
+    Fields mFields;
     RecordKey<Human> mHumanID;
     int32_t mMasterID = 0;
-    int32_t mParentID = 0;
-    int32_t mFactionID = 0;
     std::string mFamilyName;
     std::string mFirstName;
-    int16_t mBorn = 0;
-    int16_t mDeath = 0;
-    uint8_t mPower = 0;
-    uint8_t mDiplomacy = 0;
-    uint8_t mIntellect = 0;
-    uint8_t mEconomy = 0;
-    uint8_t mGoodAndEvil = 0;
-    int32_t mMilitaryPower = 0;
-    int32_t mLife = 0;
-    Equip mEquipment = EQUIP_0;
-    uint8_t mEquipmentLevel = 0;
-    int32_t mEquipmentExp = 0;
-    uint8_t mAllegiance = 0;
-    int32_t mOfficialPay = 0;
-    HumanStatus mState = STATE_NOT_IN_PLAY;
-    uint8_t mLuck = 0;
-    HumanPost mPost = NONE;
-    int32_t mSkill = 0;
     int32_t mCastleID = 0;
-    bool mWork = false;
-    int32_t mToCastleID = 0;
-    int32_t mMoney = 0;
-    int32_t mEquipItem1 = 0;
-    int32_t mEquipItem2 = 0;
-    uint8_t mPersonality = 0;
-    uint8_t mFace = 0;
-    int32_t mJobExp = 0;
-    int32_t mFirstVassal = 0;
-    int32_t mSecondVassal = 0;
-    HumanJob mJob = JOB_NONE;
-    int32_t mGuardianID = 0;
 
     std::vector<HumanRelation> mRelation;
     std::vector<HumanTrust> mTrust;

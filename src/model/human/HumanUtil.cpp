@@ -673,23 +673,26 @@ void HumanUtil::createRandomValueHuman(Human* human) {
     if (human == nullptr) {
         return;
     }
-    // One statement per draw: the order of the draws is part of the rule.
-    human->setPower(static_cast<uint8_t>(Utility::random(100) + 1));
-    human->setDiplomacy(static_cast<uint8_t>(Utility::random(100) + 1));
-    human->setIntellect(static_cast<uint8_t>(Utility::random(100) + 1));
-    human->setEconomy(static_cast<uint8_t>(Utility::random(100) + 1));
-    human->setGoodAndEvil(0);
-    human->setMilitaryPower(Utility::random(4) * 100 + 500);
-    human->setLife(1000);
-    human->setEquipment(static_cast<Equip>(Utility::random(4)));
-    human->setEquipmentLevel(static_cast<uint8_t>(Utility::random(10) + 1));
-    human->setAllegiance(static_cast<uint8_t>(Utility::random(20) + 70));
-    human->setOfficialPay(Utility::random(4) + 7);
-    human->setState(STATE_NOT_IN_PLAY);
-    human->setLuck(static_cast<uint8_t>(Utility::random(100) + 1));
-    human->setPost(NONE);
-    human->setSkill(0);
-    human->setFace(static_cast<uint8_t>(Utility::random(43) + 1));
+    // One statement per draw: the order of the draws is part of the rule. The fields are plain stores,
+    // handed over at once.
+    Human::Fields fields = human->getFields();
+    fields.power = static_cast<uint8_t>(Utility::random(100) + 1);
+    fields.diplomacy = static_cast<uint8_t>(Utility::random(100) + 1);
+    fields.intellect = static_cast<uint8_t>(Utility::random(100) + 1);
+    fields.economy = static_cast<uint8_t>(Utility::random(100) + 1);
+    fields.goodAndEvil = 0;
+    fields.militaryPower = Utility::random(4) * 100 + 500;
+    fields.life = 1000;
+    fields.equipment = static_cast<Equip>(Utility::random(4));
+    fields.equipmentLevel = static_cast<uint8_t>(Utility::random(10) + 1);
+    fields.allegiance = static_cast<uint8_t>(Utility::random(20) + 70);
+    fields.officialPay = Utility::random(4) + 7;
+    fields.state = STATE_NOT_IN_PLAY;
+    fields.luck = static_cast<uint8_t>(Utility::random(100) + 1);
+    fields.post = NONE;
+    fields.skill = 0;
+    fields.face = static_cast<uint8_t>(Utility::random(43) + 1);
+    human->setFields(fields);
 }
 
 void HumanUtil::shuffleRouninn(PlayerAttribute*, DatabasePipe* pipe) {
