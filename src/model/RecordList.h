@@ -60,14 +60,13 @@ public:
         mExposed = true;
         return mList;
     }
-    // Counts the changes made through this class (additions, removals, clearing, new resources).
-    uint64_t version() const { return mVersion; }
-    // Names this list as the changes made through this class left it: it moves with the version, and no other
-    // list, even one made later at the same address, ever had it. With exposed() false, the same stamp means
-    // the same entries, so a cache over a list it does not own can keep it instead of a copy.
+    // The list's version: it moves at every change made through this class (additions, removals, clearing,
+    // new resources), and no other list, even one made later at the same address, ever had it. With exposed()
+    // false, the same stamp means the same entries, so a cache over a list it does not own can keep it
+    // instead of a copy.
     uint64_t stamp() const { return mStamp; }
     // Whether a caller may hold the list for writing (container() handed it out, or it was adopted by
-    // setResources): such a list can change with no version change, so a cache over it compares it in full.
+    // setResources): such a list can change with no stamp change, so a cache over it compares it in full.
     bool exposed() const { return mExposed; }
     // The list for reading only.
     const std::vector<T*>& records() const { return *mList; }
@@ -227,10 +226,7 @@ public:
     }
 
 private:
-    void changed() {
-        ++mVersion;
-        mStamp = RecordListShared::nextStamp();
-    }
+    void changed() { mStamp = RecordListShared::nextStamp(); }
 
     // Destroys the records at the addresses (distinct, each a T).
     static void destroy(const std::vector<const void*>& doomed) {
@@ -381,7 +377,6 @@ private:
     mutable bool mIndexed = false;
     mutable bool mUnchecked = false;
     mutable bool mExposed = false;
-    uint64_t mVersion = 0;
     uint64_t mStamp;
     mutable uint64_t mIndexedChanges = 0;
     mutable std::vector<T*> mSnapshot;

@@ -128,7 +128,7 @@ int HumanDatabase::sumMilitaryPowerIn(HumanPlaceIndex::Range officers, Pred pred
 }
 
 void HumanDatabase::syncPlaces() const {
-    mPlaces.sync(mRecords.records(), mRecords.version(), mRecords.exposed());
+    mPlaces.sync(mRecords.records(), mRecords.stamp(), mRecords.exposed());
 }
 
 HumanPlaceIndex::Range HumanDatabase::getHumansAtCastle(int castleID) const {

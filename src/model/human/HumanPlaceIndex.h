@@ -15,7 +15,7 @@ class Human;
 
 // The officers of a database's list filed by castle and by nation, so a query for one castle or nation visits
 // its officers only. It answers as a walk of the list would. Before every answer it checks the list: by the
-// list's version, which every change made through the database counts, and, while some caller may hold the
+// list's stamp, which every change made through the database moves, and, while some caller may hold the
 // list for writing (exposed), by comparing it in full with the one filed. Then it refiles the officers whose
 // castle or nation was noted in the journal since: every change of either goes through the officer's
 // setters or assignment, and a newly made officer is noted, so a record at a reused address is refiled too.

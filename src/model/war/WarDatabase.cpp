@@ -64,7 +64,7 @@ const WarDatabase::AtWar& WarDatabase::atWar() const {
     }
     mAtWar.built = true;
     mAtWar.changes = War::memberChanges().count();
-    mAtWar.version = mRecords.version();
+    mAtWar.stamp = mRecords.stamp();
     mAtWar.wars = mRecords.records();
     if (mAtWar.marked.empty()) {
         mAtWar.marked.assign(static_cast<size_t>(kMarked), 0);

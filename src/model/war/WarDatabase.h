@@ -61,7 +61,7 @@ private:
 
     // The officers of every war, as the wars stood when it was built: valid while the list holds the same
     // wars and no war's sides changed (War counts every change of them, and its destruction). The list is
-    // the same while its version is (every change made through mRecords counts, a new list included), unless
+    // the same while its stamp is (every change made through mRecords moves it), unless
     // it counts as exposed: then it may have been written through a held pointer, so it is compared in full.
     // The cache lives beside its list, so a database made anew starts unbuilt. Ids below kMarked are marked
     // in a table by id; the rare larger or negative ones are kept sorted.
@@ -69,7 +69,7 @@ private:
     struct AtWar {
         bool built = false;
         uint64_t changes = 0;
-        uint64_t version = 0;
+        uint64_t stamp = 0;
         std::vector<War*> wars;
         std::vector<int32_t> humanIDs;
         std::vector<uint8_t> marked;
@@ -77,8 +77,7 @@ private:
     };
     bool atWarValid() const {
         return mAtWar.built && mAtWar.changes == War::memberChanges().count() &&
-               mAtWar.version == mRecords.version() &&
-               (!mRecords.exposed() || mAtWar.wars == mRecords.records());
+               mAtWar.stamp == mRecords.stamp() && (!mRecords.exposed() || mAtWar.wars == mRecords.records());
     }
     // The cache, rebuilt unless valid.
     const AtWar& atWar() const;
