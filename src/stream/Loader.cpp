@@ -1,5 +1,6 @@
 #include "stream/Loader.h"
 
+#include "util/FieldBytes.h"
 #include "util/JsonBytes.h"
 
 #include <cstdint>
@@ -277,13 +278,12 @@ public:
     int32_t readInt() {
         const uint8_t* p = mAt;
         mAt += 4;
-        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+        return Util::FieldBytes::getInt(p);
     }
     int32_t readShort() {
         const uint8_t* p = mAt;
         mAt += 2;
-        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+        return Util::FieldBytes::getShort(p);
     }
     int32_t readByte() { return *mAt++; }
     const uint8_t* at() const { return mAt; }

@@ -9,8 +9,8 @@
 #include "model/item/Item.h"
 #include "model/nation/Nation.h"
 #include "model/war/War.h"
-#include "stream/FieldBytes.h"
 #include "util/BinaryWriter.h"
+#include "util/FieldBytes.h"
 
 #include <limits>
 
@@ -28,9 +28,9 @@ constexpr size_t kGroupSize = 256;
 // At least the officer's fields from his state up to his relation count (25 bytes).
 constexpr size_t kFixedTailSize = 32;
 
-using FieldBytes::putByte;
-using FieldBytes::putInt;
-using FieldBytes::putShort;
+using Util::FieldBytes::putByte;
+using Util::FieldBytes::putInt;
+using Util::FieldBytes::putShort;
 
 } // namespace
 

@@ -15,10 +15,10 @@
 #include "model/war/WarDatabase.h"
 #include "stage/system/Files.h"
 #include "stream/AtomicFile.h"
-#include "stream/FieldBytes.h"
 #include "stream/RecordWriter.h"
 #include "stream/SaveData.h"
 #include "util/BinaryWriter.h"
+#include "util/FieldBytes.h"
 
 #include <limits>
 
@@ -91,14 +91,14 @@ bool SaveDataWriter::writeSaveDataHeader(const SaveData* header) {
     if (header == nullptr || mWriter == nullptr) {
         return false;
     }
-    using FieldBytes::putInt;
+    using Util::FieldBytes::putInt;
     Util::BinaryWriter& out = *mWriter;
     // The fixed fields between the texts are appended in groups, one room check each.
     uint8_t bytes[56];
     uint8_t* at = bytes;
-    at = FieldBytes::putByte(at, 'q');
-    at = FieldBytes::putByte(at, 'e');
-    at = FieldBytes::putByte(at, 'l');
+    at = Util::FieldBytes::putByte(at, 'q');
+    at = Util::FieldBytes::putByte(at, 'e');
+    at = Util::FieldBytes::putByte(at, 'l');
     at = putInt(at, header->getDataVersion());
     at = putInt(at, header->getSelectHuman());
     at = putInt(at, header->getScenarioID());
@@ -214,7 +214,7 @@ bool SaveDataWriter::writeFlagMap(const GameEvent::GameEventDatabase* /*database
             break;
         }
         uint8_t bytes[5];
-        FieldBytes::putByte(FieldBytes::putInt(bytes, flagID), value ? 1 : 0);
+        Util::FieldBytes::putByte(Util::FieldBytes::putInt(bytes, flagID), value ? 1 : 0);
         mWriter->writeByteArray(bytes, sizeof bytes);
     }
     return true;

@@ -58,10 +58,9 @@ int32_t BinaryReader::readShort() {
     if (!take(2)) {
         return -1;
     }
-    const uint8_t* p = mData.data() + mPosition;
-    const auto value = static_cast<uint16_t>(p[0] | p[1] << 8);
+    const int32_t value = FieldBytes::getShort(mData.data() + mPosition);
     mPosition += 2;
-    return static_cast<int16_t>(value);
+    return value;
 }
 
 int32_t BinaryReader::readBytePastEnd() {

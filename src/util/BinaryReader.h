@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "stage/system/UninitializedAllocator.h"
+#include "util/FieldBytes.h"
 
 namespace Holvaren::Util {
 
@@ -32,9 +33,7 @@ public:
         if (mFileSize - mPosition >= 4) {
             const uint8_t* p = mData.data() + mPosition;
             mPosition += 4;
-            return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                        static_cast<uint32_t>(p[2]) << 16 |
-                                        static_cast<uint32_t>(p[3]) << 24);
+            return FieldBytes::getInt(p);
         }
         return readIntPastEnd();
     }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "util/FieldBytes.h"
+
 namespace Holvaren::Util {
 
 // Writes the game's little-endian record files through the C file interface, gathering items in memory
@@ -28,22 +30,14 @@ public:
     // has room for nearly all.
     void writeInt(int32_t value) {
         if (mEnd - mAt >= 4) {
-            const auto bits = static_cast<uint32_t>(value);
-            mAt[0] = static_cast<uint8_t>(bits);
-            mAt[1] = static_cast<uint8_t>(bits >> 8);
-            mAt[2] = static_cast<uint8_t>(bits >> 16);
-            mAt[3] = static_cast<uint8_t>(bits >> 24);
-            mAt += 4;
+            mAt = FieldBytes::putInt(mAt, value);
         } else {
             writeIntSlow(value);
         }
     }
     void writeShort(int16_t value) {
         if (mEnd - mAt >= 2) {
-            const auto bits = static_cast<uint16_t>(value);
-            mAt[0] = static_cast<uint8_t>(bits);
-            mAt[1] = static_cast<uint8_t>(bits >> 8);
-            mAt += 2;
+            mAt = FieldBytes::putShort(mAt, value);
         } else {
             writeShortSlow(value);
         }
