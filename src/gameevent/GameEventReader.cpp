@@ -2,6 +2,7 @@
 
 #include "util/JsonBytes.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -405,9 +406,7 @@ class EventHandler {
 public:
     enum class Root { Absent, NotArray, Array };
 
-    explicit EventHandler(std::vector<std::unique_ptr<GameEvent>>* events) : mEvents(events) {
-        mFrames.reserve(kMaxDepth);
-    }
+    explicit EventHandler(std::vector<std::unique_ptr<GameEvent>>* events) : mEvents(events) {}
 
     bool Null() { return scalar(Scalar{}); }
     bool Bool(bool) { return scalar(Scalar{}); }
@@ -480,7 +479,7 @@ private:
     }
 
     void key(std::string_view name) {
-        Frame& frame = mFrames.back();
+        Frame& frame = mFrames[mFrameCount - 1];
         switch (frame.kind) {
         case Kind::Top:
             take(frame, kTopTable, name);
@@ -512,10 +511,10 @@ private:
         if (mSkip > 0) {
             return true;
         }
-        if (mFrames.empty()) {
+        if (mFrameCount == 0) {
             return true; // a document that is a single scalar has no "root"
         }
-        Frame& frame = mFrames.back();
+        Frame& frame = mFrames[mFrameCount - 1];
         switch (frame.kind) {
         case Kind::Top:
             if (frame.key == 0) {
@@ -712,11 +711,11 @@ private:
 
     // The kind a container opened at this point is read as; false when it is skipped.
     bool childKind(bool isObject, Kind* kind) {
-        if (mFrames.empty()) {
+        if (mFrameCount == 0) {
             *kind = Kind::Top;
             return isObject;
         }
-        Frame& parent = mFrames.back();
+        Frame& parent = mFrames[mFrameCount - 1];
         switch (parent.kind) {
         case Kind::Top:
             if (parent.key != 0) {
@@ -825,7 +824,8 @@ private:
         default:
             break;
         }
-        mFrames.push_back(Frame{kind});
+        // open() refused anything deeper, so the frames fit.
+        mFrames[mFrameCount++] = Frame{kind};
         return true;
     }
 
@@ -835,8 +835,7 @@ private:
             --mSkip;
             return true;
         }
-        const Frame frame = mFrames.back();
-        mFrames.pop_back();
+        const Frame frame = mFrames[--mFrameCount];
         switch (frame.kind) {
         case Kind::Event:
             if (mHasID) {
@@ -901,7 +900,9 @@ private:
     }
 
     std::vector<std::unique_ptr<GameEvent>>* mEvents;
-    std::vector<Frame> mFrames;
+    // Held in place: a parse needs no allocation for its nesting.
+    std::array<Frame, kMaxDepth> mFrames{};
+    size_t mFrameCount = 0;
     int mDepth = 0;
     int mSkip = 0; // open containers being skipped
     bool mTooDeep = false;

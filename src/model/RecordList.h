@@ -24,7 +24,7 @@ bool holds(const std::vector<const void*>& sorted, const void* record);
 uint64_t nextStamp();
 } // namespace RecordListShared
 
-// The owned list of records behind every database: a heap vector of record pointers that the database hands
+// The owned list of records behind every database: a vector of record pointers that the database hands
 // out through getContainer(), plus the records taken out with a removal. Callers and queued dialogs may still
 // hold a removed record, so it is kept alive here until the database is cleared, given new resources or
 // destroyed. No record is ever deleted twice, however the lists overlap.
@@ -43,11 +43,12 @@ public:
 
     RecordList() : RecordList(nullptr, nullptr) {}
     RecordList(KeyOf keyOf, const KeyChanges* keyChanges)
-        : mList(new std::vector<T*>()), mKeyOf(keyOf), mKeyChanges(keyChanges),
-          mStamp(RecordListShared::nextStamp()) {}
+        : mList(&mOwn), mKeyOf(keyOf), mKeyChanges(keyChanges), mStamp(RecordListShared::nextStamp()) {}
     ~RecordList() {
         release(mList);
-        delete mList;
+        if (mList != &mOwn) {
+            delete mList;
+        }
     }
 
     RecordList(const RecordList&) = delete;
@@ -208,8 +209,12 @@ public:
                                 std::back_inserter(left), std::less<const void*>());
             doomed.swap(left);
         }
-        delete mList;
-        mList = list != nullptr ? list : new std::vector<T*>();
+        if (mList == &mOwn) {
+            mOwn.clear();
+        } else {
+            delete mList;
+        }
+        mList = list != nullptr ? list : &mOwn;
         mRetired.clear();
         destroy(doomed);
     }
@@ -369,6 +374,8 @@ private:
     // The index entry of the id, kNone when the index has none.
     uint32_t entryOf(int32_t key) const { return slotFor(key)->entry; }
 
+    // The list held until setResources adopts a heap list: a new database allocates nothing for it.
+    std::vector<T*> mOwn;
     std::vector<T*>* mList;
     std::vector<T*> mRetired;
 

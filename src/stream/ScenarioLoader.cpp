@@ -10,11 +10,11 @@
 #include "model/nation/NationDatabase.h"
 #include "model/nation/NationUtil.h"
 #include "model/scenario/Scenario.h"
+#include "stage/layout/LayoutLoader.h"
 #include "stage/system/Log.h"
 #include "util/BinaryReader.h"
 #include "util/ResourceConstants.h"
 #include "util/Utility.h"
-#include "util/WidgetUtility.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,11 +25,11 @@ namespace Holvaren::Qel::Stream {
 
 namespace {
 
-std::vector<std::string> namesOf(stage::Node* values, const char* listName) {
+// A name list of the value sheet. The sheet is the same for every new game, so its lists are read from the
+// loader's parsed file rather than from a tree built each time.
+std::vector<std::string> namesOf(const char* listName) {
     std::vector<std::string> names;
-    if (values != nullptr) {
-        Util::Utility::split(&names, Util::WidgetUtility::getUserData(values->child(listName)), ",");
-    }
+    Util::Utility::split(&names, stage::LayoutLoader::instance().childUserData(CSB_VALUES, listName), ",");
     return names;
 }
 
@@ -73,10 +73,8 @@ void ScenarioLoader::createVassalHuman(const Scenario::Scenario* scenario, Human
     if (scenario == nullptr || database == nullptr) {
         return;
     }
-    // The value sheet is a temporary tree: the release pool frees it at the end of the frame.
-    stage::Node* values = Util::WidgetUtility::loadUI(CSB_VALUES);
-    const std::vector<std::string> maleNames = namesOf(values, "VassalMaleName");
-    const std::vector<std::string> femaleNames = namesOf(values, "VassalFeMaleName");
+    const std::vector<std::string> maleNames = namesOf("VassalMaleName");
+    const std::vector<std::string> femaleNames = namesOf("VassalFeMaleName");
     for (int i = 0; i < VASSAL_CANDIDATE_COUNT; ++i) {
         auto human = std::make_unique<Human::Human>();
         Human::HumanUtil::createRandomValueHuman(human.get());

@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -345,6 +346,85 @@ TEST_F(LayoutLoaderTest, NumbersOutOfRangeAreRefusedNotCarriedIn) {
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->data().fps, 60.0f);
     EXPECT_EQ(timeline->data().length, 10); // from the keys kept
+}
+
+} // namespace
+
+namespace {
+
+using namespace stage;
+
+// What the root's child of that name holds in a freshly built tree ("" when none).
+std::string userDataInTree(const std::string& path, const std::string& name) {
+    const Node* root = LayoutLoader::instance().loadTree(path);
+    const Node* child = root != nullptr ? root->child(name) : nullptr;
+    return child != nullptr ? child->getUserData() : std::string();
+}
+
+// The answer kept for a sheet must be the tree's own after every change a run can make: the file served
+// anew (with and without a reset of the cache), an included file changed or gone.
+TEST_F(LayoutLoaderTest, ChildUserDataAnswersAsTheBuiltTreeAfterEveryChange) {
+    Files& files = Files::instance();
+    const std::string sheet = "res/Values.csb";
+    const auto serve = [&](const std::string& children) {
+        files.setMemoryFile("res/Values.layout.json",
+                            R"({"layout": 1, "root": {"kind": "node", "name": "Values", "children": [)" +
+                                children + "]}}");
+    };
+    const auto part = [&](const std::string& userData) {
+        files.setMemoryFile("res/Part.layout.json",
+                            R"({"layout": 1, "root": {"kind": "node", "name": "Part", "userData": ")" +
+                                userData + R"("}})");
+    };
+    const std::string plain = R"({"kind": "node", "name": "A", "userData": "a1,a2"},
+        {"kind": "node", "name": "Twice", "userData": "first"},
+        {"kind": "node", "name": "Twice", "userData": "second"}, {"kind": "node", "name": "Bare"})";
+    const std::string included = R"({"kind": "node", "name": "A", "userData": "a"},
+        {"kind": "include", "file": "res/Part.csb", "name": "B"})";
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"first read", [&] { serve(plain); }},
+        {"served anew, cache kept", [&] { serve(R"({"kind": "node", "name": "A", "userData": "other"})"); }},
+        {"cache reset", [&] { LayoutLoader::instance().reset(); }},
+        {"with an include",
+         [&] {
+             serve(included);
+             part("p1");
+             LayoutLoader::instance().reset();
+         }},
+        {"included file changed, cache reset",
+         [&] {
+             part("p2");
+             LayoutLoader::instance().reset();
+         }},
+        {"included file gone, cache kept", [&] { files.removeMemoryFile("res/Part.layout.json"); }},
+        {"sheet gone",
+         [&] {
+             files.removeMemoryFile("res/Values.layout.json");
+             LayoutLoader::instance().reset();
+         }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        for (const char* name : {"A", "B", "Twice", "Bare", "Absent"}) {
+            const std::string kept = LayoutLoader::instance().childUserData(sheet, name);
+            EXPECT_EQ(kept, userDataInTree(sheet, name)) << step.step << ": " << name;
+            // A second question is answered from what the first one kept.
+            EXPECT_EQ(LayoutLoader::instance().childUserData(sheet, name), kept) << step.step << ": " << name;
+        }
+    }
+    EXPECT_EQ(LayoutLoader::instance().childUserData(sheet, "A"), "");
+    EXPECT_TRUE(Log::instance().contains("res/Values.csb"));
+}
+
+TEST_F(LayoutLoaderTest, ChildUserDataReadsTheFirstChildOfTheName) {
+    Files::instance().setMemoryFile("res/Values.layout.json", R"({"layout": 1, "root": {"kind": "node",
+        "children": [{"kind": "node", "name": "Twice", "userData": "first"},
+                     {"kind": "node", "name": "Twice", "userData": "second"}]}})");
+    EXPECT_EQ(LayoutLoader::instance().childUserData("res/Values.csb", "Twice"), "first");
+    EXPECT_EQ(LayoutLoader::instance().childUserData("res/Values.csb", "Other"), "");
 }
 
 } // namespace

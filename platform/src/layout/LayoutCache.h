@@ -17,6 +17,9 @@ struct LayoutLoader::Impl {
     struct Document {
         rapidjson::Document json;
         std::shared_ptr<const TimelineData> timeline; // parsed on first request
+        // The user data of the root's children by name (the first of each name), on first request; kept
+        // only for a file that includes none, so the document alone decides it.
+        std::optional<std::map<std::string, std::string>> childUserData;
     };
     std::map<std::string, std::shared_ptr<Document>> documents;
 

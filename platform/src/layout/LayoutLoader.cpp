@@ -4,6 +4,7 @@
 #include "LayoutWalk.h"
 #include "TimelineReader.h"
 
+#include "stage/scene/Node.h"
 #include "stage/system/Files.h"
 #include "stage/system/Log.h"
 
@@ -74,16 +75,14 @@ std::string LayoutLoader::fileNameFor(const std::string& path) {
     return path;
 }
 
-Node* LayoutLoader::loadTree(const std::string& path) {
-    std::string why;
-    auto source = mImpl->open(path, why);
-    if (!source) {
-        Log::debug("Layout: cannot load \"" + path + "\": " + why);
-        return nullptr;
-    }
-    Walk walk(*mImpl, true, nullptr);
-    walk.files.push_back({source->name, source->fullPath});
-    const Json* root = member(source->document->json, "root");
+namespace {
+
+// Builds the tree of an opened file; null (with a debug line) when it gives none.
+Node* buildTree(LayoutLoader::Impl& cache, const LayoutLoader::Impl::Source& source, const std::string& path,
+                bool* followedInclude) {
+    Walk walk(cache, true, nullptr);
+    walk.files.push_back({source.name, source.fullPath});
+    const Json* root = member(source.document->json, "root");
     if (root == nullptr || !root->IsObject()) {
         Log::debug("Layout: \"" + path + "\" has no root");
         return nullptr;
@@ -92,7 +91,50 @@ Node* LayoutLoader::loadTree(const std::string& path) {
     if (built.node == nullptr) {
         Log::debug("Layout: \"" + path + "\" gave no tree");
     }
+    if (followedInclude != nullptr) {
+        *followedInclude = walk.followedInclude();
+    }
     return built.node;
+}
+
+} // namespace
+
+Node* LayoutLoader::loadTree(const std::string& path) {
+    std::string why;
+    auto source = mImpl->open(path, why);
+    if (!source) {
+        Log::debug("Layout: cannot load \"" + path + "\": " + why);
+        return nullptr;
+    }
+    return buildTree(*mImpl, *source, path, nullptr);
+}
+
+std::string LayoutLoader::childUserData(const std::string& path, const std::string& childName) {
+    std::string why;
+    auto source = mImpl->open(path, why);
+    if (!source) {
+        Log::debug("Layout: cannot load \"" + path + "\": " + why);
+        return {};
+    }
+    auto& known = source->document->childUserData;
+    if (!known) {
+        bool followedInclude = false;
+        const Node* tree = buildTree(*mImpl, *source, path, &followedInclude);
+        std::map<std::string, std::string> data;
+        if (tree != nullptr) {
+            for (const Node* child : tree->children()) {
+                data.emplace(child->getName(), child->getUserData());
+            }
+        }
+        if (followedInclude) {
+            // Another file decides part of it, and that file may be found elsewhere next time.
+            const auto found = data.find(childName);
+            return found != data.end() ? found->second : std::string();
+        }
+        known = std::move(data);
+    }
+    const auto found = known->find(childName);
+    return found != known->end() ? found->second : std::string();
 }
 
 Timeline* LayoutLoader::loadTimeline(const std::string& path) {

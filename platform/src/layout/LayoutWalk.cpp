@@ -107,6 +107,7 @@ Built Walk::include(const Json& value, const std::string& where, int depth) {
         return {};
     }
     const std::string file = text(*fileName);
+    mFollowedInclude = true;
     if (depth >= LayoutLoader::kMaxIncludeDepth) {
         report(where, "includes nested too deep at \"" + file + "\"");
         return {};

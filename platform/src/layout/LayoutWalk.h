@@ -34,6 +34,8 @@ public:
     void checkTopLevel(const Json& document);
     // A node entry or an include, with its children and fields.
     Built entry(const Json& value, const std::string& where, int depth);
+    // Whether an include was followed (the tree then depends on other files too).
+    bool followedInclude() const { return mFollowedInclude; }
 
 private:
     // Levels of nodes, includes counted in; far beyond any real layout.
@@ -50,6 +52,7 @@ private:
     bool mBuild;
     std::vector<std::string>* mProblems;
     int mNesting = 0;
+    bool mFollowedInclude = false;
 };
 
 } // namespace stage::layout

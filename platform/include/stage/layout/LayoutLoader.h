@@ -30,6 +30,10 @@ public:
 
     // A new autoreleased tree, or null.
     Node* loadTree(const std::string& path);
+    // The user data of the root's first child of that name in loadTree(path)'s tree ("" when the file gives
+    // no tree or the root has no such child). A file that includes none is built once for this while it
+    // stays cached: a sheet of values read again and again costs a lookup.
+    std::string childUserData(const std::string& path, const std::string& childName);
     // A new autoreleased timeline (empty when the file has none), or null when the file cannot be read.
     Timeline* loadTimeline(const std::string& path);
 
