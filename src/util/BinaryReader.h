@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/system/UninitializedAllocator.h"
+#include "stage/system/Bytes.h"
 #include "util/FieldBytes.h"
 
 namespace Holvaren::Util {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/system/UninitializedAllocator.h"
+#include "stage/system/Bytes.h"
 
 namespace stage {
 
