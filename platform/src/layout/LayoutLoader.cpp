@@ -77,6 +77,22 @@ std::string LayoutLoader::fileNameFor(const std::string& path) {
 
 namespace {
 
+// The parsed file, or nothing with a debug line naming what was to be loaded from it.
+std::optional<LayoutLoader::Impl::Source> openOrReport(LayoutLoader::Impl& cache, const std::string& path,
+                                                       const char* what) {
+    std::string why;
+    auto source = cache.open(path, why);
+    if (!source) {
+        Log::debug(std::string("Layout: cannot load ") + what + "\"" + path + "\": " + why);
+    }
+    return source;
+}
+
+std::string valueOf(const std::map<std::string, std::string>& data, const std::string& name) {
+    const auto found = data.find(name);
+    return found != data.end() ? found->second : std::string();
+}
+
 // Builds the tree of an opened file; null (with a debug line) when it gives none.
 Node* buildTree(LayoutLoader::Impl& cache, const LayoutLoader::Impl::Source& source, const std::string& path,
                 bool* followedInclude) {
@@ -100,20 +116,16 @@ Node* buildTree(LayoutLoader::Impl& cache, const LayoutLoader::Impl::Source& sou
 } // namespace
 
 Node* LayoutLoader::loadTree(const std::string& path) {
-    std::string why;
-    auto source = mImpl->open(path, why);
+    const auto source = openOrReport(*mImpl, path, "");
     if (!source) {
-        Log::debug("Layout: cannot load \"" + path + "\": " + why);
         return nullptr;
     }
     return buildTree(*mImpl, *source, path, nullptr);
 }
 
 std::string LayoutLoader::childUserData(const std::string& path, const std::string& childName) {
-    std::string why;
-    auto source = mImpl->open(path, why);
+    const auto source = openOrReport(*mImpl, path, "");
     if (!source) {
-        Log::debug("Layout: cannot load \"" + path + "\": " + why);
         return {};
     }
     auto& known = source->document->childUserData;
@@ -128,20 +140,16 @@ std::string LayoutLoader::childUserData(const std::string& path, const std::stri
         }
         if (followedInclude) {
             // Another file decides part of it, and that file may be found elsewhere next time.
-            const auto found = data.find(childName);
-            return found != data.end() ? found->second : std::string();
+            return valueOf(data, childName);
         }
         known = std::move(data);
     }
-    const auto found = known->find(childName);
-    return found != known->end() ? found->second : std::string();
+    return valueOf(*known, childName);
 }
 
 Timeline* LayoutLoader::loadTimeline(const std::string& path) {
-    std::string why;
-    auto source = mImpl->open(path, why);
+    const auto source = openOrReport(*mImpl, path, "the timeline of ");
     if (!source) {
-        Log::debug("Layout: cannot load the timeline of \"" + path + "\": " + why);
         return nullptr;
     }
     if (!source->document->timeline) {
