@@ -87,6 +87,14 @@ public:
 
     int count() const { return static_cast<int>(mList->size()); }
 
+    // Room for this many records, so that adding up to them moves no list.
+    void reserve(size_t count) {
+        mList->reserve(count);
+        if (mIndexed) {
+            mSnapshot.reserve(count);
+        }
+    }
+
     // Null for a negative position and at or beyond the count.
     T* at(long long index) const {
         if (index < 0 || index >= static_cast<long long>(mList->size())) {

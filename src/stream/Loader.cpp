@@ -51,6 +51,19 @@ namespace {
 
 constexpr const char* kSkillFile = "res/Data/Skill.json";
 
+// The definition files' paths, made once: every load reads them all, and a path made for each read would be
+// an allocation each time.
+const std::string& skillPath() {
+    static const std::string path(kSkillFile);
+    return path;
+}
+
+const std::vector<std::string>& eventPaths() {
+    static const std::vector<std::string> paths(std::begin(GameEvent::GameEventReader::kFiles),
+                                                std::end(GameEvent::GameEventReader::kFiles));
+    return paths;
+}
+
 constexpr std::pair<const char*, Skill::SkillTarget> kTargetWords[] = {
     {"WAR_ATTACK_UP", Skill::WAR_ATTACK_UP},         {"WAR_DEFENSE_UP", Skill::WAR_DEFENSE_UP},
     {"HP_COST_DOWN", Skill::HP_COST_DOWN},           {"ALLEGIANCE_UP", Skill::ALLEGIANCE_UP},
@@ -326,7 +339,8 @@ void Loader::loadSkill(Skill::SkillDatabase* database) {
         return;
     }
     const stage::Files& files = stage::Files::instance();
-    std::optional<stage::Bytes> bytes = files.exists(kSkillFile) ? files.readBytes(kSkillFile) : std::nullopt;
+    const std::string& path = skillPath();
+    std::optional<stage::Bytes> bytes = files.exists(path) ? files.readBytes(path) : std::nullopt;
     if (!bytes) {
         stage::Log::debug(std::string("Skill file cannot be read: ") + kSkillFile);
         return;
@@ -765,7 +779,7 @@ void Loader::loadWorldSections(DatabasePipe* pipe, int32_t nowYear, bool isSaveD
 void Loader::loadDefinitions(DatabasePipe* pipe) {
     GameEvent::GameEvent::init();
     bool append = false;
-    for (const char* file : GameEvent::GameEventReader::kFiles) {
+    for (const std::string& file : eventPaths()) {
         loadGameEvent(pipe->getGameEventDatabase(), file, append);
         append = true;
     }

@@ -75,6 +75,7 @@ void ScenarioLoader::createVassalHuman(const Scenario::Scenario* scenario, Human
     }
     const std::vector<std::string> maleNames = namesOf("VassalMaleName");
     const std::vector<std::string> femaleNames = namesOf("VassalFeMaleName");
+    database->reserve(database->getCount() + VASSAL_CANDIDATE_COUNT);
     for (int i = 0; i < VASSAL_CANDIDATE_COUNT; ++i) {
         auto human = std::make_unique<Human::Human>();
         Human::HumanUtil::createRandomValueHuman(human.get());

@@ -11,6 +11,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace stage {
 
@@ -22,8 +23,8 @@ using layout::Walk;
 
 std::optional<LayoutLoader::Impl::Source> LayoutLoader::Impl::open(const std::string& path,
                                                                    std::string& why) {
-    const std::string name = fileNameFor(path);
-    const std::string full = Files::instance().fullPath(name);
+    std::string name = fileNameFor(path);
+    std::string full = Files::instance().fullPath(name);
     // An absolute name comes back unchanged whether or not it exists.
     if (full.empty() || !Files::instance().exists(full)) {
         why = "not found";
@@ -31,7 +32,7 @@ std::optional<LayoutLoader::Impl::Source> LayoutLoader::Impl::open(const std::st
     }
     auto cached = documents.find(full);
     if (cached != documents.end()) {
-        return Source{cached->second, full, name};
+        return Source{cached->second, std::move(full), std::move(name)};
     }
     auto content = Files::instance().readText(full);
     if (!content) {
@@ -51,7 +52,7 @@ std::optional<LayoutLoader::Impl::Source> LayoutLoader::Impl::open(const std::st
         return std::nullopt;
     }
     documents[full] = document;
-    return Source{document, full, name};
+    return Source{std::move(document), std::move(full), std::move(name)};
 }
 
 LayoutLoader::LayoutLoader() : mImpl(std::make_unique<Impl>()) {}

@@ -23,6 +23,12 @@ void HumanDatabase::add(Human* human) {
     mRecords.add(human);
 }
 
+void HumanDatabase::reserve(int count) {
+    if (count > 0) {
+        mRecords.reserve(static_cast<size_t>(count));
+    }
+}
+
 int HumanDatabase::getCount() const {
     return mRecords.count();
 }

@@ -20,6 +20,8 @@ public:
 
     // The database owns the officer from then on. No check for a duplicate id.
     void add(Human* human);
+    // Room for this many officers in all, for a caller that adds a known number.
+    void reserve(int count);
     int getCount() const;
     // Null for a negative position and at or beyond the count.
     Human* getHuman(int index) const;
