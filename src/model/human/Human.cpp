@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 
 #include "model/RecordList.h"
@@ -22,6 +23,17 @@ constexpr int kExpPerLevel = 100;
 
 constexpr std::array<int, 21> kMaleFaces = {1,  2,  6,  8,  9,  10, 11, 13, 14, 18, 20,
                                             21, 22, 23, 25, 26, 27, 30, 33, 34, 42};
+
+// The same faces as bits: the sex is asked for every officer a new game makes or a screen lists.
+constexpr uint64_t maskOf(const std::array<int, 21>& faces) {
+    uint64_t mask = 0;
+    for (const int face : faces) {
+        mask |= uint64_t{1} << face;
+    }
+    return mask;
+}
+constexpr uint64_t kMaleFaceMask = maskOf(kMaleFaces);
+static_assert(*std::max_element(kMaleFaces.begin(), kMaleFaces.end()) < 64, "male faces fit the mask");
 
 uint8_t addStatus(uint8_t value, int amount) {
     return static_cast<uint8_t>(clampedSum(value, amount, 0, kStatusMax));
@@ -247,7 +259,7 @@ void Human::removeItem(int itemID) {
 
 int Human::getSex() const {
     const int face = getFace();
-    return std::find(kMaleFaces.begin(), kMaleFaces.end(), face) != kMaleFaces.end() ? 0 : 1;
+    return face >= 0 && face < 64 && ((kMaleFaceMask >> face) & 1U) != 0 ? 0 : 1;
 }
 
 void Human::addHumanRelation(int humanID, int value) {
