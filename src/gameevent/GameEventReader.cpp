@@ -479,7 +479,7 @@ private:
     }
 
     void key(std::string_view name) {
-        Frame& frame = mFrames[mFrameCount - 1];
+        Frame& frame = *mTop;
         switch (frame.kind) {
         case Kind::Top:
             take(frame, kTopTable, name);
@@ -511,10 +511,10 @@ private:
         if (mSkip > 0) {
             return true;
         }
-        if (mFrameCount == 0) {
+        if (mTop == nullptr) {
             return true; // a document that is a single scalar has no "root"
         }
-        Frame& frame = mFrames[mFrameCount - 1];
+        Frame& frame = *mTop;
         switch (frame.kind) {
         case Kind::Top:
             if (frame.key == 0) {
@@ -711,11 +711,11 @@ private:
 
     // The kind a container opened at this point is read as; false when it is skipped.
     bool childKind(bool isObject, Kind* kind) {
-        if (mFrameCount == 0) {
+        if (mTop == nullptr) {
             *kind = Kind::Top;
             return isObject;
         }
-        Frame& parent = mFrames[mFrameCount - 1];
+        Frame& parent = *mTop;
         switch (parent.kind) {
         case Kind::Top:
             if (parent.key != 0) {
@@ -825,7 +825,8 @@ private:
             break;
         }
         // open() refused anything deeper, so the frames fit.
-        mFrames[mFrameCount++] = Frame{kind};
+        mTop = mTop == nullptr ? mFrames.data() : mTop + 1;
+        *mTop = Frame{kind};
         return true;
     }
 
@@ -835,7 +836,8 @@ private:
             --mSkip;
             return true;
         }
-        const Frame frame = mFrames[--mFrameCount];
+        const Frame frame = *mTop;
+        mTop = mTop == mFrames.data() ? nullptr : mTop - 1;
         switch (frame.kind) {
         case Kind::Event:
             if (mHasID) {
@@ -901,8 +903,8 @@ private:
 
     std::vector<std::unique_ptr<GameEvent>>* mEvents;
     // Held in place: a parse needs no allocation for its nesting.
-    std::array<Frame, kMaxDepth> mFrames{};
-    size_t mFrameCount = 0;
+    std::array<Frame, kMaxDepth> mFrames;
+    Frame* mTop = nullptr; // the innermost open frame, null at the top level
     int mDepth = 0;
     int mSkip = 0; // open containers being skipped
     bool mTooDeep = false;
