@@ -49,12 +49,10 @@ namespace Holvaren::Qel::Stream {
 
 namespace {
 
-constexpr const char* kSkillFile = "res/Data/Skill.json";
-
 // The definition files' paths, made once: every load reads them all, and a path made for each read would be
 // an allocation each time.
 const std::string& skillPath() {
-    static const std::string path(kSkillFile);
+    static const std::string path("res/Data/Skill.json");
     return path;
 }
 
@@ -342,7 +340,7 @@ void Loader::loadSkill(Skill::SkillDatabase* database) {
     const std::string& path = skillPath();
     std::optional<stage::Bytes> bytes = files.exists(path) ? files.readBytes(path) : std::nullopt;
     if (!bytes) {
-        stage::Log::debug(std::string("Skill file cannot be read: ") + kSkillFile);
+        stage::Log::debug("Skill file cannot be read: " + path);
         return;
     }
     // Parsed in place, up to the first zero byte (where a text in memory ends too).
@@ -354,11 +352,11 @@ void Loader::loadSkill(Skill::SkillDatabase* database) {
     rapidjson::Reader reader;
     if (reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(source, handler)
             .IsError()) {
-        stage::Log::debug(std::string("Skill file is not valid JSON: ") + kSkillFile);
+        stage::Log::debug("Skill file is not valid JSON: " + path);
         return;
     }
     if (!handler.rootIsArray()) {
-        stage::Log::debug(std::string("Skill file has no array \"root\": ") + kSkillFile);
+        stage::Log::debug("Skill file has no array \"root\": " + path);
         return;
     }
     database->clear();

@@ -91,14 +91,15 @@ bool SaveDataWriter::writeSaveDataHeader(const SaveData* header) {
     if (header == nullptr || mWriter == nullptr) {
         return false;
     }
+    using Util::FieldBytes::putByte;
     using Util::FieldBytes::putInt;
     Util::BinaryWriter& out = *mWriter;
     // The fixed fields between the texts are appended in groups, one room check each.
     uint8_t bytes[56];
     uint8_t* at = bytes;
-    at = Util::FieldBytes::putByte(at, 'q');
-    at = Util::FieldBytes::putByte(at, 'e');
-    at = Util::FieldBytes::putByte(at, 'l');
+    at = putByte(at, 'q');
+    at = putByte(at, 'e');
+    at = putByte(at, 'l');
     at = putInt(at, header->getDataVersion());
     at = putInt(at, header->getSelectHuman());
     at = putInt(at, header->getScenarioID());

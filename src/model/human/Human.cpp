@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 #include <algorithm>
-#include <cstdint>
 #include <array>
+#include <cstdint>
 
 #include "model/RecordList.h"
 #include "model/human/HumanPlaceJournal.h"
@@ -259,7 +259,7 @@ void Human::removeItem(int itemID) {
 
 int Human::getSex() const {
     const int face = getFace();
-    return face >= 0 && face < 64 && ((kMaleFaceMask >> face) & 1U) != 0 ? 0 : 1;
+    return face < 64 && ((kMaleFaceMask >> face) & 1U) != 0 ? 0 : 1;
 }
 
 void Human::addHumanRelation(int humanID, int value) {
